@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Lindenmoor and runs every test headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+export QT_QPA_PLATFORM=offscreen
+ctest --preset default
