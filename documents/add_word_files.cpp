@@ -1,0 +1,28 @@
+#include "documents/add_word_files.h"
+
+#include "common/step_report.h"
+#include "documents/document_list.h"
+
+namespace lindenmoor {
+
+FileDialogRequest addWordFilesDialog()
+{
+    return {"Add File(s) - Use Ctrl & Shift to select multiple files",
+        "Word Documents (*.do*)|*.do*|All Files (*.*)|*.*"};
+}
+
+void addWordFiles(Platform& platform, DocumentList& documents, StepReport& report)
+{
+    std::vector<std::string> paths;
+    report.step(108, [&] { paths = platform.openFileNames(addWordFilesDialog()); });
+    if (paths.empty())
+        return;
+    if (paths.size() == 1) {
+        report.step(118, [&] { documents.add(std::move(paths.front())); });
+        return;
+    }
+    for (std::string& path : paths)
+        report.step(132, [&] { documents.add(std::move(path)); });
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+namespace lindenmoor {
+
+class ResultsList;
+
+// The two result options of the main window.
+struct ResultOptions {
+    bool showSourceFilename = false; // each result carries its document's path in front
+    bool keepDuplicates = false; // the duplicate test is skipped
+};
+
+// Which text the duplicate test looks for before a result is added.
+enum class DuplicateMode {
+    None, // no test
+    Bare, // the extracted text alone, even when the entry carries its source in front
+    Final, // the entry exactly as it would be added
+};
+
+// How one command adds its results.
+struct ResultStyle {
+    std::string_view separator; // between the source path and the text
+    DuplicateMode duplicates;
+};
+
+// The main window's line commands: "path, text", never a duplicate test.
+inline constexpr ResultStyle kMainWindowResults{", ", DuplicateMode::None};
+// "Extract Between": "path text", tested on the bare text.
+inline constexpr ResultStyle kBetweenResults{" ", DuplicateMode::Bare};
+// Text sets: "path text", tested on the entry as added.
+inline constexpr ResultStyle kTextSetResults{" ", DuplicateMode::Final};
+
+// Adds one extracted text from the document listed as documentEntry, as options and style
+// say. Returns false when the duplicate test refused it.
+bool addResult(ResultsList& results, const ResultOptions& options, const ResultStyle& style,
+    std::string_view documentEntry, std::string_view text);
+
+} // namespace lindenmoor

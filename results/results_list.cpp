@@ -1,0 +1,116 @@
+#include "results/results_list.h"
+
+#include "common/error.h"
+
+#include <limits>
+#include <string>
+
+namespace lindenmoor {
+
+namespace {
+constexpr std::size_t kCompactionThreshold = 4 * 1024 * 1024;
+}
+
+const ResultsList::Entry& ResultsList::entry(std::size_t index) const
+{
+    if (index >= m_entries.size())
+        throw Error("Results list: there is no entry " + std::to_string(index + 1)
+            + " (the list holds " + std::to_string(m_entries.size()) + ")");
+    return m_entries[index];
+}
+
+std::string_view ResultsList::text(std::size_t index) const
+{
+    return entry(index).view();
+}
+
+bool ResultsList::ticked(std::size_t index) const
+{
+    return entry(index).ticked;
+}
+
+void ResultsList::setTicked(std::size_t index, bool ticked)
+{
+    entry(index); // range check
+    m_entries[index].ticked = ticked;
+}
+
+void ResultsList::append(std::string_view text)
+{
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw Error("Results list: a result of " + std::to_string(text.size())
+            + " bytes is too long to list");
+    const std::string_view stored = m_arena.store(text);
+    m_entries.push_back({stored.data(), static_cast<std::uint32_t>(stored.size()), false});
+    m_liveBytes += stored.size();
+    if (m_indexed)
+        ++m_index[stored];
+    if (m_listener)
+        m_listener->appended();
+}
+
+bool ResultsList::isListed(std::string_view text) const
+{
+    if (!m_indexed)
+        buildIndex();
+    return m_index.contains(text);
+}
+
+void ResultsList::buildIndex() const
+{
+    m_index.clear();
+    m_index.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        ++m_index[e.view()];
+    m_indexed = true;
+}
+
+void ResultsList::remove(std::size_t index)
+{
+    const std::string_view removed = entry(index).view();
+    if (m_listener)
+        m_listener->aboutToRemove(index);
+    if (m_indexed) {
+        auto found = m_index.find(removed);
+        if (--found->second == 0)
+            m_index.erase(found);
+    }
+    m_liveBytes -= removed.size();
+    m_deadBytes += removed.size();
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    compactIfWasteful();
+    if (m_listener)
+        m_listener->removed(index);
+}
+
+// Removed texts stay in the arena; once they outweigh the living ones, copy the living ones
+// into a fresh arena. The index holds views into the old one, so it is rebuilt as well.
+void ResultsList::compactIfWasteful()
+{
+    if (m_deadBytes < kCompactionThreshold || m_deadBytes < m_liveBytes)
+        return;
+    TextArena fresh;
+    for (Entry& e : m_entries)
+        e.data = fresh.store(e.view()).data();
+    m_arena = std::move(fresh);
+    m_deadBytes = 0;
+    if (m_indexed)
+        buildIndex();
+}
+
+void ResultsList::clear()
+{
+    if (m_listener)
+        m_listener->aboutToClear();
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_index.clear();
+    m_indexed = false;
+    m_arena.clear();
+    m_liveBytes = 0;
+    m_deadBytes = 0;
+    if (m_listener)
+        m_listener->cleared();
+}
+
+} // namespace lindenmoor
