@@ -1,0 +1,33 @@
+#include "app/document_list_model.h"
+
+#include "app/qt_text.h"
+#include "documents/document_list.h"
+
+namespace lindenmoor {
+
+DocumentListModel::DocumentListModel(DocumentList& documents, QObject* parent)
+    : ListModel(parent)
+    , m_documents(documents)
+{
+    m_documents.setListener(this);
+    flush();
+}
+
+DocumentListModel::~DocumentListModel()
+{
+    m_documents.setListener(nullptr);
+}
+
+QVariant DocumentListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+        return {};
+    return toQString(m_documents.text(static_cast<std::size_t>(index.row())));
+}
+
+std::size_t DocumentListModel::coreCount() const
+{
+    return m_documents.count();
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,261 @@
+#include "app/main_window.h"
+
+#include "app/document_list_model.h"
+#include "app/results_model.h"
+#include "common/messages.h"
+#include "common/platform.h"
+#include "common/step_report.h"
+#include "documents/add_word_files.h"
+#include "ui/app_icon.h"
+#include "ui/twips.h"
+#include "ui/window_pointer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace lindenmoor {
+
+namespace {
+
+// Positions and sizes in twips: left, top, width, height.
+struct Place {
+    int left, top, width, height;
+};
+
+constexpr Place kClientArea{0, 0, 15960, 6390};
+constexpr int kColumnWidth = 7000;
+
+const char* const kResultsToolTip = "Double-click item to remove it. Move bar to right and out of "
+                                    "window to reveal full names.";
+
+template <class Control>
+Control* place(Control* control, const char* name, Place at, const Twips& twips)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(twips.rect(at.left, at.top, at.width, at.height));
+    return control;
+}
+
+QTreeView* createList(QWidget* parent)
+{
+    auto* list = new QTreeView(parent);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setExpandsOnDoubleClick(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    return list;
+}
+
+} // namespace
+
+Form1::Form1(Platform& platform, std::string programFolder, QWidget* parent)
+    : QWidget(parent)
+    , m_platform(platform)
+    , m_programFolder(std::move(programFolder))
+{
+    setObjectName(QStringLiteral("Form1"));
+    QFont font(QStringLiteral("Arial"), 9);
+    font.setBold(true);
+    setFont(font);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    setPalette(colours);
+
+    m_pointer = new WindowPointer(*this);
+    createControls();
+    connectHandlers();
+}
+
+Form1::~Form1()
+{
+    // The views may still ask their models for rows while they go; the lists must outlive them.
+    delete ListView1;
+    delete ListView2;
+    delete m_documentModel;
+    delete m_resultsModel;
+}
+
+void Form1::createControls()
+{
+    const Twips twips = Twips::forWidget(*this);
+    setFixedSize(twips.size(kClientArea.width, kClientArea.height));
+
+    // In tab order: the document side top to bottom, then the results side.
+    auto button = [&](const char* name, const char* caption, Place at) {
+        return place(new QPushButton(QString::fromUtf8(caption), this), name, at, twips);
+    };
+    auto input
+        = [&](const char* name, Place at) { return place(new QLineEdit(this), name, at, twips); };
+
+    // clang-format off
+    ListView1    = place(createList(this), "ListView1", {120, 120, 7815, 1575}, twips);
+    PushButton1  = button("PushButton1",  "Add Word File(s)",                         {120,  1790, 3840, 405});
+    PushButton4  = button("PushButton4",  "Add All Word File(s) In Folder",           {4080, 1790, 3840, 405});
+    PushButton16 = button("PushButton16", "Clear List",                               {120,  2300, 3840, 405});
+    PushButton19 = button("PushButton19", "Load Sample/Example Files",                {4080, 2300, 3840, 405});
+    PushButton14 = button("PushButton14", "Remove Filenames Containing X",            {120,  2810, 3840, 405});
+    PushButton15 = button("PushButton15", "Remove Filenames Not Cont. X",             {4080, 2810, 3840, 405});
+    PushButton7  = button("PushButton7",  "Extract All Lines",                        {120,  3320, 7800, 405});
+    PushButton5  = button("PushButton5",  "Extract All Lines Containing This Text:",  {120,  3830, 4575, 405});
+    Text1        = input("Text1",                                                     {4800, 3830, 3120, 400});
+    PushButton8  = button("PushButton8",  "Extract All Lines Not Contain. This Text:", {120, 4340, 4575, 405});
+    Text2        = input("Text2",                                                     {4800, 4340, 3120, 400});
+    PushButton11 = button("PushButton11", "Help >",                                   {120,  4850, 975,  405});
+    PushButton12 = button("PushButton12", "Extract Lines By Number:",                 {1200, 4850, 3495, 405});
+    Text5        = input("Text5",                                                     {4800, 4850, 3120, 400});
+    PushButton2  = button("PushButton2",  "Help >",                                   {120,  5360, 975,  405});
+    PushButton3  = button("PushButton3",  "Extract Between X and Y (Repeatedly)",     {1200, 5360, 6720, 405});
+    PushButton18 = button("PushButton18", "Help >",                                   {120,  5870, 975,  405});
+    PushButton17 = button("PushButton17", "Extract Lines Containing These Text Sets", {1200, 5870, 6720, 405});
+
+    Frame2  = place(new QGroupBox(QStringLiteral("Results Option"), this), "Frame2", {8040, 30, 7800, 700}, twips);
+    Check14 = place(new QCheckBox(QStringLiteral("Show Source Filename Next To Extracted Text"), Frame2),
+                    "Check14", {240, 300, 4335, 255}, twips);
+    Check1  = place(new QCheckBox(QStringLiteral("Keep Duplicate Results"), Frame2),
+                    "Check1", {5160, 300, 2415, 255}, twips);
+    ListView2    = place(createList(this), "ListView2", {8040, 840, 7800, 4425}, twips);
+    PushButton6  = button("PushButton6",  "Save Results As Text File",                {8040,  5360, 3840, 405});
+    PushButton10 = button("PushButton10", "Save As Comma Delimited",                  {12000, 5360, 3840, 405});
+    PushButton13 = button("PushButton13", "Copy Results To Clipboard",                {8040,  5870, 3840, 405});
+    PushButton9  = button("PushButton9",  "Clear Results",                            {12000, 5870, 3840, 405});
+    // clang-format on
+
+    ListView2->setToolTip(QString::fromUtf8(kResultsToolTip));
+    m_documentModel = new DocumentListModel(m_documents, this);
+    ListView1->setModel(m_documentModel);
+    m_resultsModel = new ResultsModel(m_results, this);
+    ListView2->setModel(m_resultsModel);
+}
+
+void Form1::connectHandlers()
+{
+    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton16, &QPushButton::clicked, this, &Form1::PushButton16_Click);
+    connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+
+    ListView1->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
+    ListView2->viewport()->installEventFilter(this);
+
+    for (QPushButton* button : findChildren<QPushButton*>())
+        m_pointer->showHandOver(*button);
+    for (QWidget* element :
+        std::initializer_list<QWidget*>{this, Frame2, ListView1, ListView2, Text1, Text2})
+        m_pointer->showArrowOver(*element);
+}
+
+void Form1::Form_Load()
+{
+    m_closing = false;
+    setWindowTitle(QStringLiteral("Lindenmoor"));
+    setWindowIcon(applicationIcon());
+    const Twips twips = Twips::forWidget(*this);
+    m_documentModel->setHeaderText(QStringLiteral(" Word File(s)"));
+    ListView1->header()->resizeSection(0, twips.x(kColumnWidth));
+    m_resultsModel->setHeaderText(QStringLiteral("Results"));
+    ListView2->header()->resizeSection(0, twips.x(kColumnWidth));
+}
+
+ResultOptions Form1::resultOptions() const
+{
+    return {Check14->isChecked(), Check1->isChecked()};
+}
+
+StepReport Form1::errorReport(std::string_view handler)
+{
+    return StepReport(procedureName("Form1", handler), reportThrough(m_platform));
+}
+
+std::optional<std::size_t> Form1::selectedRow(const QTreeView& list)
+{
+    const QModelIndexList selected = list.selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return static_cast<std::size_t>(selected.first().row());
+}
+
+void Form1::PushButton1_Click()
+{
+    StepReport report = errorReport("PushButton1_Click");
+    addWordFiles(m_platform, m_documents, report);
+}
+
+void Form1::PushButton16_Click()
+{
+    StepReport report = errorReport("PushButton16_Click");
+    report.step(100, [&] { m_documents.clear(); });
+}
+
+void Form1::PushButton9_Click()
+{
+    StepReport report = errorReport("PushButton9_Click");
+    report.step(100, [&] { m_results.clear(); });
+}
+
+// The removal gestures never report: with nothing selected they do nothing.
+void Form1::ListView1_DblClick()
+{
+    if (const auto row = selectedRow(*ListView1))
+        m_documents.remove(*row);
+}
+
+void Form1::ListView1_KeyDown(int key)
+{
+    if (key == Qt::Key_Delete)
+        ListView1_DblClick();
+}
+
+void Form1::ListView2_DblClick()
+{
+    if (const auto row = selectedRow(*ListView2))
+        m_results.remove(*row);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // Taken here, not passed on: the view would otherwise select the row that moved up.
+        if (watched == ListView1->viewport()) {
+            ListView1_DblClick();
+            return true;
+        }
+        if (watched == ListView2->viewport()) {
+            ListView2_DblClick();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched == ListView1) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete) {
+            ListView1_KeyDown(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // The close is never refused. The secondary windows see the flag and close for real.
+    m_closing = true;
+    m_platform.processEvents();
+    m_platform.processEvents();
+    event->accept();
+    m_platform.endProgram();
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "documents/document_list.h"
+#include "results/add_result.h"
+#include "results/results_list.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace lindenmoor {
+
+class DocumentListModel;
+class Platform;
+class ResultsModel;
+class StepReport;
+class WindowPointer;
+
+// The main window: the document list and its commands on the left, the results list, its
+// options and its output commands on the right. It owns both lists. Closing it ends the program.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    // programFolder holds the executable and the program's own files beside it.
+    Form1(Platform& platform, std::string programFolder, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The window's own load work: clears the closing flag, sets caption and icon, and gives
+    // both lists their column.
+    void Form_Load();
+
+    DocumentList& documents() noexcept { return m_documents; }
+    ResultsList& results() noexcept { return m_results; }
+
+    // The options as Check14 and Check1 stand now.
+    ResultOptions resultOptions() const;
+
+    // Yes once the window has begun to close; the other windows read it.
+    bool closing() const noexcept { return m_closing; }
+    WindowPointer& pointer() noexcept { return *m_pointer; }
+
+    // Controls, named as the layout names them.
+    QTreeView* ListView1;
+    QPushButton* PushButton1;
+    QPushButton* PushButton4;
+    QPushButton* PushButton16;
+    QPushButton* PushButton19;
+    QPushButton* PushButton14;
+    QPushButton* PushButton15;
+    QPushButton* PushButton7;
+    QPushButton* PushButton5;
+    QLineEdit* Text1;
+    QPushButton* PushButton8;
+    QLineEdit* Text2;
+    QPushButton* PushButton11;
+    QPushButton* PushButton12;
+    QLineEdit* Text5;
+    QPushButton* PushButton2;
+    QPushButton* PushButton3;
+    QPushButton* PushButton18;
+    QPushButton* PushButton17;
+    QGroupBox* Frame2;
+    QCheckBox* Check14;
+    QCheckBox* Check1;
+    QTreeView* ListView2;
+    QPushButton* PushButton6;
+    QPushButton* PushButton10;
+    QPushButton* PushButton13;
+    QPushButton* PushButton9;
+
+    // "Add Word File(s)"
+    void PushButton1_Click();
+    // "Clear List"
+    void PushButton16_Click();
+    // "Clear Results"
+    void PushButton9_Click();
+    // Double-click and Delete on the document list remove its selected entry.
+    void ListView1_DblClick();
+    void ListView1_KeyDown(int key);
+    // Double-click on the results list removes its selected entry.
+    void ListView2_DblClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    StepReport errorReport(std::string_view handler);
+    static std::optional<std::size_t> selectedRow(const QTreeView& list);
+
+    Platform& m_platform;
+    std::string m_programFolder;
+    DocumentList m_documents;
+    ResultsList m_results;
+    DocumentListModel* m_documentModel = nullptr;
+    ResultsModel* m_resultsModel = nullptr;
+    WindowPointer* m_pointer = nullptr;
+    bool m_closing = false;
+};
+
+} // namespace lindenmoor

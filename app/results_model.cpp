@@ -1,0 +1,56 @@
+#include "app/results_model.h"
+
+#include "app/qt_text.h"
+#include "results/results_list.h"
+
+namespace lindenmoor {
+
+ResultsModel::ResultsModel(ResultsList& results, QObject* parent)
+    : ListModel(parent)
+    , m_results(results)
+{
+    m_results.setListener(this);
+    flush();
+}
+
+ResultsModel::~ResultsModel()
+{
+    m_results.setListener(nullptr);
+}
+
+QVariant ResultsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return toQString(m_results.text(row));
+    case Qt::CheckStateRole:
+        return m_results.ticked(row) ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+bool ResultsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::CheckStateRole)
+        return false;
+    const bool ticked = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
+    m_results.setTicked(static_cast<std::size_t>(index.row()), ticked);
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+Qt::ItemFlags ResultsModel::flags(const QModelIndex& index) const
+{
+    return ListModel::flags(index) | Qt::ItemIsUserCheckable;
+}
+
+std::size_t ResultsModel::coreCount() const
+{
+    return m_results.count();
+}
+
+} // namespace lindenmoor
