@@ -1,0 +1,172 @@
+#include "results/add_result.h"
+#include "results/results_list.h"
+
+#include "common/error.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+namespace {
+
+std::vector<std::string> entries(const ResultsList& list)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < list.count(); ++i)
+        texts.emplace_back(list.text(i));
+    return texts;
+}
+
+constexpr ResultOptions kPlain{};
+constexpr ResultOptions kWithSource{.showSourceFilename = true};
+constexpr ResultOptions kKeepDuplicates{.keepDuplicates = true};
+
+TEST(AddResult, PrefixesTheSourceWithEachCommandsSeparator)
+{
+    ResultsList list;
+    addResult(list, kWithSource, kMainWindowResults, "C:\\d\\a.doc", "Total");
+    addResult(list, kWithSource, kBetweenResults, "C:\\d\\a.doc", "Total");
+    addResult(list, kWithSource, kTextSetResults, "C:\\d\\a.doc", "x");
+    addResult(list, kPlain, kMainWindowResults, "C:\\d\\a.doc", "Total");
+    EXPECT_EQ(entries(list),
+        (std::vector<std::string>{
+            "C:\\d\\a.doc, Total", "C:\\d\\a.doc Total", "C:\\d\\a.doc x", "Total"}));
+}
+
+TEST(AddResult, MainWindowCommandsNeverRefuseDuplicates)
+{
+    ResultsList list;
+    for (const ResultOptions& options : {kPlain, kKeepDuplicates, kWithSource}) {
+        EXPECT_TRUE(addResult(list, options, kMainWindowResults, "/a.doc", "same"));
+        EXPECT_TRUE(addResult(list, options, kMainWindowResults, "/a.doc", "same"));
+    }
+    EXPECT_EQ(list.count(), 6u);
+}
+
+TEST(AddResult, BareModeTestsTheTextWithoutItsSource)
+{
+    ResultsList list;
+    EXPECT_TRUE(addResult(list, kPlain, kBetweenResults, "/a.doc", "x"));
+    EXPECT_FALSE(addResult(list, kPlain, kBetweenResults, "/b.doc", "x"));
+
+    // With sources shown the entries never equal the bare text, so it is added each time.
+    ResultsList prefixed;
+    EXPECT_TRUE(addResult(prefixed, kWithSource, kBetweenResults, "/a.doc", "x"));
+    EXPECT_TRUE(addResult(prefixed, kWithSource, kBetweenResults, "/a.doc", "x"));
+    EXPECT_EQ(entries(prefixed), (std::vector<std::string>{"/a.doc x", "/a.doc x"}));
+
+    // An entry made earlier by any command counts.
+    ResultsList mixed;
+    addResult(mixed, kPlain, kMainWindowResults, "/a.doc", "Total");
+    EXPECT_FALSE(addResult(mixed, kPlain, kBetweenResults, "/b.doc", "Total"));
+}
+
+TEST(AddResult, FinalModeTestsTheEntryAsItWouldBeAdded)
+{
+    ResultsList list;
+    EXPECT_TRUE(addResult(list, kWithSource, kTextSetResults, "/a.doc", "line"));
+    EXPECT_FALSE(addResult(list, kWithSource, kTextSetResults, "/a.doc", "line"));
+    EXPECT_TRUE(addResult(list, kWithSource, kTextSetResults, "/b.doc", "line"));
+
+    ResultsList plain;
+    EXPECT_TRUE(addResult(plain, kPlain, kTextSetResults, "/a.doc", "line"));
+    EXPECT_FALSE(addResult(plain, kPlain, kTextSetResults, "/b.doc", "line"));
+}
+
+TEST(AddResult, KeepDuplicatesSkipsTheTest)
+{
+    ResultsList list;
+    for (const ResultStyle& style : {kBetweenResults, kTextSetResults}) {
+        EXPECT_TRUE(addResult(list, kKeepDuplicates, style, "/a.doc", "x"));
+        EXPECT_TRUE(addResult(list, kKeepDuplicates, style, "/a.doc", "x"));
+    }
+    EXPECT_EQ(list.count(), 4u);
+}
+
+TEST(ResultsList, AlreadyListedIsExactAndCaseSensitive)
+{
+    ResultsList list;
+    EXPECT_FALSE(list.isListed(""));
+    list.append("Abc");
+    list.append(" padded ");
+    list.append("");
+    EXPECT_TRUE(list.isListed("Abc"));
+    EXPECT_FALSE(list.isListed("abc"));
+    EXPECT_FALSE(list.isListed("Ab"));
+    EXPECT_FALSE(list.isListed("padded"));
+    EXPECT_TRUE(list.isListed(" padded "));
+    EXPECT_TRUE(list.isListed(""));
+    EXPECT_TRUE(list.isListed(std::string("Abc\0", 3)));
+    EXPECT_FALSE(list.isListed(std::string("Abc\0", 4)));
+}
+
+TEST(ResultsList, TicksBelongToTheirEntries)
+{
+    ResultsList list;
+    for (const char* text : {"a", "b", "c"})
+        list.append(text);
+    EXPECT_FALSE(list.ticked(0));
+    list.setTicked(2, true);
+    list.remove(0);
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"b", "c"}));
+    EXPECT_FALSE(list.ticked(0));
+    EXPECT_TRUE(list.ticked(1));
+    EXPECT_THROW(list.setTicked(2, true), Error);
+}
+
+TEST(ResultsList, ClearEmptiesListAndIndex)
+{
+    ResultsList list;
+    list.append("kept?");
+    EXPECT_TRUE(list.isListed("kept?"));
+    list.clear();
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_FALSE(list.isListed("kept?"));
+    EXPECT_THROW(list.text(0), Error);
+    list.append("again");
+    EXPECT_EQ(entries(list), (std::vector<std::string>{"again"}));
+}
+
+// The index must answer exactly as a scan over the entries would, through every kind of
+// change, including the arena compaction that many large removals set off.
+TEST(ResultsList, IndexAnswersAsALinearScanWould)
+{
+    std::mt19937 random(20261208);
+    ResultsList list;
+    std::vector<std::string> mirror;
+    auto randomText = [&] {
+        std::uniform_int_distribution<int> pick(0, 40);
+        const int n = pick(random);
+        if (n == 40)
+            return std::string(300 * 1024, static_cast<char>('a' + n % 26)); // forces compaction
+        return std::string(static_cast<std::size_t>(n % 7), static_cast<char>('a' + n % 3))
+            + std::to_string(n % 11);
+    };
+    for (int round = 0; round < 4000; ++round) {
+        const int action = std::uniform_int_distribution<int>(0, 99)(random);
+        if (action < 60) {
+            const std::string text = randomText();
+            list.append(text);
+            mirror.push_back(text);
+        } else if (action < 97 && !mirror.empty()) {
+            const std::size_t at
+                = std::uniform_int_distribution<std::size_t>(0, mirror.size() - 1)(random);
+            list.remove(at);
+            mirror.erase(mirror.begin() + static_cast<std::ptrdiff_t>(at));
+        } else if (action == 99) {
+            list.clear();
+            mirror.clear();
+        }
+        const std::string probe = randomText();
+        const bool scanned = std::find(mirror.begin(), mirror.end(), probe) != mirror.end();
+        ASSERT_EQ(list.isListed(probe), scanned) << "round " << round;
+    }
+    EXPECT_EQ(entries(list), mirror);
+}
+
+} // namespace
+} // namespace lindenmoor

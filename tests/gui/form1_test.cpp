@@ -1,0 +1,347 @@
+#include "app/list_model.h"
+#include "app/main_window.h"
+#include "tests/support/fake_platform.h"
+#include "ui/twips.h"
+#include "ui/window_pointer.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+using namespace lindenmoor;
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+namespace {
+
+std::vector<std::string> entries(const DocumentList& list)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < list.count(); ++i)
+        texts.push_back(list.text(i));
+    return texts;
+}
+
+std::vector<std::string> entries(const ResultsList& list)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < list.count(); ++i)
+        texts.emplace_back(list.text(i));
+    return texts;
+}
+
+void moveMouseOver(QWidget* widget, QPoint at = {2, 2})
+{
+    QMouseEvent move(
+        QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+// As a user double-clicks: the first click selects the row, the second arrives as a double-click.
+void doubleClick(QTreeView* list, int row)
+{
+    const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void select(QTreeView* list, int row)
+{
+    list->selectionModel()->select(list->model()->index(row, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Lets the models pass appended rows on to their views.
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<Form1> form;
+
+private slots:
+    void init()
+    {
+        platform = std::make_unique<FakePlatform>();
+        form = std::make_unique<Form1>(*platform, "/opt/lindenmoor");
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        platform.reset();
+    }
+
+    void opensEmptyWithItsColumns()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Lindenmoor"));
+        QCOMPARE(form->documents().count(), 0u);
+        QCOMPARE(form->results().count(), 0u);
+        QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal),
+            QVariant(QStringLiteral(" Word File(s)")));
+        QCOMPARE(form->ListView2->model()->headerData(0, Qt::Horizontal),
+            QVariant(QStringLiteral("Results")));
+        const Twips twips = Twips::forWidget(*form);
+        QCOMPARE(form->ListView1->header()->sectionSize(0), twips.x(7000));
+        QCOMPARE(form->ListView2->header()->sectionSize(0), twips.x(7000));
+        for (QLineEdit* box : {form->Text1, form->Text2, form->Text5})
+            QVERIFY(box->text().isEmpty());
+        QVERIFY(!form->Check14->isChecked());
+        QVERIFY(!form->Check1->isChecked());
+        QCOMPARE(form->ListView2->toolTip(),
+            QStringLiteral("Double-click item to remove it. Move bar to right and out of "
+                           "window to reveal full names."));
+        QVERIFY(!form->closing());
+        QCOMPARE(form->pointer().value(), MousePointer::Default);
+        QVERIFY(platform->messages.empty());
+    }
+
+    void hasEveryControlWithItsCaption_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        const char* const controls[][2] = {
+            {"PushButton1", "Add Word File(s)"},
+            {"PushButton4", "Add All Word File(s) In Folder"},
+            {"PushButton16", "Clear List"},
+            {"PushButton19", "Load Sample/Example Files"},
+            {"PushButton14", "Remove Filenames Containing X"},
+            {"PushButton15", "Remove Filenames Not Cont. X"},
+            {"PushButton7", "Extract All Lines"},
+            {"PushButton5", "Extract All Lines Containing This Text:"},
+            {"PushButton8", "Extract All Lines Not Contain. This Text:"},
+            {"PushButton11", "Help >"},
+            {"PushButton12", "Extract Lines By Number:"},
+            {"PushButton2", "Help >"},
+            {"PushButton3", "Extract Between X and Y (Repeatedly)"},
+            {"PushButton18", "Help >"},
+            {"PushButton17", "Extract Lines Containing These Text Sets"},
+            {"PushButton6", "Save Results As Text File"},
+            {"PushButton10", "Save As Comma Delimited"},
+            {"PushButton13", "Copy Results To Clipboard"},
+            {"PushButton9", "Clear Results"},
+            {"Frame2", "Results Option"},
+            {"Check14", "Show Source Filename Next To Extracted Text"},
+            {"Check1", "Keep Duplicate Results"},
+            {"Text1", ""},
+            {"Text2", ""},
+            {"Text5", ""},
+            {"ListView1", ""},
+            {"ListView2", ""},
+        };
+        for (const auto& control : controls)
+            QTest::newRow(control[0])
+                << QString::fromUtf8(control[0]) << QString::fromUtf8(control[1]);
+    }
+
+    void hasEveryControlWithItsCaption()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QWidget* control = form->findChild<QWidget*>(name);
+        QVERIFY(control);
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            QCOMPARE(button->text(), caption);
+        if (auto* frame = qobject_cast<QGroupBox*>(control))
+            QCOMPARE(frame->title(), caption);
+        // Every control lies wholly inside its parent's client area.
+        QVERIFY(control->parentWidget()->rect().contains(control->geometry()));
+    }
+
+    void controlsDoNotOverlap()
+    {
+        const Twips twips = Twips::forWidget(*form);
+        QCOMPARE(form->size(), twips.size(15960, 6390));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        const QList<QWidget*> controls = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 19 + 3 + 2 + 1); // buttons, input boxes, lists, frame
+        for (QWidget* a : controls)
+            for (QWidget* b : controls)
+                if (a != b)
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                        qPrintable(a->objectName() + " overlaps " + b->objectName()));
+    }
+
+    void addsChosenFiles()
+    {
+        platform->openAnswers.push_back({"/home/u/Reports/q1.docx"});
+        platform->openAnswers.push_back({"/home/u/b.doc", "/home/u/a.doc"});
+        platform->openAnswers.push_back({});
+        platform->openAnswers.push_back({"/root.doc", "/second.doc"});
+        for (int click = 0; click < 4; ++click)
+            QTest::mouseClick(form->PushButton1, Qt::LeftButton);
+        QCOMPARE(platform->openDialogs.size(), 4u);
+        QCOMPARE(entries(form->documents()),
+            (std::vector<std::string>{"/home/u/Reports/q1.docx", "/home/u/b.doc", "/home/u/a.doc",
+                "/root.doc", "/second.doc"}));
+        settle();
+        QCOMPARE(form->ListView1->model()->rowCount(), 5);
+        QCOMPARE(form->ListView1->model()->index(1, 0).data().toString(),
+            QStringLiteral("/home/u/b.doc"));
+        QVERIFY(platform->messages.empty());
+    }
+
+    void reportsAFailingStepAndStaysUsable()
+    {
+        platform->failNext("openFileNames", "No file dialog");
+        QTest::mouseClick(form->PushButton1, Qt::LeftButton);
+        QCOMPARE(platform->errorReports(),
+            (std::vector<std::string>{
+                "No file dialog\r\nin Moorfield11/7/2013.Form1.PushButton1_Click at line 108"
+                "\r\rPlease email screenshot of this message to support@lindenmoor.org"}));
+        QCOMPARE(platform->messages[0].icon, MessageIcon::Warning);
+        platform->openAnswers.push_back({"/a.doc"});
+        QTest::mouseClick(form->PushButton1, Qt::LeftButton);
+        QCOMPARE(entries(form->documents()), (std::vector<std::string>{"/a.doc"}));
+    }
+
+    void clearListEmptiesItWithoutAsking()
+    {
+        QTest::mouseClick(form->PushButton16, Qt::LeftButton); // empty: nothing happens
+        for (const char* path : {"/a.doc", "/b.doc"})
+            form->documents().add(path);
+        settle();
+        QTest::mouseClick(form->PushButton16, Qt::LeftButton);
+        QCOMPARE(form->documents().count(), 0u);
+        QCOMPARE(form->ListView1->model()->rowCount(), 0);
+        QVERIFY(platform->messages.empty());
+    }
+
+    void doubleClickRemovesTheSelectedDocument()
+    {
+        for (const char* path : {"/a.doc", "/b.doc", "/c.doc"})
+            form->documents().add(path);
+        settle();
+        doubleClick(form->ListView1, 1);
+        QCOMPARE(entries(form->documents()), (std::vector<std::string>{"/a.doc", "/c.doc"}));
+        QCOMPARE(form->ListView1->model()->rowCount(), 2);
+
+        // Nothing selected: nothing removed, nothing said.
+        form->ListView1->selectionModel()->clearSelection();
+        QTest::mouseDClick(form->ListView1->viewport(), Qt::LeftButton, {}, {2, 200});
+        QCOMPARE(form->documents().count(), 2u);
+        QVERIFY(platform->messages.empty());
+    }
+
+    void deleteKeyRemovesTheSelectedDocument_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("alone") << Qt::KeyboardModifiers();
+        QTest::newRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("alt") << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+
+    void deleteKeyRemovesTheSelectedDocument()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        for (const char* path : {"/a.doc", "/b.doc", "/c.doc"})
+            form->documents().add(path);
+        settle();
+        select(form->ListView1, 2);
+        QTest::keyClick(form->ListView1, Qt::Key_Delete, modifiers);
+        QCOMPARE(entries(form->documents()), (std::vector<std::string>{"/a.doc", "/b.doc"}));
+        QTest::keyClick(form->ListView1, Qt::Key_Delete, modifiers); // nothing selected now
+        QCOMPARE(form->documents().count(), 2u);
+    }
+
+    void resultsAreTickedAndRemovedByTheUser()
+    {
+        for (const char* text : {"one", "two", "three"})
+            form->results().append(text);
+        settle();
+        QAbstractItemModel* model = form->ListView2->model();
+        QCOMPARE(model->rowCount(), 3);
+        QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
+        QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(model->setData(model->index(2, 0), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(form->results().ticked(2));
+
+        doubleClick(form->ListView2, 0);
+        QCOMPARE(entries(form->results()), (std::vector<std::string>{"two", "three"}));
+        QVERIFY(form->results().ticked(1));
+    }
+
+    void clearResultsEmptiesTheListAndKeepsTheHeader()
+    {
+        QTest::mouseClick(form->PushButton9, Qt::LeftButton);
+        form->results().append("x");
+        static_cast<ListModel*>(form->ListView2->model())
+            ->setHeaderText("Results - Looking at: /a");
+        QTest::mouseClick(form->PushButton9, Qt::LeftButton);
+        QCOMPARE(form->results().count(), 0u);
+        QCOMPARE(form->ListView2->model()->rowCount(), 0);
+        QCOMPARE(form->ListView2->model()->headerData(0, Qt::Horizontal).toString(),
+            QStringLiteral("Results - Looking at: /a"));
+        QVERIFY(platform->messages.empty());
+    }
+
+    void optionsAreReadAsTheyStand()
+    {
+        QCOMPARE(form->resultOptions().showSourceFilename, false);
+        form->Check14->setChecked(true);
+        QCOMPARE(form->resultOptions().showSourceFilename, true);
+        QCOMPARE(form->resultOptions().keepDuplicates, false);
+        form->Check1->setChecked(true);
+        QCOMPARE(form->resultOptions().keepDuplicates, true);
+    }
+
+    void mouseMovementNeverReplacesTheBusyCursor()
+    {
+        WindowPointer& pointer = form->pointer();
+        {
+            BusyCursor busy(pointer);
+            moveMouseOver(form->PushButton7);
+            QCOMPARE(pointer.value(), MousePointer::Busy);
+            moveMouseOver(form->ListView2->viewport());
+            moveMouseOver(form.get(), {2, 2});
+            QCOMPARE(pointer.value(), MousePointer::Busy);
+            QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
+        }
+        QCOMPARE(pointer.value(), MousePointer::Default);
+
+        moveMouseOver(form->PushButton7);
+        QCOMPARE(pointer.value(), MousePointer::Hand);
+        moveMouseOver(form->Text5); // no reset there: the hand stays
+        QCOMPARE(pointer.value(), MousePointer::Hand);
+        moveMouseOver(form->Check14);
+        QCOMPARE(pointer.value(), MousePointer::Hand);
+        moveMouseOver(form->Text1);
+        QCOMPARE(pointer.value(), MousePointer::Default);
+        moveMouseOver(form->PushButton9);
+        moveMouseOver(form->ListView1->viewport());
+        QCOMPARE(pointer.value(), MousePointer::Default);
+        moveMouseOver(form->PushButton9);
+        moveMouseOver(form.get(), {2, 2}); // the window background
+        QCOMPARE(pointer.value(), MousePointer::Default);
+    }
+
+    void closingSetsTheFlagAndEndsTheProgram()
+    {
+        QVERIFY(form->close());
+        QVERIFY(form->closing());
+        QCOMPARE(platform->calls,
+            (std::vector<std::string>{"processEvents", "processEvents", "endProgram"}));
+        QVERIFY(platform->programEnded);
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
