@@ -1,0 +1,87 @@
+// The results list as the user sees it: a million results added through the main window's
+// list with its view attached, then the view scrolled to random places. Each scroll is timed
+// from the jump to a finished repaint; the peer is the same view holding a thousand results.
+
+#include "app/main_window.h"
+#include "bench/bench_util.h"
+#include "results/add_result.h"
+#include "tests/support/fake_platform.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <cstdlib>
+#include <random>
+
+using namespace lindenmoor;
+using namespace lindenmoor::bench;
+
+namespace {
+
+struct ScrollTimes {
+    double median;
+    double p95;
+};
+
+ScrollTimes scrollAround(QTreeView& view, int frames)
+{
+    std::mt19937 random(7);
+    QScrollBar* bar = view.verticalScrollBar();
+    std::vector<double> times;
+    for (int frame = 0; frame < frames; ++frame) {
+        const int to = std::uniform_int_distribution<int>(bar->minimum(), bar->maximum())(random);
+        times.push_back(secondsOf([&] {
+            bar->setValue(to);
+            view.viewport()->repaint();
+        }) * 1000.0);
+    }
+    return {median(times), percentile(times, 0.95)};
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1'000'000;
+    const std::vector<std::string> texts = sampleResults(count);
+
+    FakePlatform platform;
+    Form1 big(platform, ".");
+    big.Form_Load();
+    big.show();
+    std::vector<double> adds;
+    for (int run = 0; run < 3; ++run) {
+        big.results().clear();
+        adds.push_back(secondsOf([&] {
+            for (const std::string& text : texts)
+                addResult(big.results(), ResultOptions{}, kBetweenResults, "/docs/a.docx", text);
+            QCoreApplication::processEvents(); // the view takes the new rows
+        }));
+    }
+    const ScrollTimes bigScroll = scrollAround(*big.ListView2, 300);
+
+    Form1 small(platform, ".");
+    small.Form_Load();
+    small.show();
+    for (std::size_t i = 0; i < 1000; ++i)
+        addResult(small.results(), ResultOptions{}, kMainWindowResults, "", texts[i]);
+    QCoreApplication::processEvents();
+    const ScrollTimes smallScroll = scrollAround(*small.ListView2, 300);
+
+    std::printf("Results list in the main window, %zu results added (%zu kept), view attached\n\n",
+        count, big.results().count());
+    printRow("what", "value", "note");
+    printRow("----", "-----", "----");
+    printRow("add with duplicate test, view updated", fixed(median(adds), 3, "s"),
+        "median of 3; target: under 2 s");
+    printRow("scroll + repaint, 1,000,000 rows: median", fixed(bigScroll.median, 2, "ms"),
+        "300 random jumps");
+    printRow("scroll + repaint, 1,000,000 rows: 95th pct", fixed(bigScroll.p95, 2, "ms"));
+    printRow("peer: scroll + repaint, 1,000 rows: median", fixed(smallScroll.median, 2, "ms"));
+    printRow("ratio 1,000,000 / 1,000 rows (median)",
+        fixed(bigScroll.median / smallScroll.median, 2, "x"), "about 1 means size does not matter");
+    return median(adds) < 2.0 ? 0 : 1;
+}
