@@ -29,7 +29,7 @@ void showErrorReport(Platform& platform, std::string text)
 
 StepReport::Show reportThrough(Platform& platform)
 {
-    return [&platform](const std::string& text) { showErrorReport(platform, text); };
+    return [&platform](const StepFailure& failure) { showErrorReport(platform, failure.text()); };
 }
 
 } // namespace lindenmoor

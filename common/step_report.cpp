@@ -44,7 +44,7 @@ void StepReport::report(int line, std::string_view what) noexcept
 {
     ++m_failures;
     try {
-        m_show(formatStepReport(m_procedure, line, what, m_trailer));
+        m_show(StepFailure{m_procedure, line, what, m_trailer});
     } catch (...) {
         // Showing the report failed as well (no memory, no window). There is nobody left to
         // tell; the handler still goes on, which is what the report would have led to.

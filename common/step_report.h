@@ -19,6 +19,17 @@ std::string formatStepReport(
 // The description an error report gives for a caught exception.
 std::string describeError(const std::exception& error);
 
+// One failed step, as a report shows it.
+struct StepFailure {
+    std::string_view procedure;
+    int line;
+    std::string_view what;
+    std::string_view trailer;
+
+    // The report's whole text, as formatStepReport gives it.
+    std::string text() const { return formatStepReport(procedure, line, what, trailer); }
+};
+
 // Runs a handler's numbered steps. A step that throws is reported with its number and the
 // handler goes on with its next step, as if the failing one had been skipped:
 //
@@ -26,7 +37,7 @@ std::string describeError(const std::exception& error);
 //     r.step(100, [&] { m_documents.clear(); });
 class StepReport {
 public:
-    using Show = std::function<void(const std::string& text)>;
+    using Show = std::function<void(const StepFailure& failure)>;
 
     StepReport(std::string procedure, Show show, std::string trailer = {});
 

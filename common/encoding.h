@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lindenmoor {
+
+// Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF become U+FFFD.
+void appendUtf8(std::string& out, char32_t codePoint);
+
+bool isValidUtf8(std::string_view bytes) noexcept;
+
+// Windows-1252, the Western legacy code page, to UTF-8. Bytes it leaves undefined map to the
+// control characters of the same value, as Windows maps them.
+std::string windows1252ToUtf8(std::string_view bytes);
+
+// UTF-16 in either byte order to UTF-8; unpaired surrogates and an odd last byte become U+FFFD.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
+} // namespace lindenmoor
