@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    libexpat1-dev libzip-dev libicu-dev
     libgtest-dev libgmock-dev
     fonts-liberation2 fonts-dejavu-core
 )

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lindenmoor {
+
+// The text of a document as Word returns it: the main text with paragraphs ended by CR and
+// cells and rows by CR followed by 7, then each footnote followed by one space. The format
+// is recognised by content. Throws Error saying plainly why a document cannot be read:
+// missing, unreadable, not a Word document, damaged or protected by a password.
+std::string readDocumentText(const std::string& path);
+std::string documentTextFromBytes(std::string_view bytes);
+
+} // namespace lindenmoor

@@ -1,0 +1,103 @@
+#include "word/document_text_builder.h"
+
+#include "common/error.h"
+#include "word/reader_limits.h"
+
+namespace lindenmoor {
+
+namespace {
+void requireWithinLimit(std::size_t size)
+{
+    if (size > limits::kMaxDocumentTextBytes)
+        throw Error("The document's text is larger than the limit of "
+            + std::to_string(limits::kMaxDocumentTextBytes >> 20) + " MiB");
+}
+} // namespace
+
+void DocumentTextBuilder::append(std::string_view characters)
+{
+    m_size += characters.size();
+    requireWithinLimit(m_size);
+    (m_inNote ? m_note : m_main).append(characters);
+}
+
+void DocumentTextBuilder::text(std::string_view utf8)
+{
+    if (utf8.empty())
+        return;
+    append(utf8);
+    m_afterParagraphMark = false;
+}
+
+void DocumentTextBuilder::paragraphEnd()
+{
+    append("\r");
+    m_afterParagraphMark = true;
+}
+
+void DocumentTextBuilder::sectionEnd()
+{
+    append("\f");
+    m_afterParagraphMark = false;
+}
+
+// A cell's last paragraph mark becomes the cell mark: 13 then 7.
+void DocumentTextBuilder::cellEnd()
+{
+    append(m_afterParagraphMark ? "\a" : "\r\a");
+    m_afterParagraphMark = false;
+}
+
+void DocumentTextBuilder::rowEnd()
+{
+    append("\r\a");
+    m_afterParagraphMark = false;
+}
+
+void DocumentTextBuilder::footnoteReference(std::string_view id, bool numbered)
+{
+    if (m_inNote)
+        return;
+    m_references.emplace_back(id);
+    if (numbered)
+        text("\x02");
+}
+
+void DocumentTextBuilder::beginFootnote(std::string_view id)
+{
+    m_inNote = true;
+    m_noteId.assign(id);
+    m_note.clear();
+    m_afterParagraphMark = false;
+}
+
+void DocumentTextBuilder::endFootnote()
+{
+    if (!m_inNote)
+        return;
+    m_inNote = false;
+    m_notes[m_noteId] = std::move(m_note);
+    m_note.clear();
+}
+
+std::string DocumentTextBuilder::finish()
+{
+    if (m_main.empty() || m_main.back() != '\r')
+        m_main.push_back('\r');
+    for (const std::string& id : m_references) {
+        const auto note = m_notes.find(id);
+        if (note == m_notes.end())
+            continue;
+        std::string_view body = note->second;
+        if (!body.empty() && body.front() == '\x02')
+            body.remove_prefix(1);
+        if (!body.empty() && body.back() == '\r')
+            body.remove_suffix(1);
+        m_size += body.size() + 1;
+        requireWithinLimit(m_size);
+        m_main.append(body).push_back(' ');
+    }
+    return std::move(m_main);
+}
+
+} // namespace lindenmoor

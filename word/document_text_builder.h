@@ -1,0 +1,42 @@
+#pragma once
+
+#include "word/text_sink.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lindenmoor {
+
+// Builds the document text as Word returns it: the main text, paragraphs ended by CR (13),
+// cells and rows by CR followed by 7, and always a final paragraph mark; then each footnote
+// referred to, in the order of its reference, without its own leading mark and final
+// paragraph mark, followed by one space.
+class DocumentTextBuilder final : public TextSink {
+public:
+    void text(std::string_view utf8) override;
+    void paragraphEnd() override;
+    void sectionEnd() override;
+    void cellEnd() override;
+    void rowEnd() override;
+    void footnoteReference(std::string_view id, bool numbered) override;
+    void beginFootnote(std::string_view id) override;
+    void endFootnote() override;
+
+    // The finished text; the builder is spent afterwards. Throws Error past the text limit.
+    std::string finish();
+
+private:
+    void append(std::string_view characters);
+
+    std::string m_main;
+    std::string m_note;
+    std::string m_noteId;
+    bool m_inNote = false;
+    bool m_afterParagraphMark = false;
+    std::size_t m_size = 0;
+    std::vector<std::string> m_references;
+    std::unordered_map<std::string, std::string> m_notes;
+};
+
+} // namespace lindenmoor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace lindenmoor {
+
+// Where document text comes from. The program reads documents itself; a provider that asks an
+// installed word processor could stand in its place.
+class DocumentTextProvider {
+public:
+    virtual ~DocumentTextProvider() = default;
+
+    // Whether the provider can work at all on this machine.
+    virtual bool canStart() = 0;
+    // Whether a word processor the provider would drive is already running.
+    virtual bool isRunning() = 0;
+
+    // The document text at path, as Word returns it. Throws Error saying why it cannot be read.
+    virtual std::string documentText(const std::string& path) = 0;
+
+    // Whether documentText() may run on several threads at once.
+    virtual bool concurrent() const { return false; }
+};
+
+// Reads every format itself; always available, never waits for another program.
+class NativeTextProvider final : public DocumentTextProvider {
+public:
+    bool canStart() override { return true; }
+    bool isRunning() override { return false; }
+    std::string documentText(const std::string& path) override;
+    bool concurrent() const override { return true; }
+};
+
+} // namespace lindenmoor

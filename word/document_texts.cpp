@@ -1,0 +1,99 @@
+#include "word/document_texts.h"
+
+#include "common/step_report.h"
+#include "word/document_text_provider.h"
+
+#include <algorithm>
+
+namespace lindenmoor {
+
+DocumentTexts::DocumentTexts(std::vector<std::string> paths, DocumentTextProvider& provider,
+    unsigned jobs, ReportUnreadable reportUnreadable)
+    : m_paths(std::move(paths))
+    , m_provider(provider)
+    , m_reportUnreadable(std::move(reportUnreadable))
+{
+    const std::size_t workers
+        = m_provider.concurrent() ? std::min<std::size_t>(jobs, m_paths.size()) : 0;
+    m_window = workers * 2;
+    if (workers <= 1)
+        return; // one at a time, on the caller's thread
+    m_slots.resize(m_paths.size());
+    m_workers.reserve(workers);
+    for (std::size_t i = 0; i < workers; ++i)
+        m_workers.emplace_back([this] { work(); });
+}
+
+DocumentTexts::~DocumentTexts()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
+}
+
+unsigned DocumentTexts::hardwareJobs() noexcept
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+bool DocumentTexts::read(std::size_t index, std::string& text, std::string& error) noexcept
+{
+    try {
+        text = m_provider.documentText(m_paths[index]);
+        return true;
+    } catch (const std::exception& failure) {
+        text.clear();
+        error = describeError(failure);
+        if (error.empty())
+            error = "The document cannot be read";
+        return false;
+    }
+}
+
+void DocumentTexts::work()
+{
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_changed.wait(lock, [this] {
+            return m_stopping || m_nextToRead >= m_paths.size()
+                || m_nextToRead < m_nextToTake + m_window;
+        });
+        if (m_stopping || m_nextToRead >= m_paths.size())
+            return;
+        const std::size_t index = m_nextToRead++;
+        lock.unlock();
+        std::string text;
+        std::string error;
+        read(index, text, error);
+        lock.lock();
+        m_slots[index] = {std::move(text), std::move(error), true};
+        m_changed.notify_all();
+    }
+}
+
+std::string DocumentTexts::take(std::size_t index)
+{
+    std::string text;
+    std::string error;
+    if (m_workers.empty()) {
+        read(index, text, error);
+    } else {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_slots[index].ready; });
+        text = std::move(m_slots[index].text);
+        error = std::move(m_slots[index].error);
+        m_slots[index] = {};
+        m_nextToTake = index + 1;
+        lock.unlock();
+        m_changed.notify_all();
+    }
+    if (!error.empty() && m_reportUnreadable)
+        m_reportUnreadable(m_paths[index], error);
+    return text;
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,64 @@
+#include "word/docx_reader.h"
+
+#include "word/docx_story.h"
+#include "word/docx_styles.h"
+#include "word/opc_package.h"
+#include "word/read_errors.h"
+#include "word/zip_archive.h"
+
+namespace lindenmoor {
+
+namespace {
+
+// Refuses packages whose main part is declared as something other than a word-processing
+// document; a part without a declared type gets the benefit of the doubt.
+void requireWordContentType(const ZipArchive& package, const std::string& mainPart)
+{
+    const std::string type = contentTypeOf(package, mainPart);
+    if (type.empty() || type.find("wordprocessingml") != std::string::npos
+        || type.starts_with("application/vnd.ms-word."))
+        return;
+    if (type.find("spreadsheetml") != std::string::npos
+        || type.find("ms-excel") != std::string::npos)
+        throwNotWordDocument("the package is a spreadsheet");
+    if (type.find("presentationml") != std::string::npos
+        || type.find("ms-powerpoint") != std::string::npos)
+        throwNotWordDocument("the package is a presentation");
+    throwNotWordDocument("the package holds " + type);
+}
+
+void parsePart(const ZipArchive& package, const std::string& partName, XmlHandler& handler)
+{
+    const auto index = package.find(partName);
+    if (!index)
+        throwDamaged("the part " + partName + " is missing");
+    ZipEntryReader entry = package.open(*index);
+    parseXml(partName, entry, handler);
+}
+
+} // namespace
+
+void readWordprocessingML(const ZipArchive& package, TextSink& sink)
+{
+    const Relationship* main = nullptr;
+    const std::vector<Relationship> packageRelationships = readRelationships(package, "");
+    main = findRelationship(packageRelationships, "officeDocument");
+    if (!main)
+        throwNotWordDocument("the package names no main document");
+    const std::string mainPart = main->target;
+    requireWordContentType(package, mainPart);
+
+    const std::vector<Relationship> related = readRelationships(package, mainPart);
+    const Relationship* styles = findRelationship(related, "styles");
+    const DocxStyles styleSheet = styles ? DocxStyles::read(package, styles->target) : DocxStyles();
+
+    DocxStory body(DocxStory::Part::MainDocument, styleSheet, sink);
+    parsePart(package, mainPart, body);
+
+    if (const Relationship* footnotes = findRelationship(related, "footnotes")) {
+        DocxStory notes(DocxStory::Part::Footnotes, styleSheet, sink);
+        parsePart(package, footnotes->target, notes);
+    }
+}
+
+} // namespace lindenmoor

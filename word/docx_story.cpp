@@ -1,0 +1,506 @@
+#include "word/docx_story.h"
+
+#include "word/docx_styles.h"
+#include "word/read_errors.h"
+#include "word/text_sink.h"
+#include "word/wordprocessingml.h"
+
+#include <array>
+
+namespace lindenmoor {
+
+enum class DocxStory::Tag : unsigned char {
+    None,
+    Other,
+    Document,
+    Body,
+    Footnotes,
+    Footnote,
+    P,
+    PPr,
+    PStyle,
+    RPr,
+    RStyle,
+    Vanish,
+    Del,
+    Ins,
+    SectPr,
+    R,
+    T,
+    MathText,
+    Tab,
+    Br,
+    Cr,
+    NoBreakHyphen,
+    SoftHyphen,
+    Sym,
+    FootnoteReference,
+    NoteMark, // endnote reference, footnote and endnote marks: all show as 2
+    CommentReference,
+    FldChar,
+    Skipped, // never holds text the reader sees
+    Tbl,
+    Tr,
+    TrPr,
+    Tc,
+    AltChunk,
+    AlternateContent,
+    Choice,
+    Fallback,
+};
+
+namespace {
+
+using Tag = DocxStory::Tag;
+
+struct NamedTag {
+    std::string_view name;
+    Tag tag;
+};
+
+constexpr NamedTag kWordTags[] = {
+    {"p", Tag::P},
+    {"r", Tag::R},
+    {"t", Tag::T},
+    {"br", Tag::Br},
+    {"cr", Tag::Cr},
+    {"rt", Tag::Skipped}, // ruby guide text above the base text
+    {"tc", Tag::Tc},
+    {"tr", Tag::Tr},
+    {"del", Tag::Del},
+    {"ins", Tag::Ins},
+    {"pPr", Tag::PPr},
+    {"rPr", Tag::RPr},
+    {"sym", Tag::Sym},
+    {"tab", Tag::Tab},
+    {"tbl", Tag::Tbl},
+    {"body", Tag::Body},
+    {"pict", Tag::Skipped},
+    {"ptab", Tag::Tab},
+    {"trPr", Tag::TrPr},
+    {"sdtPr", Tag::Skipped},
+    {"moveTo", Tag::Ins},
+    {"object", Tag::Skipped},
+    {"pStyle", Tag::PStyle},
+    {"rStyle", Tag::RStyle},
+    {"sectPr", Tag::SectPr},
+    {"vanish", Tag::Vanish},
+    {"delText", Tag::Skipped},
+    {"drawing", Tag::Skipped},
+    {"fldChar", Tag::FldChar},
+    {"fldData", Tag::Skipped},
+    {"altChunk", Tag::AltChunk},
+    {"document", Tag::Document},
+    {"footnote", Tag::Footnote},
+    {"moveFrom", Tag::Del},
+    {"sdtEndPr", Tag::Skipped},
+    {"footnotes", Tag::Footnotes},
+    {"instrText", Tag::Skipped},
+    {"pPrChange", Tag::Skipped},
+    {"rPrChange", Tag::Skipped},
+    {"endnoteRef", Tag::NoteMark},
+    {"softHyphen", Tag::SoftHyphen},
+    {"specVanish", Tag::Vanish},
+    {"tcPrChange", Tag::Skipped},
+    {"trPrChange", Tag::Skipped},
+    {"footnoteRef", Tag::NoteMark},
+    {"tblPrChange", Tag::Skipped},
+    {"txbxContent", Tag::Skipped},
+    {"delInstrText", Tag::Skipped},
+    {"sectPrChange", Tag::Skipped},
+    {"noBreakHyphen", Tag::NoBreakHyphen},
+    {"tblGridChange", Tag::Skipped},
+    {"numberingChange", Tag::Skipped},
+    {"commentReference", Tag::CommentReference},
+    {"endnoteReference", Tag::NoteMark},
+    {"footnoteReference", Tag::FootnoteReference},
+};
+
+// A perfect-enough hash table over the names above, built at compile time: one hash and
+// one comparison per element instead of a search.
+constexpr std::size_t kTableSize = 256;
+
+constexpr std::size_t nameHash(std::string_view name)
+{
+    const auto at = [&](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+    };
+    if (name.empty())
+        return 0;
+    return (name.size() * 151 + at(0) * 31 + at(name.size() / 2) * 7 + at(name.size() - 1))
+        % kTableSize;
+}
+
+constexpr auto kWordTagTable = [] {
+    std::array<const NamedTag*, kTableSize> table{};
+    for (const NamedTag& entry : kWordTags) {
+        std::size_t slot = nameHash(entry.name);
+        while (table[slot])
+            slot = (slot + 1) % kTableSize;
+        table[slot] = &entry;
+    }
+    return table;
+}();
+
+Tag wordTag(std::string_view local)
+{
+    for (std::size_t slot = nameHash(local); kWordTagTable[slot]; slot = (slot + 1) % kTableSize)
+        if (kWordTagTable[slot]->name == local)
+            return kWordTagTable[slot]->tag;
+    return Tag::Other;
+}
+
+std::string_view trimmedXmlSpace(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+} // namespace
+
+DocxStory::DocxStory(Part part, const DocxStyles& styles, TextSink& sink)
+    : m_part(part)
+    , m_styles(styles)
+    , m_sink(sink)
+{
+}
+
+Tag DocxStory::classify(const XmlName& name) const
+{
+    if (wml::isWordNs(name.ns))
+        return wordTag(name.local);
+    if (name.ns == wml::kMarkupCompatibilityNs) {
+        if (name.local == "AlternateContent")
+            return Tag::AlternateContent;
+        if (name.local == "Choice")
+            return Tag::Choice;
+        if (name.local == "Fallback")
+            return Tag::Fallback;
+    }
+    if ((name.ns == wml::kMathNs || name.ns == wml::kStrictMathNs) && name.local == "t")
+        return Tag::MathText;
+    return Tag::Other;
+}
+
+Tag DocxStory::parent() const
+{
+    return m_stack.size() >= 2 ? m_stack[m_stack.size() - 2] : Tag::None;
+}
+
+Tag DocxStory::grandparent() const
+{
+    return m_stack.size() >= 3 ? m_stack[m_stack.size() - 3] : Tag::None;
+}
+
+void DocxStory::startElement(const XmlName& name, const XmlAttributes& attributes)
+{
+    const Tag tag = classify(name);
+    m_stack.push_back(tag);
+    const std::size_t depth = m_stack.size();
+    if (m_skipFrom)
+        return;
+    if (depth == 1) {
+        const Tag expected = m_part == Part::MainDocument ? Tag::Document : Tag::Footnotes;
+        if (tag != expected) {
+            if (m_part == Part::MainDocument)
+                throwNotWordDocument(
+                    "the main part of the package is not a word-processing document");
+            skipFrom(depth);
+        }
+        return;
+    }
+    const std::string_view ns = name.ns;
+    switch (tag) {
+    case Tag::Body:
+        m_inStory = m_part == Part::MainDocument && depth == 2;
+        break;
+    case Tag::Footnote:
+        if (m_part == Part::Footnotes && depth == 2)
+            startFootnote(attributes, ns);
+        break;
+    case Tag::P:
+        startParagraph();
+        break;
+    case Tag::PStyle:
+        if (parent() == Tag::PPr && !m_paragraphs.empty())
+            m_paragraphs.back().styleId = attributes.find(ns, "val").value_or("");
+        break;
+    case Tag::Vanish:
+        if (parent() == Tag::RPr) {
+            const bool hidden = wml::onOff(attributes.find(ns, "val"));
+            if (grandparent() == Tag::PPr && !m_paragraphs.empty())
+                m_paragraphs.back().markHiddenDirectly = hidden;
+            else if (grandparent() == Tag::R)
+                m_run.hiddenDirectly = hidden;
+        }
+        break;
+    case Tag::RStyle:
+        if (parent() == Tag::RPr && grandparent() == Tag::R)
+            m_run.styleId = attributes.find(ns, "val").value_or("");
+        break;
+    case Tag::Del:
+        if (parent() == Tag::RPr) {
+            if (grandparent() == Tag::PPr && !m_paragraphs.empty())
+                m_paragraphs.back().markDeleted = true;
+        } else if (parent() == Tag::TrPr) {
+            skipFrom(depth - 2); // the whole deleted row
+        } else {
+            skipFrom(depth);
+        }
+        break;
+    case Tag::SectPr:
+        if (parent() == Tag::PPr && !m_paragraphs.empty())
+            m_paragraphs.back().endsSection = true;
+        skipFrom(depth);
+        break;
+    case Tag::R:
+        startRun();
+        break;
+    case Tag::T:
+        if (parent() == Tag::R) {
+            m_inText = true;
+            m_preserveSpace = attributes.find(wml::kXmlNs, "space") == "preserve";
+            m_text.clear();
+        }
+        break;
+    case Tag::MathText:
+        m_inText = true;
+        m_preserveSpace = true;
+        m_text.clear();
+        break;
+    case Tag::Tab:
+        if (parent() == Tag::R)
+            runCharacter("\t");
+        break;
+    case Tag::Br:
+        if (parent() == Tag::R) {
+            const std::string_view kind = attributes.find(ns, "type").value_or("");
+            runCharacter(kind == "page" ? "\f" : kind == "column" ? "\x0e" : "\v");
+        }
+        break;
+    case Tag::Cr:
+        runCharacter("\v");
+        break;
+    case Tag::NoBreakHyphen:
+        runCharacter("\x1e");
+        break;
+    case Tag::SoftHyphen:
+        runCharacter("\x1f");
+        break;
+    case Tag::Sym:
+        runCharacter("(");
+        break;
+    case Tag::FootnoteReference:
+        footnoteReference(attributes, ns);
+        break;
+    case Tag::NoteMark:
+        runCharacter("\x02");
+        break;
+    case Tag::CommentReference:
+        runCharacter("\x05");
+        break;
+    case Tag::FldChar:
+        fieldCharacter(attributes.find(ns, "fldCharType").value_or(""));
+        break;
+    case Tag::Skipped:
+        skipFrom(depth);
+        break;
+    case Tag::AltChunk:
+        if (m_inStory)
+            throw Error("The document holds content imported from another file (altChunk), "
+                        "which Lindenmoor cannot read yet");
+        break;
+    case Tag::AlternateContent:
+        m_choiceTaken.push_back(false);
+        break;
+    case Tag::Choice:
+        // Word understands the usual choices, so the first one is what it shows.
+        if (parent() == Tag::AlternateContent && !m_choiceTaken.empty()) {
+            if (m_choiceTaken.back())
+                skipFrom(depth);
+            m_choiceTaken.back() = true;
+        }
+        break;
+    case Tag::Fallback:
+        if (parent() == Tag::AlternateContent && !m_choiceTaken.empty() && m_choiceTaken.back())
+            skipFrom(depth);
+        break;
+    default:
+        break;
+    }
+}
+
+void DocxStory::endElement(const XmlName&)
+{
+    const std::size_t depth = m_stack.size();
+    const Tag tag = m_stack.back();
+    if (m_skipFrom) {
+        if (depth == m_skipFrom)
+            m_skipFrom = 0;
+        m_stack.pop_back();
+        return;
+    }
+    switch (tag) {
+    case Tag::T:
+    case Tag::MathText:
+        if (m_inText)
+            flushText();
+        break;
+    case Tag::RPr:
+        if (parent() == Tag::R)
+            resolveRun();
+        break;
+    case Tag::PPr:
+        if (parent() == Tag::P)
+            resolveParagraph();
+        break;
+    case Tag::R:
+        m_inRun = false;
+        break;
+    case Tag::P:
+        endParagraph();
+        break;
+    case Tag::Tc:
+        if (inVisibleBlock())
+            m_sink.cellEnd();
+        break;
+    case Tag::Tr:
+        if (inVisibleBlock())
+            m_sink.rowEnd();
+        break;
+    case Tag::Body:
+        if (m_part == Part::MainDocument)
+            m_inStory = false;
+        break;
+    case Tag::Footnote:
+        if (m_part == Part::Footnotes && m_inStory) {
+            m_sink.endFootnote();
+            m_inStory = false;
+        }
+        break;
+    case Tag::AlternateContent:
+        if (!m_choiceTaken.empty())
+            m_choiceTaken.pop_back();
+        break;
+    default:
+        break;
+    }
+    m_stack.pop_back();
+}
+
+void DocxStory::characters(std::string_view text)
+{
+    if (m_inText && !m_skipFrom)
+        m_text.append(text);
+}
+
+void DocxStory::flushText()
+{
+    m_inText = false;
+    if (inVisibleRun())
+        m_sink.text(m_preserveSpace ? std::string_view(m_text) : trimmedXmlSpace(m_text));
+    m_text.clear();
+}
+
+void DocxStory::startFootnote(const XmlAttributes& attributes, std::string_view ns)
+{
+    if (attributes.find(ns, "type").value_or("normal") != "normal") {
+        skipFrom(m_stack.size()); // separators and continuation notices are not footnotes
+        return;
+    }
+    m_inStory = true;
+    m_fieldInResult.clear();
+    m_fieldsInCode = 0;
+    m_sink.beginFootnote(attributes.find(ns, "id").value_or(""));
+}
+
+void DocxStory::startParagraph()
+{
+    m_paragraphs.emplace_back();
+    resolveParagraph();
+}
+
+void DocxStory::resolveParagraph()
+{
+    if (m_paragraphs.empty())
+        return;
+    Paragraph& paragraph = m_paragraphs.back();
+    const std::string& style
+        = paragraph.styleId.empty() ? m_styles.defaultParagraphStyle() : paragraph.styleId;
+    paragraph.runsHiddenByStyle
+        = m_styles.hiddenByStyle(style).value_or(m_styles.hiddenByDefault());
+    paragraph.markHidden = paragraph.markHiddenDirectly.value_or(paragraph.runsHiddenByStyle);
+}
+
+void DocxStory::endParagraph()
+{
+    if (m_paragraphs.empty())
+        return;
+    const Paragraph paragraph = std::move(m_paragraphs.back());
+    m_paragraphs.pop_back();
+    if (!inVisibleBlock() || paragraph.markHidden || paragraph.markDeleted)
+        return; // a hidden or deleted mark joins the paragraph to the next
+    if (paragraph.endsSection)
+        m_sink.sectionEnd();
+    else
+        m_sink.paragraphEnd();
+}
+
+void DocxStory::startRun()
+{
+    m_inRun = true;
+    m_run = {};
+    m_run.hidden
+        = m_paragraphs.empty() ? m_styles.hiddenByDefault() : m_paragraphs.back().runsHiddenByStyle;
+}
+
+void DocxStory::resolveRun()
+{
+    if (m_run.hiddenDirectly) {
+        m_run.hidden = *m_run.hiddenDirectly;
+        return;
+    }
+    if (!m_run.styleId.empty())
+        if (const std::optional<bool> byStyle = m_styles.hiddenByStyle(m_run.styleId))
+            m_run.hidden = *byStyle;
+}
+
+void DocxStory::fieldCharacter(std::string_view kind)
+{
+    if (kind == "begin") {
+        m_fieldInResult.push_back(false);
+        ++m_fieldsInCode;
+    } else if (kind == "separate") {
+        if (!m_fieldInResult.empty() && !m_fieldInResult.back()) {
+            m_fieldInResult.back() = true;
+            --m_fieldsInCode;
+        }
+    } else if (kind == "end") {
+        if (!m_fieldInResult.empty()) {
+            if (!m_fieldInResult.back())
+                --m_fieldsInCode;
+            m_fieldInResult.pop_back();
+        }
+    }
+}
+
+void DocxStory::runCharacter(std::string_view character)
+{
+    if (inVisibleRun())
+        m_sink.text(character);
+}
+
+void DocxStory::footnoteReference(const XmlAttributes& attributes, std::string_view ns)
+{
+    if (!inVisibleRun())
+        return;
+    const auto custom = attributes.find(ns, "customMarkFollows");
+    const bool numbered = !(custom && wml::onOff(custom));
+    if (m_part == Part::MainDocument)
+        m_sink.footnoteReference(attributes.find(ns, "id").value_or(""), numbered);
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "word/xml_parser.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+
+class DocxStyles;
+class TextSink;
+
+// Walks the main document part or the footnotes part of a WordprocessingML package and tells
+// the sink what the reader of the final document sees: field results without their codes,
+// no hidden text, no deleted revisions, no text boxes, pictures or list numbers.
+class DocxStory final : public XmlHandler {
+public:
+    enum class Part { MainDocument, Footnotes };
+
+    DocxStory(Part part, const DocxStyles& styles, TextSink& sink);
+
+    void startElement(const XmlName& name, const XmlAttributes& attributes) override;
+    void endElement(const XmlName& name) override;
+    void characters(std::string_view text) override;
+
+    enum class Tag : unsigned char;
+
+private:
+    struct Paragraph {
+        std::string styleId;
+        std::optional<bool> markHiddenDirectly;
+        bool markDeleted = false;
+        bool endsSection = false;
+        bool runsHiddenByStyle = false;
+        bool markHidden = false;
+    };
+    struct Run {
+        std::optional<bool> hiddenDirectly;
+        std::string styleId;
+        bool hidden = false;
+    };
+
+    Tag classify(const XmlName& name) const;
+    Tag parent() const;
+    Tag grandparent() const;
+    void skipFrom(std::size_t depth) { m_skipFrom = depth; }
+
+    void startParagraph();
+    void resolveParagraph();
+    void endParagraph();
+    void startRun();
+    void resolveRun();
+    void startFootnote(const XmlAttributes& attributes, std::string_view ns);
+    void fieldCharacter(std::string_view type);
+    void runCharacter(std::string_view character);
+    void footnoteReference(const XmlAttributes& attributes, std::string_view ns);
+    void flushText();
+
+    bool inVisibleBlock() const { return m_inStory && m_fieldsInCode == 0; }
+    bool inVisibleRun() const { return inVisibleBlock() && !(m_inRun && m_run.hidden); }
+
+    Part m_part;
+    const DocxStyles& m_styles;
+    TextSink& m_sink;
+
+    std::vector<Tag> m_stack;
+    std::size_t m_skipFrom = 0; // depth of the element whose subtree is skipped; 0 for none
+    bool m_inStory = false;
+
+    std::vector<Paragraph> m_paragraphs;
+    Run m_run;
+    bool m_inRun = false;
+
+    std::vector<bool> m_fieldInResult; // one per open field, innermost last
+    int m_fieldsInCode = 0;
+    std::vector<bool> m_choiceTaken; // one per open mc:AlternateContent
+
+    std::string m_text;
+    bool m_inText = false;
+    bool m_preserveSpace = false;
+};
+
+} // namespace lindenmoor

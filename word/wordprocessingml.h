@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// Names shared by the WordprocessingML part readers.
+namespace lindenmoor::wml {
+
+inline constexpr std::string_view kTransitionalNs
+    = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline constexpr std::string_view kStrictNs = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+inline constexpr std::string_view kMarkupCompatibilityNs
+    = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+inline constexpr std::string_view kMathNs
+    = "http://schemas.openxmlformats.org/officeDocument/2006/math";
+inline constexpr std::string_view kStrictMathNs = "http://purl.oclc.org/ooxml/officeDocument/math";
+inline constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace";
+
+inline bool isWordNs(std::string_view ns)
+{
+    return ns == kTransitionalNs || ns == kStrictNs;
+}
+
+// An on/off property: absent value means on; "false", "0" and "off" mean off.
+inline bool onOff(std::optional<std::string_view> value)
+{
+    return !value || !(*value == "false" || *value == "0" || *value == "off");
+}
+
+} // namespace lindenmoor::wml

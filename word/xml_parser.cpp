@@ -1,0 +1,665 @@
+#include "word/xml_parser.h"
+
+#include "common/encoding.h"
+#include "word/read_errors.h"
+#include "word/reader_limits.h"
+#include "word/zip_archive.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kMaxTokenBytes = std::size_t{16} << 20; // one tag, comment or CDATA section
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Characters that end a name inside a tag.
+constexpr auto kNameEnds = [] {
+    std::array<bool, 256> ends{};
+    for (const unsigned char c : std::string_view(" \t\n\r/>=<\"'"))
+        ends[c] = true;
+    return ends;
+}();
+
+bool isNameEnd(char c)
+{
+    return kNameEnds[static_cast<unsigned char>(c)];
+}
+
+bool isNameStart(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte == '_'
+        || byte == ':' || byte >= 0x80;
+}
+
+bool isAllowedCharacter(std::uint32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+        || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// Splits a part into tokens and hands them to the handler, keeping namespace bindings and
+// checking that the markup is well formed. Fed in chunks; a token cut by the end of a chunk
+// is left for the next one.
+class Tokenizer {
+public:
+    Tokenizer(std::string_view partName, XmlHandler& handler)
+        : m_partName(partName)
+        , m_handler(handler)
+    {
+    }
+
+    // Handles every complete token at the front of data and returns the bytes it used. With
+    // final set, data runs to the end of the part and every token must be complete.
+    std::size_t consume(std::string_view data, bool final)
+    {
+        m_data = data;
+        m_final = final;
+        std::size_t at = 0;
+        while (at < data.size()) {
+            const bool done = data[at] == '<' ? markup(at) : text(at);
+            if (!done)
+                break;
+        }
+        if (data.size() - at > kMaxTokenBytes)
+            fail(at, "a tag, comment or section longer than 16 MiB");
+        m_offset += at;
+        return at;
+    }
+
+    void finish()
+    {
+        if (!m_sawRoot)
+            fail(0, "no element found");
+        if (!m_frames.empty())
+            fail(0, "the part ends inside the element <" + std::string(openName()) + ">");
+    }
+
+private:
+    struct Binding {
+        std::string prefix;
+        std::string uri;
+    };
+    // One open element. Its namespace stays bound while it is open, and a deque keeps the
+    // binding where it is, so the view stays good; the local name is kept as an offset
+    // because the names behind it grow.
+    struct Frame {
+        std::uint32_t nameStart;
+        std::uint32_t localStart;
+        std::uint32_t bindings;
+        std::string_view ns;
+    };
+    struct RawAttribute {
+        std::string_view name;
+        std::string_view value;
+        bool plain; // no reference or white space to replace
+    };
+
+    [[noreturn]] void fail(std::size_t at, const std::string& why) const
+    {
+        throwDamaged(std::string(m_partName) + ": bad XML at byte " + std::to_string(m_offset + at)
+            + ": " + why);
+    }
+
+    // A token runs past the data: wait for more, unless there is none.
+    bool needMore(std::size_t at) const
+    {
+        if (m_final)
+            fail(at, "the part ends inside a tag");
+        return false;
+    }
+
+    std::string_view openName() const
+    {
+        return std::string_view(m_names).substr(m_frames.back().nameStart);
+    }
+
+    bool text(std::size_t& at)
+    {
+        const char* start = m_data.data() + at;
+        const auto* lt = static_cast<const char*>(std::memchr(start, '<', m_data.size() - at));
+        std::size_t end = lt ? static_cast<std::size_t>(lt - m_data.data()) : m_data.size();
+        if (!lt && !m_final) {
+            // Keep back what the next chunk may complete: a reference, or a CR before its LF.
+            const std::string_view tail = m_data.substr(at, end - at);
+            const std::size_t amp = tail.rfind('&');
+            if (amp != std::string_view::npos && tail.find(';', amp) == std::string_view::npos)
+                end = at + amp;
+            if (end > at && m_data[end - 1] == '\r')
+                --end;
+            if (end == at)
+                return false;
+        }
+        emitText(m_data.substr(at, end - at), at);
+        at = end;
+        return true;
+    }
+
+    void emitText(std::string_view raw, std::size_t at)
+    {
+        if (m_frames.empty()) {
+            if (std::any_of(raw.begin(), raw.end(), [](char c) { return !isSpace(c); }))
+                fail(at,
+                    m_rootClosed ? "text after the root element" : "text before the root element");
+            return;
+        }
+        if (raw.find('&') == std::string_view::npos && raw.find('\r') == std::string_view::npos) {
+            m_handler.characters(raw);
+            return;
+        }
+        decode(raw, m_decoded, false, at);
+        m_handler.characters(m_decoded);
+    }
+
+    bool markup(std::size_t& at)
+    {
+        const std::string_view rest = m_data.substr(at);
+        if (rest.size() < 2)
+            return needMore(at);
+        const char second = rest[1];
+        if (second == '/')
+            return endTag(at);
+        if (second == '?')
+            return skipPast(at, "?>", 2);
+        if (second == '!') {
+            if (rest.starts_with("<!--"))
+                return skipPast(at, "-->", 4);
+            if (rest.starts_with("<![CDATA["))
+                return cdata(at);
+            constexpr std::string_view kDoctype = "<!DOCTYPE";
+            if (rest.size() < kDoctype.size() && !m_final
+                && (kDoctype.starts_with(rest) || std::string_view("<![CDATA[").starts_with(rest)
+                    || std::string_view("<!--").starts_with(rest)))
+                return false;
+            if (rest.starts_with(kDoctype))
+                fail(at, "a document type declaration, which is not allowed");
+            fail(at, "markup that is not well formed");
+        }
+        if (!isNameStart(second))
+            fail(at, "a '<' that starts no tag");
+        return startTag(at);
+    }
+
+    bool skipPast(std::size_t& at, std::string_view end, std::size_t from)
+    {
+        const std::size_t found = m_data.find(end, at + from);
+        if (found == std::string_view::npos)
+            return needMore(at);
+        at = found + end.size();
+        return true;
+    }
+
+    bool cdata(std::size_t& at)
+    {
+        const std::size_t found = m_data.find("]]>", at + 9);
+        if (found == std::string_view::npos)
+            return needMore(at);
+        if (m_frames.empty())
+            fail(at, "a CDATA section outside the root element");
+        const std::string_view content = m_data.substr(at + 9, found - at - 9);
+        if (content.find('\r') == std::string_view::npos) {
+            m_handler.characters(content);
+        } else {
+            m_decoded.clear();
+            for (std::size_t i = 0; i < content.size(); ++i) {
+                if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
+                    continue;
+                m_decoded.push_back(content[i] == '\r' ? '\n' : content[i]);
+            }
+            m_handler.characters(m_decoded);
+        }
+        at = found + 3;
+        return true;
+    }
+
+    bool startTag(std::size_t& at)
+    {
+        const std::size_t size = m_data.size();
+        std::size_t p = at + 1;
+        while (p < size && !isNameEnd(m_data[p]))
+            ++p;
+        if (p >= size)
+            return needMore(at);
+        const std::string_view name = m_data.substr(at + 1, p - at - 1);
+        m_raw.clear();
+        bool selfClosing = false;
+        while (true) {
+            while (p < size && isSpace(m_data[p]))
+                ++p;
+            if (p >= size)
+                return needMore(at);
+            const char c = m_data[p];
+            if (c == '>') {
+                ++p;
+                break;
+            }
+            if (c == '/') {
+                if (p + 1 >= size)
+                    return needMore(at);
+                if (m_data[p + 1] != '>')
+                    fail(p, "a '/' inside a tag");
+                p += 2;
+                selfClosing = true;
+                break;
+            }
+            if (!m_raw.empty() && !isSpace(m_data[p - 1]))
+                fail(p, "attributes not separated by white space");
+            const std::size_t nameStart = p;
+            while (p < size && !isNameEnd(m_data[p]))
+                ++p;
+            if (p >= size)
+                return needMore(at);
+            if (p == nameStart || !isNameStart(m_data[nameStart]))
+                fail(p, "a tag that is not well formed");
+            const std::string_view attributeName = m_data.substr(nameStart, p - nameStart);
+            while (p < size && isSpace(m_data[p]))
+                ++p;
+            if (p >= size)
+                return needMore(at);
+            if (m_data[p] != '=')
+                fail(p, "an attribute without a value");
+            ++p;
+            while (p < size && isSpace(m_data[p]))
+                ++p;
+            if (p >= size)
+                return needMore(at);
+            const char quote = m_data[p];
+            if (quote != '"' && quote != '\'')
+                fail(p, "an attribute value without quotes");
+            const auto* close
+                = static_cast<const char*>(std::memchr(m_data.data() + p + 1, quote, size - p - 1));
+            if (!close)
+                return needMore(at);
+            const std::size_t valueEnd = static_cast<std::size_t>(close - m_data.data());
+            const std::string_view value = m_data.substr(p + 1, valueEnd - p - 1);
+            bool plain = true;
+            for (const char v : value) {
+                if (v == '<')
+                    fail(p, "a '<' inside an attribute value");
+                if (v == '&' || v == '\t' || v == '\n' || v == '\r')
+                    plain = false;
+            }
+            m_raw.push_back({attributeName, value, plain});
+            p = valueEnd + 1;
+        }
+        openElement(name, at);
+        if (selfClosing)
+            closeElement(name, at);
+        at = p;
+        return true;
+    }
+
+    bool endTag(std::size_t& at)
+    {
+        const std::size_t size = m_data.size();
+        std::size_t p = at + 2;
+        while (p < size && !isNameEnd(m_data[p]))
+            ++p;
+        const std::string_view name = m_data.substr(at + 2, p - at - 2);
+        while (p < size && isSpace(m_data[p]))
+            ++p;
+        if (p >= size)
+            return needMore(at);
+        if (m_data[p] != '>')
+            fail(p, "an end tag that is not well formed");
+        closeElement(name, at);
+        at = p + 1;
+        return true;
+    }
+
+    void openElement(std::string_view name, std::size_t at)
+    {
+        if (m_rootClosed)
+            fail(at, "an element after the root element");
+        if (m_frames.size() >= limits::kMaxXmlDepth)
+            fail(at, "elements nested deeper than " + std::to_string(limits::kMaxXmlDepth));
+        m_sawRoot = true;
+
+        std::uint32_t bindings = 0;
+        m_values.resize(std::max(m_values.size(), m_raw.size()));
+        for (std::size_t i = 0; i < m_raw.size(); ++i) {
+            const RawAttribute& raw = m_raw[i];
+            if (raw.name != "xmlns" && !raw.name.starts_with("xmlns:"))
+                continue;
+            const std::string_view prefix
+                = raw.name.size() > 5 ? raw.name.substr(6) : std::string_view();
+            m_bindings.push_back({std::string(prefix), std::string(valueOf(raw, i, at))});
+            ++bindings;
+        }
+        if (bindings)
+            m_cacheValid = false;
+
+        m_attributes.clear();
+        for (std::size_t i = 0; i < m_raw.size(); ++i) {
+            const RawAttribute& raw = m_raw[i];
+            if (raw.name == "xmlns" || raw.name.starts_with("xmlns:"))
+                continue;
+            m_attributes.push_back({split(raw.name, true, at), valueOf(raw, i, at)});
+        }
+        const XmlName element = split(name, false, at);
+        const auto nameStart = static_cast<std::uint32_t>(m_names.size());
+        m_names.append(name);
+        m_frames.push_back(
+            {nameStart, static_cast<std::uint32_t>(nameStart + name.size() - element.local.size()),
+                bindings, element.ns});
+        m_handler.startElement(element, XmlAttributes(m_attributes));
+    }
+
+    void closeElement(std::string_view name, std::size_t at)
+    {
+        if (m_frames.empty())
+            fail(at, "an end tag without a start tag");
+        const Frame frame = m_frames.back();
+        const std::string_view open = openName();
+        if (open != name)
+            fail(at,
+                "the end tag </" + std::string(name) + "> does not match <" + std::string(open)
+                    + ">");
+        m_handler.endElement({frame.ns, std::string_view(m_names).substr(frame.localStart)});
+        if (frame.bindings) {
+            m_bindings.resize(m_bindings.size() - frame.bindings);
+            m_cacheValid = false;
+        }
+        m_names.resize(frame.nameStart);
+        m_frames.pop_back();
+        if (m_frames.empty())
+            m_rootClosed = true;
+    }
+
+    std::string_view valueOf(const RawAttribute& raw, std::size_t index, std::size_t at)
+    {
+        if (raw.plain)
+            return raw.value;
+        decode(raw.value, m_values[index], true, at);
+        return m_values[index];
+    }
+
+    XmlName split(std::string_view qualified, bool attribute, std::size_t at)
+    {
+        const std::size_t colon = qualified.find(':');
+        if (colon == std::string_view::npos)
+            return {attribute ? std::string_view() : resolve({}, at), qualified};
+        return {resolve(qualified.substr(0, colon), at), qualified.substr(colon + 1)};
+    }
+
+    std::string_view resolve(std::string_view prefix, std::size_t at)
+    {
+        if (m_cacheValid && m_cachedPrefix == prefix)
+            return m_cachedUri;
+        if (prefix == "xml")
+            return kXmlNamespace;
+        for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
+            if (binding->prefix == prefix) {
+                m_cacheValid = true;
+                m_cachedPrefix = binding->prefix;
+                m_cachedUri = binding->uri;
+                return binding->uri;
+            }
+        }
+        if (prefix.empty())
+            return {};
+        fail(at, "the prefix " + std::string(prefix) + " is not bound to a namespace");
+    }
+
+    // Replaces references and normalises line ends (and, in attribute values, white space).
+    void decode(std::string_view raw, std::string& out, bool attribute, std::size_t at)
+    {
+        out.clear();
+        out.reserve(raw.size());
+        for (std::size_t i = 0; i < raw.size();) {
+            const char c = raw[i];
+            if (c == '&') {
+                const std::size_t semicolon = raw.find(';', i + 1);
+                if (semicolon == std::string_view::npos || semicolon - i > 12)
+                    fail(at, "an unfinished reference");
+                appendReference(raw.substr(i + 1, semicolon - i - 1), out, at);
+                i = semicolon + 1;
+            } else if (c == '\r') {
+                out.push_back(attribute ? ' ' : '\n');
+                i += i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
+            } else {
+                out.push_back(attribute && (c == '\t' || c == '\n') ? ' ' : c);
+                ++i;
+            }
+        }
+    }
+
+    void appendReference(std::string_view name, std::string& out, std::size_t at)
+    {
+        if (name == "lt")
+            out.push_back('<');
+        else if (name == "gt")
+            out.push_back('>');
+        else if (name == "amp")
+            out.push_back('&');
+        else if (name == "quot")
+            out.push_back('"');
+        else if (name == "apos")
+            out.push_back('\'');
+        else if (name.starts_with('#')) {
+            const bool hex = name.size() > 1 && name[1] == 'x';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            std::uint32_t code = 0;
+            for (const char d : digits) {
+                int value = -1;
+                if (d >= '0' && d <= '9')
+                    value = d - '0';
+                else if (hex && d >= 'a' && d <= 'f')
+                    value = d - 'a' + 10;
+                else if (hex && d >= 'A' && d <= 'F')
+                    value = d - 'A' + 10;
+                if (value < 0)
+                    fail(at, "a character reference that is not a number");
+                code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
+            }
+            if (digits.empty() || !isAllowedCharacter(code))
+                fail(at, "a reference to a character XML does not allow");
+            appendUtf8(out, code);
+        } else {
+            fail(at, "the undefined entity &" + std::string(name) + ";");
+        }
+    }
+
+    std::string_view m_partName;
+    XmlHandler& m_handler;
+    std::string_view m_data;
+    bool m_final = false;
+    std::size_t m_offset = 0; // bytes of the part before m_data
+
+    std::string m_names; // qualified names of the open elements, back to back
+    std::vector<Frame> m_frames;
+    std::deque<Binding> m_bindings;
+    bool m_cacheValid = false; // the last prefix resolved, while no binding has changed
+    std::string_view m_cachedPrefix;
+    std::string_view m_cachedUri;
+    bool m_sawRoot = false;
+    bool m_rootClosed = false;
+
+    std::string m_decoded;
+    std::vector<RawAttribute> m_raw;
+    std::vector<std::string> m_values;
+    std::vector<XmlAttribute> m_attributes;
+};
+
+class BytesReader {
+public:
+    explicit BytesReader(std::string_view bytes)
+        : m_bytes(bytes)
+    {
+    }
+    std::size_t read(char* to, std::size_t size)
+    {
+        const std::size_t n = std::min(size, m_bytes.size());
+        std::memcpy(to, m_bytes.data(), n);
+        m_bytes.remove_prefix(n);
+        return n;
+    }
+
+private:
+    std::string_view m_bytes;
+};
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+// The encoding an XML declaration at the start of head names; empty when none is named.
+std::string declaredEncoding(std::string_view head)
+{
+    if (!head.starts_with("<?xml"))
+        return {};
+    const std::string_view declaration = head.substr(0, head.find("?>"));
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string_view::npos)
+        return {};
+    const std::size_t open = declaration.find_first_of("\"'", key);
+    if (open == std::string_view::npos)
+        return {};
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    return lowerAscii(declaration.substr(open + 1, close - open - 1));
+}
+
+enum class SourceEncoding { Utf8, Utf16LE, Utf16BE, Latin1, Windows1252 };
+
+SourceEncoding detectEncoding(std::string_view head, std::string_view partName)
+{
+    if (head.starts_with("\xFF\xFE") || head.starts_with(std::string_view("<\0", 2)))
+        return SourceEncoding::Utf16LE;
+    if (head.starts_with("\xFE\xFF") || head.starts_with(std::string_view("\0<", 2)))
+        return SourceEncoding::Utf16BE;
+    const std::string named
+        = declaredEncoding(head.starts_with("\xEF\xBB\xBF") ? head.substr(3) : head);
+    if (named.empty() || named == "utf-8" || named == "utf8" || named == "us-ascii"
+        || named == "ascii")
+        return SourceEncoding::Utf8;
+    if (named == "iso-8859-1" || named == "latin1" || named == "iso_8859-1")
+        return SourceEncoding::Latin1;
+    if (named == "windows-1252" || named == "cp1252")
+        return SourceEncoding::Windows1252;
+    if (named == "utf-16")
+        return SourceEncoding::Utf8; // no byte-order mark and no UTF-16 bytes: it is not UTF-16
+    throwDamaged(std::string(partName) + ": the encoding " + named + " is not supported");
+}
+
+std::string toUtf8(const std::string& bytes, SourceEncoding encoding)
+{
+    switch (encoding) {
+    case SourceEncoding::Utf16LE:
+        return utf16ToUtf8(
+            std::string_view(bytes).substr(bytes.starts_with("\xFF\xFE") ? 2 : 0), false);
+    case SourceEncoding::Utf16BE:
+        return utf16ToUtf8(
+            std::string_view(bytes).substr(bytes.starts_with("\xFE\xFF") ? 2 : 0), true);
+    case SourceEncoding::Latin1: {
+        std::string out;
+        for (const char c : bytes)
+            appendUtf8(out, static_cast<unsigned char>(c));
+        return out;
+    }
+    case SourceEncoding::Windows1252:
+        return windows1252ToUtf8(bytes);
+    case SourceEncoding::Utf8:
+        break;
+    }
+    return bytes;
+}
+
+// Bytes read but not yet parsed. Grows without clearing what it will overwrite anyway.
+class ChunkBuffer {
+public:
+    std::string_view unparsed() const noexcept
+    {
+        return {m_storage.get() + m_begin, m_end - m_begin};
+    }
+    void drop(std::size_t bytes) noexcept { m_begin += bytes; }
+
+    template <class Reader> std::size_t readMore(Reader& reader)
+    {
+        if (m_capacity - m_end < kReadChunk) {
+            const std::size_t kept = m_end - m_begin;
+            if (kept + kReadChunk > m_capacity) {
+                m_capacity = std::max(m_capacity * 2, kept + kReadChunk);
+                auto grown = std::make_unique_for_overwrite<char[]>(m_capacity);
+                std::memcpy(grown.get(), m_storage.get() + m_begin, kept);
+                m_storage = std::move(grown);
+            } else {
+                std::memmove(m_storage.get(), m_storage.get() + m_begin, kept);
+            }
+            m_begin = 0;
+            m_end = kept;
+        }
+        const std::size_t got = reader.read(m_storage.get() + m_end, kReadChunk);
+        m_end += got;
+        return got;
+    }
+
+private:
+    std::unique_ptr<char[]> m_storage;
+    std::size_t m_capacity = 0;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+};
+
+template <class Reader>
+void parseStream(std::string_view partName, Reader& reader, XmlHandler& handler)
+{
+    Tokenizer tokenizer(partName, handler);
+    ChunkBuffer buffer;
+    bool ended = buffer.readMore(reader) == 0;
+    const SourceEncoding encoding = detectEncoding(buffer.unparsed(), partName);
+    if (encoding != SourceEncoding::Utf8) {
+        // Rare in documents: convert the whole part, then parse it at once.
+        while (!ended) {
+            ended = buffer.readMore(reader) == 0;
+            if (buffer.unparsed().size() > limits::kMaxPartBytes)
+                throwDamaged(std::string(partName) + " is too large");
+        }
+        const std::string converted = toUtf8(std::string(buffer.unparsed()), encoding);
+        tokenizer.consume(converted, true);
+        tokenizer.finish();
+        return;
+    }
+    if (buffer.unparsed().starts_with("\xEF\xBB\xBF"))
+        buffer.drop(3);
+    while (true) {
+        buffer.drop(tokenizer.consume(buffer.unparsed(), ended));
+        if (ended)
+            break;
+        ended = buffer.readMore(reader) == 0;
+    }
+    tokenizer.finish();
+}
+
+} // namespace
+
+void parseXml(std::string_view partName, ZipEntryReader& input, XmlHandler& handler)
+{
+    parseStream(partName, input, handler);
+}
+
+void parseXml(std::string_view partName, std::string_view bytes, XmlHandler& handler)
+{
+    BytesReader reader(bytes);
+    parseStream(partName, reader, handler);
+}
+
+} // namespace lindenmoor

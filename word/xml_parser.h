@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace lindenmoor {
+
+class ZipEntryReader;
+
+// An element or attribute name: its namespace URI (empty for none) and its local name.
+struct XmlName {
+    std::string_view ns;
+    std::string_view local;
+};
+
+struct XmlAttribute {
+    XmlName name;
+    std::string_view value; // references replaced
+};
+
+// The attributes of one element; valid only during the startElement call.
+class XmlAttributes {
+public:
+    explicit XmlAttributes(const std::vector<XmlAttribute>& attributes) noexcept
+        : m_attributes(attributes)
+    {
+    }
+
+    // The value of the attribute ns:local (ns empty for an attribute without prefix).
+    std::optional<std::string_view> find(std::string_view ns, std::string_view local) const noexcept
+    {
+        for (const XmlAttribute& attribute : m_attributes)
+            if (attribute.name.local == local && attribute.name.ns == ns)
+                return attribute.value;
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<XmlAttribute>& m_attributes;
+};
+
+// Receives the parts of an XML document as they are read. Names and texts are valid only
+// during the call. Text may come in several calls. A handler may throw to stop parsing.
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    virtual void startElement(const XmlName& name, const XmlAttributes& attributes) = 0;
+    virtual void endElement(const XmlName& name) = 0;
+    virtual void characters(std::string_view /*text*/) { }
+};
+
+// Streams one XML part through a handler with namespaces resolved, in UTF-8 whatever the
+// part's own encoding. Document type declarations (and with them every entity but the five
+// predefined ones) are refused outright; nesting and token sizes are bounded. Throws Error
+// naming the part and the byte where it is malformed.
+//
+// This is a small parser of its own: documents are mostly markup, and a general-purpose
+// parser spends more time on it than inflating the package does.
+void parseXml(std::string_view partName, ZipEntryReader& input, XmlHandler& handler);
+void parseXml(std::string_view partName, std::string_view bytes, XmlHandler& handler);
+
+} // namespace lindenmoor

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct zip;
+struct zip_file;
+
+namespace lindenmoor {
+
+// Reads one entry of a ZipArchive in chunks, within the size limit of a part.
+class ZipEntryReader {
+public:
+    ZipEntryReader(zip* archive, std::uint64_t index, std::string name);
+    ~ZipEntryReader();
+    ZipEntryReader(const ZipEntryReader&) = delete;
+    ZipEntryReader& operator=(const ZipEntryReader&) = delete;
+
+    // Up to size bytes into to; 0 at the end. Throws Error on damage or past the limit.
+    std::size_t read(char* to, std::size_t size);
+
+    const std::string& name() const noexcept { return m_name; }
+
+private:
+    zip_file* m_file = nullptr;
+    std::string m_name;
+    std::size_t m_total = 0;
+};
+
+// A zip archive held in memory (the bytes must outlive it), read-only.
+class ZipArchive {
+public:
+    // Throws Error when bytes are not a readable zip archive.
+    explicit ZipArchive(std::string_view bytes);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    // The index of the entry called name, ignoring case as package part names do.
+    std::optional<std::uint64_t> find(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name).has_value(); }
+
+    ZipEntryReader open(std::uint64_t index) const;
+    // The whole entry; for the small parts that describe a package.
+    std::string readAll(std::uint64_t index) const;
+
+private:
+    zip* m_archive = nullptr;
+};
+
+} // namespace lindenmoor
