@@ -1,12 +1,12 @@
 #include "results/add_result.h"
 
-#include "results/results_list.h"
+#include "results/result_target.h"
 
 #include <string>
 
 namespace lindenmoor {
 
-bool addResult(ResultsList& results, const ResultOptions& options, const ResultStyle& style,
+bool addResult(ResultTarget& results, const ResultOptions& options, const ResultStyle& style,
     std::string_view documentEntry, std::string_view text)
 {
     std::string withSource;

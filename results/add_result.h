@@ -4,7 +4,7 @@
 
 namespace lindenmoor {
 
-class ResultsList;
+class ResultTarget;
 
 // The two result options of the main window.
 struct ResultOptions {
@@ -34,7 +34,7 @@ inline constexpr ResultStyle kTextSetResults{" ", DuplicateMode::Final};
 
 // Adds one extracted text from the document listed as documentEntry, as options and style
 // say. Returns false when the duplicate test refused it.
-bool addResult(ResultsList& results, const ResultOptions& options, const ResultStyle& style,
+bool addResult(ResultTarget& results, const ResultOptions& options, const ResultStyle& style,
     std::string_view documentEntry, std::string_view text);
 
 } // namespace lindenmoor

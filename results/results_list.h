@@ -2,6 +2,7 @@
 
 #include "common/list_listener.h"
 #include "common/text_arena.h"
+#include "results/result_target.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace lindenmoor {
 // Texts live in an arena and the already-listed test in a hash index beside the list, so a
 // list of millions stays compact and the test stays fast; the index answers exactly as a
 // scan over every entry would.
-class ResultsList {
+class ResultsList final : public ResultTarget {
 public:
     std::size_t count() const noexcept { return m_entries.size(); }
 
@@ -25,10 +26,10 @@ public:
     void setTicked(std::size_t index, bool ticked);
 
     // Appends text, unticked, at the end.
-    void append(std::string_view text);
+    void append(std::string_view text) override;
 
     // True when some entry equals text exactly: same characters, case-sensitive, no trimming.
-    bool isListed(std::string_view text) const;
+    bool isListed(std::string_view text) const override;
 
     void remove(std::size_t index);
     void clear();

@@ -1,0 +1,64 @@
+#include "extract/line_extraction.h"
+
+#include "common/step_report.h"
+#include "common/text.h"
+
+namespace lindenmoor {
+
+LineQuery::LineQuery(LineFilter filter, std::string_view searchText)
+    : m_filter(filter)
+    , m_loweredSearch(filter == LineFilter::All ? std::string() : lowerCase(searchText))
+{
+}
+
+bool LineQuery::keeps(std::string_view piece, std::string& scratch) const
+{
+    switch (m_filter) {
+    case LineFilter::All:
+        return true;
+    case LineFilter::Containing:
+        return containsLowered(piece, m_loweredSearch, scratch);
+    case LineFilter::NotContaining:
+        return !containsLowered(piece, m_loweredSearch, scratch);
+    }
+    return false;
+}
+
+void extractLines(std::string_view documentText, const LineQuery& query,
+    std::string_view documentEntry, const ResultOptions& options, ResultTarget& results,
+    StepReport& report)
+{
+    const bool all = query.filter() == LineFilter::All;
+    const int addLine
+        = all ? (options.showSourceFilename ? 130 : 132) : (options.showSourceFilename ? 128 : 130);
+    std::string joined; // a piece of "all lines" whose cell marks became spaces
+    std::string scratch;
+    std::size_t start = 0;
+    while (start < documentText.size()) {
+        std::size_t end = documentText.find('\r', start);
+        std::string_view piece;
+        if (all) {
+            joined.clear();
+            while (end != std::string_view::npos && end + 1 < documentText.size()
+                && documentText[end + 1] == '\a') {
+                joined.append(documentText.substr(start, end - start)).push_back(' ');
+                start = end + 2;
+                end = documentText.find('\r', start);
+            }
+            const std::string_view tail = documentText.substr(
+                start, end == std::string_view::npos ? std::string_view::npos : end - start);
+            piece = joined.empty() ? tail : std::string_view(joined.append(tail));
+        } else {
+            piece = documentText.substr(
+                start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        }
+        start = end == std::string_view::npos ? documentText.size() : end + 1;
+
+        if (!query.keeps(piece, scratch) || piece.empty())
+            continue;
+        report.step(addLine,
+            [&] { addResult(results, options, kMainWindowResults, documentEntry, piece); });
+    }
+}
+
+} // namespace lindenmoor

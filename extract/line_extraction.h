@@ -1,0 +1,38 @@
+#pragma once
+
+#include "results/add_result.h"
+
+#include <string>
+#include <string_view>
+
+namespace lindenmoor {
+
+class ResultTarget;
+class StepReport;
+
+// The three line commands: every line, the lines containing a text, the lines not containing it.
+enum class LineFilter { All, Containing, NotContaining };
+
+// Which pieces of a document's text a line command keeps. The search text is lower-cased once.
+class LineQuery {
+public:
+    LineQuery(LineFilter filter, std::string_view searchText);
+
+    LineFilter filter() const noexcept { return m_filter; }
+    // Whether the piece passes the containment test; scratch is reusable space.
+    bool keeps(std::string_view piece, std::string& scratch) const;
+
+private:
+    LineFilter m_filter;
+    std::string m_loweredSearch;
+};
+
+// Cuts one document's text into pieces at every CR and adds the non-empty pieces the query
+// keeps, in text order. "All lines" first turns each cell mark (CR then 7) into a space, so a
+// table row stays one piece; the filtering commands split the raw text, so each cell is a
+// piece of its own. A failing add is reported and the next piece follows.
+void extractLines(std::string_view documentText, const LineQuery& query,
+    std::string_view documentEntry, const ResultOptions& options, ResultTarget& results,
+    StepReport& report);
+
+} // namespace lindenmoor
