@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "app/qt_text.h"
+#include "word/document_text_provider.h"
 
 #include <QApplication>
 
@@ -21,7 +22,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Lindenmoor"));
 
     QtPlatform platform;
-    Form1 mainWindow(platform, toUtf8(QCoreApplication::applicationDirPath()));
+    NativeTextProvider provider;
+    Form1 mainWindow(platform, provider, toUtf8(QCoreApplication::applicationDirPath()));
     mainWindow.Form_Load();
     mainWindow.show();
     return QApplication::exec();

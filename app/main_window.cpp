@@ -1,14 +1,17 @@
 #include "app/main_window.h"
 
 #include "app/document_list_model.h"
+#include "app/qt_text.h"
 #include "app/results_model.h"
 #include "common/messages.h"
 #include "common/platform.h"
 #include "common/step_report.h"
 #include "documents/add_word_files.h"
+#include "extract/line_command.h"
 #include "ui/app_icon.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
+#include "word/document_texts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -61,9 +64,11 @@ QTreeView* createList(QWidget* parent)
 
 } // namespace
 
-Form1::Form1(Platform& platform, std::string programFolder, QWidget* parent)
+Form1::Form1(
+    Platform& platform, DocumentTextProvider& provider, std::string programFolder, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
+    , m_reader(platform, provider)
     , m_programFolder(std::move(programFolder))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -144,6 +149,9 @@ void Form1::createControls()
 void Form1::connectHandlers()
 {
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
+    connect(PushButton5, &QPushButton::clicked, this, &Form1::PushButton5_Click);
+    connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
     connect(PushButton16, &QPushButton::clicked, this, &Form1::PushButton16_Click);
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
 
@@ -192,6 +200,30 @@ void Form1::PushButton1_Click()
 {
     StepReport report = errorReport("PushButton1_Click");
     addWordFiles(m_platform, m_documents, report);
+}
+
+void Form1::PushButton7_Click()
+{
+    runLines(LineFilter::All, "PushButton7_Click", {});
+}
+
+void Form1::PushButton5_Click()
+{
+    runLines(LineFilter::Containing, "PushButton5_Click", Text1->text());
+}
+
+void Form1::PushButton8_Click()
+{
+    runLines(LineFilter::NotContaining, "PushButton8_Click", Text2->text());
+}
+
+void Form1::runLines(LineFilter filter, std::string_view handler, const QString& searchText)
+{
+    StepReport report = errorReport(handler);
+    BusyCursor busy(*m_pointer);
+    const LineCommandRun run{m_platform, m_reader, m_documents, m_results, resultOptions(),
+        DocumentTexts::hardwareJobs()};
+    runLineCommand(filter, toUtf8(searchText), run, report);
 }
 
 void Form1::PushButton16_Click()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "documents/document_list.h"
+#include "extract/line_extraction.h"
 #include "results/add_result.h"
 #include "results/results_list.h"
+#include "word/word_reader.h"
 
 #include <QWidget>
 
@@ -19,6 +21,7 @@ class QTreeView;
 namespace lindenmoor {
 
 class DocumentListModel;
+class DocumentTextProvider;
 class Platform;
 class ResultsModel;
 class StepReport;
@@ -29,8 +32,10 @@ class WindowPointer;
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    // programFolder holds the executable and the program's own files beside it.
-    Form1(Platform& platform, std::string programFolder, QWidget* parent = nullptr);
+    // provider gives the text of documents; programFolder holds the executable and the
+    // program's own files beside it.
+    Form1(Platform& platform, DocumentTextProvider& provider, std::string programFolder,
+        QWidget* parent = nullptr);
     ~Form1() override;
 
     // The window's own load work: clears the closing flag, sets caption and icon, and gives
@@ -39,6 +44,7 @@ public:
 
     DocumentList& documents() noexcept { return m_documents; }
     ResultsList& results() noexcept { return m_results; }
+    WordReader& reader() noexcept { return m_reader; }
 
     // The options as Check14 and Check1 stand now.
     ResultOptions resultOptions() const;
@@ -78,6 +84,11 @@ public:
 
     // "Add Word File(s)"
     void PushButton1_Click();
+    // "Extract All Lines", "Extract All Lines Containing This Text:",
+    // "Extract All Lines Not Contain. This Text:"
+    void PushButton7_Click();
+    void PushButton5_Click();
+    void PushButton8_Click();
     // "Clear List"
     void PushButton16_Click();
     // "Clear Results"
@@ -96,9 +107,11 @@ private:
     void createControls();
     void connectHandlers();
     StepReport errorReport(std::string_view handler);
+    void runLines(LineFilter filter, std::string_view handler, const QString& searchText);
     static std::optional<std::size_t> selectedRow(const QTreeView& list);
 
     Platform& m_platform;
+    WordReader m_reader;
     std::string m_programFolder;
     DocumentList m_documents;
     ResultsList m_results;

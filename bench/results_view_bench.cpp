@@ -6,6 +6,7 @@
 #include "bench/bench_util.h"
 #include "results/add_result.h"
 #include "tests/support/fake_platform.h"
+#include "word/document_text_provider.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -49,7 +50,8 @@ int main(int argc, char* argv[])
     const std::vector<std::string> texts = sampleResults(count);
 
     FakePlatform platform;
-    Form1 big(platform, ".");
+    NativeTextProvider provider;
+    Form1 big(platform, provider, ".");
     big.Form_Load();
     big.show();
     std::vector<double> adds;
@@ -63,7 +65,7 @@ int main(int argc, char* argv[])
     }
     const ScrollTimes bigScroll = scrollAround(*big.ListView2, 300);
 
-    Form1 small(platform, ".");
+    Form1 small(platform, provider, ".");
     small.Form_Load();
     small.show();
     for (std::size_t i = 0; i < 1000; ++i)

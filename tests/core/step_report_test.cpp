@@ -31,7 +31,7 @@ TEST(StepReport, AppendsTheTrailerAfterTheLastLine)
 TEST(StepReport, ReportsAFailingStepAndGoesOnWithTheNext)
 {
     std::vector<std::string> shown;
-    StepReport report("P", [&](const std::string& text) { shown.push_back(text); });
+    StepReport report("P", [&](const StepFailure& failure) { shown.push_back(failure.text()); });
     std::vector<int> ran;
 
     EXPECT_TRUE(report.step(100, [&] { ran.push_back(100); }));
@@ -51,7 +51,7 @@ TEST(StepReport, ReportsAFailingStepAndGoesOnWithTheNext)
 TEST(StepReport, DescribesEveryKindOfFailure)
 {
     std::vector<std::string> shown;
-    StepReport report("P", [&](const std::string& text) { shown.push_back(text); });
+    StepReport report("P", [&](const StepFailure& failure) { shown.push_back(failure.text()); });
     report.step(100, [] { throw std::bad_alloc(); });
     report.step(102, [] { throw 42; });
     ASSERT_EQ(shown.size(), 2u);
@@ -61,7 +61,7 @@ TEST(StepReport, DescribesEveryKindOfFailure)
 
 TEST(StepReport, SurvivesAReportThatCannotBeShown)
 {
-    StepReport report("P", [](const std::string&) { throw std::runtime_error("no window"); });
+    StepReport report("P", [](const StepFailure&) { throw std::runtime_error("no window"); });
     EXPECT_FALSE(report.step(100, [] { throw Error("first"); }));
     EXPECT_TRUE(report.step(102, [] {}));
     EXPECT_EQ(report.failures(), 1);

@@ -3,6 +3,7 @@
 #include "tests/support/fake_platform.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
+#include "word/document_text_provider.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -71,13 +72,14 @@ class Form1Test : public QObject {
 
 private:
     std::unique_ptr<FakePlatform> platform;
+    NativeTextProvider provider;
     std::unique_ptr<Form1> form;
 
 private slots:
     void init()
     {
         platform = std::make_unique<FakePlatform>();
-        form = std::make_unique<Form1>(*platform, "/opt/lindenmoor");
+        form = std::make_unique<Form1>(*platform, provider, "/opt/lindenmoor");
         form->Form_Load();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

@@ -1,0 +1,238 @@
+#include "cli/cli.h"
+
+#include "cli/cli_arguments.h"
+#include "common/path.h"
+#include "common/step_report.h"
+#include "documents/folder_scan.h"
+#include "extract/line_extraction.h"
+#include "results/result_target.h"
+#include "word/document_text_provider.h"
+#include "word/document_texts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <unordered_set>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: lindenmoor-cli COMMAND [TEXT] [OPTIONS] PATH...
+
+Pulls text out of word-processor documents (.docx, .docm, .dotx, .dotm and plain
+text) the way Lindenmoor's windows do, and writes it to standard output.
+
+Commands:
+  text FILE                  the document's text exactly as read: paragraphs end
+                             with CR, table cells and rows with CR and character 7,
+                             footnotes follow the main text, each with one space
+  lines PATH...              every line (paragraph) of every document
+  containing TEXT PATH...    the lines that contain TEXT, ignoring case
+  not-containing TEXT PATH...
+                             the lines that do not contain TEXT, ignoring case
+
+Each result is written on a line of its own; a CR inside a result becomes a space.
+Documents are read in the order given. A PATH that is a folder is scanned with
+every folder below it: the folder's own files first, then each level of
+subfolders, in name order; hidden folders and files whose names start with "~"
+are left out.
+
+Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
+  --source        put each result's document path and ", " in front of it
+  --ext PATTERN   in folders, take files whose extension matches PATTERN ("*"
+                  and "?" are wildcards, case is ignored); may be repeated;
+                  the default is do* (.doc, .docx, .docm, .dot, ...)
+  --jobs N        read N documents at once (default: one per hardware thread);
+                  results still come out in document order
+  -h, --help      show this text
+
+Exit status: 0 when every document was read, 1 when some could not be (each is
+named on standard error), 2 for a usage error.
+)";
+
+// Writes results as they come, one per line. Remembers them only for a command whose
+// duplicate test needs them.
+class OutputResults final : public ResultTarget {
+public:
+    OutputResults(std::ostream& out, bool remember)
+        : m_out(out)
+        , m_remember(remember)
+    {
+    }
+
+    bool isListed(std::string_view text) const override
+    {
+        return m_seen.contains(std::string(text));
+    }
+
+    ~OutputResults() override { flush(); }
+
+    void append(std::string_view text) override
+    {
+        const std::size_t start = m_pending.size();
+        m_pending.append(text);
+        for (std::size_t cr = m_pending.find('\r', start); cr != std::string::npos;
+             cr = m_pending.find('\r', cr + 1))
+            m_pending[cr] = ' ';
+        m_pending.push_back('\n');
+        if (m_pending.size() >= kFlushBytes)
+            flush();
+        if (m_remember)
+            m_seen.emplace(text);
+    }
+
+    void flush()
+    {
+        m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+        m_pending.clear();
+    }
+
+private:
+    static constexpr std::size_t kFlushBytes = 64 * 1024;
+
+    std::ostream& m_out;
+    std::string m_pending;
+    bool m_remember;
+    std::unordered_set<std::string> m_seen;
+};
+
+std::vector<std::string> documentPaths(const CliArguments& arguments)
+{
+    std::vector<std::string> patterns;
+    for (const std::string& extension : arguments.extensions)
+        patterns.push_back("*." + extension);
+    if (patterns.empty())
+        patterns.push_back("*.do*");
+
+    std::vector<std::string> paths;
+    for (const std::string& path : arguments.paths) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(
+                std::filesystem::path(std::u8string(path.begin(), path.end())), error)) {
+            paths.push_back(path);
+            continue;
+        }
+        for (const std::string& folder : collectFolders(path)) {
+            std::vector<std::string> names;
+            for (const std::string& pattern : patterns)
+                for (std::string& name : listFolderFiles(folder, pattern))
+                    names.push_back(std::move(name));
+            std::sort(names.begin(), names.end());
+            names.erase(std::unique(names.begin(), names.end()), names.end());
+            for (const std::string& name : names)
+                if (!name.starts_with('~'))
+                    paths.push_back(joinPath(folder, name));
+        }
+    }
+    return paths;
+}
+
+LineFilter lineFilterOf(const std::string& command)
+{
+    if (command == "containing")
+        return LineFilter::Containing;
+    if (command == "not-containing")
+        return LineFilter::NotContaining;
+    return LineFilter::All;
+}
+
+const char* handlerOf(LineFilter filter)
+{
+    switch (filter) {
+    case LineFilter::All:
+        return "PushButton7_Click";
+    case LineFilter::Containing:
+        return "PushButton5_Click";
+    case LineFilter::NotContaining:
+        return "PushButton8_Click";
+    }
+    return "";
+}
+
+class Session {
+public:
+    Session(std::ostream& out, std::ostream& err)
+        : m_out(out)
+        , m_err(err)
+    {
+    }
+
+    int run(const CliArguments& arguments)
+    {
+        const std::vector<std::string> paths = documentPaths(arguments);
+        if (paths.empty()) {
+            m_err << "lindenmoor-cli: No files added.\n";
+            return 1;
+        }
+        const unsigned jobs = arguments.jobs ? arguments.jobs : DocumentTexts::hardwareJobs();
+        DocumentTexts texts(paths, m_provider, arguments.command == "text" ? 1 : jobs,
+            [this](const std::string& path, const std::string& description) {
+                unreadable(path, description);
+            });
+        if (arguments.command == "text") {
+            const std::string text = texts.take(0);
+            m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        } else {
+            extractAll(texts, arguments);
+        }
+        m_out.flush();
+        return m_failed ? 1 : 0;
+    }
+
+private:
+    void extractAll(DocumentTexts& texts, const CliArguments& arguments)
+    {
+        const LineFilter filter = lineFilterOf(arguments.command);
+        const LineQuery query(filter, arguments.texts.empty() ? "" : arguments.texts.front());
+        const ResultOptions options{.showSourceFilename = arguments.showSource};
+        OutputResults results(m_out, false);
+        StepReport report(
+            procedureName("Form1", handlerOf(filter)), [this](const StepFailure& failure) {
+                m_failed = true;
+                m_err << "lindenmoor-cli: " << failure.what << " (" << failure.procedure
+                      << ", line " << failure.line << ")\n";
+            });
+        for (std::size_t i = 0; i < texts.count(); ++i) {
+            const std::string text = texts.take(i);
+            extractLines(text, query, texts.path(i), options, results, report);
+        }
+    }
+
+    void unreadable(const std::string& path, const std::string& description)
+    {
+        m_failed = true;
+        m_err << "lindenmoor-cli: " << path << ": " << description << '\n';
+    }
+
+    std::ostream& m_out;
+    std::ostream& m_err;
+    NativeTextProvider m_provider;
+    bool m_failed = false;
+};
+
+} // namespace
+
+int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    CliArguments parsed;
+    try {
+        parsed = parseCliArguments(arguments);
+    } catch (const UsageError& error) {
+        err << "lindenmoor-cli: " << error.message << "\n\n" << kUsage;
+        return 2;
+    }
+    if (parsed.help) {
+        out << kUsage;
+        return 0;
+    }
+    try {
+        Session session(out, err);
+        return session.run(parsed);
+    } catch (const std::exception& error) {
+        err << "lindenmoor-cli: " << describeError(error) << '\n';
+        return 1;
+    }
+}
+
+} // namespace lindenmoor

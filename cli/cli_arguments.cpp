@@ -1,0 +1,90 @@
+#include "cli/cli_arguments.h"
+
+#include <charconv>
+
+namespace lindenmoor {
+
+namespace {
+
+// Takes the value of an option given as "--name value" or "--name=value".
+std::string optionValue(
+    const std::vector<std::string>& arguments, std::size_t& at, const std::string& name)
+{
+    const std::string& argument = arguments[at];
+    if (argument.size() > name.size() && argument[name.size()] == '=')
+        return argument.substr(name.size() + 1);
+    if (at + 1 >= arguments.size())
+        throw UsageError{name + " needs a value"};
+    return arguments[++at];
+}
+
+unsigned parseJobs(const std::string& text)
+{
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    if (error != std::errc() || end != text.data() + text.size() || jobs == 0 || jobs > 1024)
+        throw UsageError{"--jobs takes a whole number from 1 to 1024, not \"" + text + "\""};
+    return jobs;
+}
+
+bool isOption(const std::string& argument, const std::string& name)
+{
+    return argument == name || argument.starts_with(name + "=");
+}
+
+} // namespace
+
+std::optional<std::size_t> textsOfCommand(const std::string& command)
+{
+    if (command == "text" || command == "lines")
+        return 0;
+    if (command == "containing" || command == "not-containing")
+        return 1;
+    return std::nullopt;
+}
+
+CliArguments parseCliArguments(const std::vector<std::string>& arguments)
+{
+    CliArguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+            parsed.help = true;
+        } else if (!optionsEnded && argument == "--source") {
+            parsed.showSource = true;
+        } else if (!optionsEnded && isOption(argument, "--ext")) {
+            parsed.extensions.push_back(optionValue(arguments, at, "--ext"));
+        } else if (!optionsEnded && isOption(argument, "--jobs")) {
+            parsed.jobs = parseJobs(optionValue(arguments, at, "--jobs"));
+        } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
+            throw UsageError{"unknown option " + argument};
+        } else if (parsed.command.empty()) {
+            parsed.command = argument;
+            const std::optional<std::size_t> texts = textsOfCommand(argument);
+            if (!texts)
+                throw UsageError{"unknown command \"" + argument + "\""};
+            // The command's own texts are taken as they stand, even when they look like options.
+            for (std::size_t i = 0; i < *texts; ++i) {
+                if (++at >= arguments.size())
+                    throw UsageError{argument + " needs its text before the paths"};
+                parsed.texts.push_back(arguments[at]);
+            }
+        } else {
+            parsed.paths.push_back(argument);
+        }
+    }
+    if (parsed.help)
+        return parsed;
+    if (parsed.command.empty())
+        throw UsageError{"no command given"};
+    if (parsed.paths.empty())
+        throw UsageError{parsed.command + " needs at least one path"};
+    if (parsed.command == "text" && parsed.paths.size() != 1)
+        throw UsageError{"text takes exactly one file"};
+    return parsed;
+}
+
+} // namespace lindenmoor
