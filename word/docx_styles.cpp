@@ -71,20 +71,43 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether the part mentions hidden text at all, read in chunks without keeping them. A part
+// in UTF-16 cannot be searched this way and counts as mentioning it.
+bool mayHideText(const ZipArchive& package, std::uint64_t index)
+{
+    constexpr std::string_view kMark = "anish"; // vanish and specVanish
+    ZipEntryReader entry = package.open(index);
+    std::string window; // the end of the previous chunk, so a mark cut in two is still found
+    char chunk[16 * 1024];
+    bool first = true;
+    while (const std::size_t got = entry.read(chunk, sizeof chunk)) {
+        const std::string_view bytes(chunk, got);
+        if (first && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")))
+            return true;
+        first = false;
+        window.append(bytes.substr(0, kMark.size() - 1));
+        if (window.find(kMark) != std::string::npos || bytes.find(kMark) != std::string_view::npos)
+            return true;
+        window.assign(bytes.substr(got >= kMark.size() - 1 ? got - (kMark.size() - 1) : 0));
+    }
+    return false;
+}
+
+} // namespace
+
 DocxStyles DocxStyles::read(const ZipArchive& package, std::string_view partName)
 {
     DocxStyles styles;
     const auto index = package.find(partName);
-    if (!index)
-        return styles;
     // Styles matter here only for hidden text; most documents hide nothing, and their
     // (often large) styles need no parsing at all.
-    const std::string bytes = package.readAll(*index);
-    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    if (!utf16 && bytes.find("anish") == std::string::npos)
+    if (!index || !mayHideText(package, *index))
         return styles;
     StylesHandler handler(styles);
-    parseXml(partName, bytes, handler);
+    ZipEntryReader entry = package.open(*index);
+    parseXml(partName, entry, handler);
     styles.resolve();
     return styles;
 }
@@ -117,6 +140,8 @@ void DocxStyles::resolve()
 
 std::optional<bool> DocxStyles::hiddenByStyle(std::string_view styleId) const
 {
+    if (m_resolved.empty())
+        return std::nullopt;
     const auto found = m_resolved.find(styleId);
     return found == m_resolved.end() ? std::nullopt : found->second;
 }

@@ -107,6 +107,7 @@ private:
         std::string_view name;
         std::string_view value;
         bool plain; // no reference or white space to replace
+        bool declaresNamespace; // xmlns or xmlns:prefix
     };
 
     [[noreturn]] void fail(std::size_t at, const std::string& why) const
@@ -236,6 +237,7 @@ private:
             return needMore(at);
         const std::string_view name = m_data.substr(at + 1, p - at - 1);
         m_raw.clear();
+        m_declaresNamespaces = false;
         bool selfClosing = false;
         while (true) {
             while (p < size && isSpace(m_data[p]))
@@ -293,7 +295,10 @@ private:
                 if (v == '&' || v == '\t' || v == '\n' || v == '\r')
                     plain = false;
             }
-            m_raw.push_back({attributeName, value, plain});
+            const bool declaresNamespace = attributeName.starts_with("xmlns")
+                && (attributeName.size() == 5 || attributeName[5] == ':');
+            m_raw.push_back({attributeName, value, plain, declaresNamespace});
+            m_declaresNamespaces |= declaresNamespace;
             p = valueEnd + 1;
         }
         openElement(name, at);
@@ -341,7 +346,7 @@ private:
             ++bindings;
         }
         if (bindings)
-            m_cacheValid = false;
+            m_resolved = {};
 
         m_attributes.clear();
         for (std::size_t i = 0; i < m_raw.size(); ++i) {
@@ -372,7 +377,7 @@ private:
         m_handler.endElement({frame.ns, std::string_view(m_names).substr(frame.localStart)});
         if (frame.bindings) {
             m_bindings.resize(m_bindings.size() - frame.bindings);
-            m_cacheValid = false;
+            m_resolved = {};
         }
         m_names.resize(frame.nameStart);
         m_frames.pop_back();
@@ -398,15 +403,14 @@ private:
 
     std::string_view resolve(std::string_view prefix, std::size_t at)
     {
-        if (m_cacheValid && m_cachedPrefix == prefix)
-            return m_cachedUri;
+        for (const Resolved& recent : m_resolved)
+            if (recent.binding && recent.binding->prefix == prefix)
+                return recent.binding->uri;
         if (prefix == "xml")
             return kXmlNamespace;
         for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
             if (binding->prefix == prefix) {
-                m_cacheValid = true;
-                m_cachedPrefix = binding->prefix;
-                m_cachedUri = binding->uri;
+                m_resolved[m_nextResolved++ % m_resolved.size()] = {&*binding};
                 return binding->uri;
             }
         }
@@ -483,14 +487,18 @@ private:
     std::string m_names; // qualified names of the open elements, back to back
     std::vector<Frame> m_frames;
     std::deque<Binding> m_bindings;
-    bool m_cacheValid = false; // the last prefix resolved, while no binding has changed
-    std::string_view m_cachedPrefix;
-    std::string_view m_cachedUri;
+    // The prefixes resolved last, while no binding changes: documents use a handful at a time.
+    struct Resolved {
+        const Binding* binding = nullptr;
+    };
+    std::array<Resolved, 4> m_resolved{};
+    std::size_t m_nextResolved = 0;
     bool m_sawRoot = false;
     bool m_rootClosed = false;
 
     std::string m_decoded;
     std::vector<RawAttribute> m_raw;
+    bool m_declaresNamespaces = false;
     std::vector<std::string> m_values;
     std::vector<XmlAttribute> m_attributes;
 };

@@ -37,6 +37,9 @@ public:
         return std::nullopt;
     }
 
+    auto begin() const noexcept { return m_attributes.begin(); }
+    auto end() const noexcept { return m_attributes.end(); }
+
 private:
     const std::vector<XmlAttribute>& m_attributes;
 };
