@@ -1,5 +1,6 @@
 #include "app/list_model.h"
 #include "app/main_window.h"
+#include "tests/support/docx_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
@@ -333,6 +334,69 @@ private slots:
         moveMouseOver(form->PushButton9);
         moveMouseOver(form.get(), {2, 2}); // the window background
         QCOMPARE(pointer.value(), MousePointer::Default);
+    }
+
+    void extractsLinesFromRealDocuments()
+    {
+        fixture::TemporaryFolder folder;
+        const std::string report = folder.file("report.docx");
+        const std::string broken = folder.file("broken.docx");
+        const std::string body = fixture::paragraph("Quarterly report")
+            + "<w:p><w:r><w:t xml:space=\"preserve\">Total: </w:t></w:r><w:r><w:fldChar "
+              "w:fldCharType=\"begin\"/></w:r>"
+              "<w:r><w:instrText>=SUM(ABOVE)</w:instrText></w:r><w:r><w:fldChar "
+              "w:fldCharType=\"separate\"/></w:r>"
+              "<w:r><w:t>312</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+              "<w:r><w:rPr><w:vanish/></w:rPr><w:t>secret</w:t></w:r>"
+              "<w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>"
+            + fixture::paragraph("") + fixture::paragraph("Straße ÉTÉ") + "<w:tbl><w:tr><w:tc>"
+            + fixture::paragraph("cell one") + "</w:tc><w:tc>" + fixture::paragraph("cell two")
+            + "</w:tc></w:tr></w:tbl>";
+        const std::string notes
+            = "<w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r>"
+              "<w:r><w:t xml:space=\"preserve\"> Audited.</w:t></w:r></w:p></w:footnote>";
+        fixture::writeFile(report, fixture::makeDocx({body, notes}));
+        fixture::writeFile(broken, "PK\x03\x04 cut short");
+        form->documents().add(report);
+        form->documents().add(broken);
+
+        QTest::mouseClick(form->PushButton7, Qt::LeftButton);
+        QCOMPARE(entries(form->results()),
+            (std::vector<std::string>{"Quarterly report", "Total: 312\x02", "Straße ÉTÉ",
+                "cell one cell two  ", " Audited. "}));
+        QCOMPARE(platform->plainMessages(), (std::vector<std::string>{"Done."}));
+        QCOMPARE(platform->errorReports().size(), 1u);
+        QVERIFY(platform->errorReports()[0].starts_with(
+            "The document is damaged: not a readable zip archive"));
+        QVERIFY(platform->errorReports()[0].ends_with("\r\n\r\nfile1:" + broken));
+        QCOMPARE(form->pointer().value(), MousePointer::Default);
+
+        form->PushButton9->click();
+        form->Check14->setChecked(true);
+        form->Text1->setText(QStringLiteral("été"));
+        QTest::mouseClick(form->PushButton5, Qt::LeftButton);
+        QCOMPARE(entries(form->results()), (std::vector<std::string>{report + ", Straße ÉTÉ"}));
+
+        form->PushButton9->click();
+        form->Check14->setChecked(false);
+        form->Text2->setText(QStringLiteral("CELL"));
+        platform->messages.clear();
+        QTest::mouseClick(form->PushButton8, Qt::LeftButton);
+        QCOMPARE(entries(form->results()),
+            (std::vector<std::string>{
+                "Quarterly report", "Total: 312\x02", "Straße ÉTÉ", "\a", "\a", " Audited. "}));
+        QCOMPARE(platform->plainMessages(), std::vector<std::string>{}); // no "Done." for this one
+        settle();
+        QCOMPARE(form->ListView2->model()->rowCount(), 6);
+    }
+
+    void lineCommandsNeedDocuments()
+    {
+        for (QPushButton* button : {form->PushButton7, form->PushButton5, form->PushButton8})
+            QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(platform->plainMessages(),
+            (std::vector<std::string>{"No files added.", "No files added.", "No files added."}));
+        QCOMPARE(form->results().count(), 0u);
     }
 
     void closingSetsTheFlagAndEndsTheProgram()

@@ -1,0 +1,102 @@
+#include "cli/cli.h"
+
+#include "tests/support/docx_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace lindenmoor {
+namespace {
+
+using fixture::paragraph;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome cli(std::vector<std::string> arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runCli(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+struct Cli : ::testing::Test {
+    fixture::TemporaryFolder folder;
+    std::string a = folder.file("a.docx");
+    std::string b = folder.file("sub/b.DOCX");
+
+    void SetUp() override
+    {
+        std::filesystem::create_directory(folder.file("sub"));
+        fixture::writeFile(a,
+            fixture::makeDocx(
+                {paragraph("Alpha one") + paragraph("alpha two") + paragraph("Beta")}));
+        fixture::writeFile(b,
+            fixture::makeDocx({"<w:tbl><w:tr><w:tc>" + paragraph("cell") + "</w:tc><w:tc>"
+                + paragraph("ALPHA cell") + "</w:tc></w:tr></w:tbl>"}));
+        fixture::writeFile(folder.file("notes.txt"), "alpha in text\r\n");
+    }
+};
+
+TEST_F(Cli, TextWritesTheDocumentTextUntouched)
+{
+    const Outcome outcome = cli({"text", b});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "cell\r\aALPHA cell\r\a\r\a\r");
+}
+
+TEST_F(Cli, LineCommandsWriteOneResultPerLine)
+{
+    EXPECT_EQ(cli({"lines", a, b}).out, "Alpha one\nalpha two\nBeta\ncell ALPHA cell  \n");
+    // The filtering commands split cells apart, so a later cell starts with its mark (7).
+    EXPECT_EQ(cli({"containing", "alpha", a, b}).out, "Alpha one\nalpha two\n\aALPHA cell\n");
+    EXPECT_EQ(cli({"not-containing", "ALPHA", "--source", a}).out, a + ", Beta\n");
+    // The command's own text is taken as it stands, even when it looks like an option.
+    EXPECT_EQ(cli({"--source", "containing", "--source", a}).out, "");
+    EXPECT_EQ(cli({"lines", "--", "--source"}).status, 1);
+}
+
+TEST_F(Cli, ScansFoldersByExtension)
+{
+    EXPECT_EQ(cli({"lines", folder.path()}).out, "Alpha one\nalpha two\nBeta\ncell ALPHA cell  \n");
+    EXPECT_EQ(cli({"lines", "--ext", "txt", folder.path()}).out, "alpha in text\n");
+    // The folder's own files in name order, then the subfolder's.
+    EXPECT_EQ(
+        cli({"containing", "alpha", folder.path(), "--ext=txt", "--ext", "docx", "--jobs", "3"})
+            .out,
+        "Alpha one\nalpha two\nalpha in text\n\aALPHA cell\n");
+}
+
+TEST_F(Cli, NamesEachUnreadableDocumentAndExitsWithOne)
+{
+    const std::string missing = folder.file("missing.docx");
+    const Outcome outcome = cli({"lines", missing, a});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "lindenmoor-cli: " + missing + ": The file does not exist\n");
+    EXPECT_EQ(outcome.out, "Alpha one\nalpha two\nBeta\n");
+    EXPECT_EQ(cli({"lines", folder.file("sub"), "--ext", "none"}).status, 1);
+}
+
+TEST_F(Cli, RefusesBadUsageWithStatusTwo)
+{
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{},
+             {"frobnicate", a}, {"lines"}, {"containing"}, {"lines", "--jobs", "0", a},
+             {"lines", "--jobs", a}, {"lines", "--colour", a}, {"text", a, b}}) {
+        const Outcome outcome = cli(arguments);
+        EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(arguments);
+        EXPECT_NE(outcome.err.find("Usage: lindenmoor-cli"), std::string::npos);
+        EXPECT_EQ(outcome.out, "");
+    }
+    const Outcome help = cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--jobs N"), std::string::npos);
+}
+
+} // namespace
+} // namespace lindenmoor

@@ -1,0 +1,72 @@
+#include "word/document_format.h"
+#include "word/document_reader.h"
+#include "word/document_text_builder.h"
+#include "word/plain_text_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace lindenmoor {
+namespace {
+
+TEST(DocumentTextBuilder, MakesCellMarksFromTheLastParagraphMark)
+{
+    DocumentTextBuilder builder;
+    builder.text("A");
+    builder.paragraphEnd();
+    builder.cellEnd();
+    builder.cellEnd(); // a cell without a paragraph of its own
+    builder.rowEnd();
+    builder.text("after");
+    builder.sectionEnd();
+    EXPECT_EQ(builder.finish(), "A\r\a\r\a\r\aafter\f\r");
+}
+
+TEST(DocumentTextBuilder, AppendsReferredFootnotesEachWithOneSpace)
+{
+    DocumentTextBuilder builder;
+    builder.text("x");
+    builder.footnoteReference("b", true);
+    builder.footnoteReference("a", false);
+    builder.footnoteReference("missing", true);
+    builder.paragraphEnd();
+    for (const char* id : {"a", "b"}) {
+        builder.beginFootnote(id);
+        builder.text("\x02 note ");
+        builder.text(id);
+        builder.paragraphEnd();
+        builder.endFootnote();
+    }
+    EXPECT_EQ(builder.finish(), "x\x02\x02\r note b  note a ");
+}
+
+TEST(PlainTextReader, EachLineIsAParagraph)
+{
+    EXPECT_EQ(documentTextFromBytes("one\r\ntwo\rthree\nfour"), "one\rtwo\rthree\rfour\r");
+    EXPECT_EQ(documentTextFromBytes("ends with newline\n\n"), "ends with newline\r\r");
+    EXPECT_EQ(documentTextFromBytes(""), "\r");
+    EXPECT_EQ(documentTextFromBytes("tab\tand\fform feed"), "tab\tand\fform feed\r");
+}
+
+TEST(PlainTextReader, TakesTheEncodingFromTheBytes)
+{
+    EXPECT_EQ(documentTextFromBytes("\xEF\xBB\xBF"
+                                    "café"),
+        "café\r");
+    EXPECT_EQ(documentTextFromBytes(std::string("\xFF\xFEh\0\xE9\0\n\0", 8)), "hé\r");
+    EXPECT_EQ(documentTextFromBytes(std::string("\xFE\xFF\0h\0\xE9", 6)), "hé\r");
+    EXPECT_EQ(documentTextFromBytes("na\xEFve \x80"), "naïve €\r"); // not UTF-8: Windows-1252
+    EXPECT_EQ(documentTextFromBytes("déjà vu"), "déjà vu\r");
+}
+
+TEST(SniffFormat, LooksAtContentNotNames)
+{
+    EXPECT_EQ(sniffFormat("PK\x03\x04...").format, FileFormat::Zip);
+    EXPECT_EQ(sniffFormat("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1").format, FileFormat::CompoundFile);
+    EXPECT_EQ(sniffFormat("{\\rtf1\\ansi").format, FileFormat::Rtf);
+    EXPECT_EQ(sniffFormat("Dear Sir,\r\n").format, FileFormat::PlainText);
+    EXPECT_EQ(sniffFormat("\x89PNG\r\n").description, "a PNG picture");
+    EXPECT_EQ(sniffFormat(std::string("ab\0cd", 5)).format, FileFormat::Other);
+}
+
+} // namespace
+} // namespace lindenmoor

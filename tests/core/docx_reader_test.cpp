@@ -1,0 +1,251 @@
+#include "word/document_reader.h"
+
+#include "common/error.h"
+#include "tests/support/docx_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace lindenmoor {
+namespace {
+
+using fixture::Docx;
+using fixture::paragraph;
+
+std::string textOf(const Docx& docx)
+{
+    return documentTextFromBytes(fixture::makeDocx(docx));
+}
+
+std::string run(const std::string& inner)
+{
+    return "<w:r>" + inner + "</w:r>";
+}
+
+// The message a document that cannot be read gives, or "" when it reads.
+std::string failureOf(const std::string& bytes)
+{
+    try {
+        documentTextFromBytes(bytes);
+        return "";
+    } catch (const Error& error) {
+        return error.what();
+    }
+}
+
+TEST(DocxReader, ParagraphsEndWithCarriageReturns)
+{
+    EXPECT_EQ(
+        textOf({paragraph("One") + paragraph("") + paragraph("  Three  ")}), "One\r\r  Three  \r");
+    EXPECT_EQ(textOf({""}), "\r"); // an empty body still has its final paragraph mark
+}
+
+TEST(DocxReader, RunsJoinAndKeepTheirCharacters)
+{
+    const std::string body = "<w:p>" + run("<w:t>Ca</w:t>")
+        + run("<w:t xml:space=\"preserve\">fé </w:t>")
+        + run("<w:tab/><w:t>x</w:t><w:br/><w:t>y</w:t><w:br w:type=\"page\"/><w:br "
+              "w:type=\"column\"/><w:cr/>")
+        + run("<w:noBreakHyphen/><w:softHyphen/><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/>")
+        + run("<w:t>&lt;&amp;&gt; &#x1F600;</w:t>") + "</w:p>";
+    EXPECT_EQ(textOf({body}), "Café \tx\vy\f\x0e\v\x1e\x1f(<&> \xF0\x9F\x98\x80\r");
+}
+
+TEST(DocxReader, TextWithoutPreserveLosesOuterWhiteSpace)
+{
+    EXPECT_EQ(textOf({"<w:p>" + run("<w:t>  a  </w:t>")
+                  + run("<w:t xml:space=\"preserve\">  b  </w:t>") + "</w:p>"}),
+        "a  b  \r");
+}
+
+TEST(DocxReader, TablesEndCellsAndRowsWithCellMarks)
+{
+    const std::string table = "<w:tbl><w:tblGrid><w:gridCol/><w:gridCol/></w:tblGrid>"
+                              "<w:tr><w:tc>"
+        + paragraph("A") + "</w:tc><w:tc>" + paragraph("B1") + paragraph("B2")
+        + "</w:tc></w:tr>"
+          "<w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr>"
+        + paragraph("")
+        + "</w:tc></w:tr>"
+          "</w:tbl>";
+    // The table is the last block, so Word's final paragraph follows it.
+    EXPECT_EQ(textOf({table}), "A\r\aB1\rB2\r\a\r\a\r\a\r\a\r");
+    EXPECT_EQ(
+        textOf({paragraph("x") + table + paragraph("y")}), "x\rA\r\aB1\rB2\r\a\r\a\r\a\r\ay\r");
+}
+
+TEST(DocxReader, NestedTablesAndDeletedRows)
+{
+    const std::string inner = "<w:tbl><w:tr><w:tc>" + paragraph("i") + "</w:tc></w:tr></w:tbl>";
+    const std::string deletedRow = "<w:tr><w:trPr><w:del w:id=\"9\" w:author=\"a\"/></w:trPr><w:tc>"
+        + paragraph("gone") + "</w:tc></w:tr>";
+    const std::string outer = "<w:tbl><w:tr><w:tc>" + inner + paragraph("o") + "</w:tc></w:tr>"
+        + deletedRow + "</w:tbl>";
+    EXPECT_EQ(textOf({outer + paragraph("")}), "i\r\a\r\ao\r\a\r\a\r");
+}
+
+TEST(DocxReader, FieldsShowTheirResultsOnly)
+{
+    const std::string complex = "<w:p>" + run("<w:t xml:space=\"preserve\">Page </w:t>")
+        + run("<w:fldChar w:fldCharType=\"begin\"/>") + run("<w:instrText> PAGE </w:instrText>")
+        + run("<w:fldChar w:fldCharType=\"separate\"/>") + run("<w:t>7</w:t>")
+        + run("<w:fldChar w:fldCharType=\"end\"/>") + "</w:p>";
+    EXPECT_EQ(textOf({complex}), "Page 7\r");
+
+    // A field inside another field's code is code too; one inside a result keeps its result.
+    const std::string nested = "<w:p>" + run("<w:fldChar w:fldCharType=\"begin\"/>")
+        + run("<w:instrText>IF </w:instrText>") + run("<w:fldChar w:fldCharType=\"begin\"/>")
+        + run("<w:t>hidden code</w:t>") + run("<w:fldChar w:fldCharType=\"separate\"/>")
+        + run("<w:t>inner</w:t>") + run("<w:fldChar w:fldCharType=\"end\"/>")
+        + run("<w:fldChar w:fldCharType=\"separate\"/>") + run("<w:t>outer </w:t>")
+        + run("<w:fldChar w:fldCharType=\"begin\"/>") + run("<w:instrText>X</w:instrText>")
+        + run("<w:fldChar w:fldCharType=\"separate\"/>") + run("<w:t>in result</w:t>")
+        + run("<w:fldChar w:fldCharType=\"end\"/>") + run("<w:fldChar w:fldCharType=\"end\"/>")
+        + "</w:p>";
+    EXPECT_EQ(textOf({nested}), "outerin result\r");
+
+    const std::string simple = "<w:p><w:fldSimple w:instr=\" DATE \">" + run("<w:t>1 May</w:t>")
+        + "</w:fldSimple>" + "<w:hyperlink r:id=\"rId9\">" + run("<w:t>link</w:t>")
+        + "</w:hyperlink></w:p>";
+    EXPECT_EQ(textOf({simple}), "1 Maylink\r");
+}
+
+TEST(DocxReader, HiddenTextIsLeftOut)
+{
+    const std::string styles
+        = "<w:docDefaults><w:rPrDefault><w:rPr><w:sz "
+          "w:val=\"22\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+          "<w:style w:type=\"character\" w:styleId=\"Secret\"><w:rPr><w:vanish/></w:rPr></w:style>"
+          "<w:style w:type=\"character\" w:styleId=\"MoreSecret\"><w:basedOn "
+          "w:val=\"Secret\"/></w:style>"
+          "<w:style w:type=\"paragraph\" "
+          "w:styleId=\"HiddenPara\"><w:rPr><w:vanish/></w:rPr></w:style>";
+    const std::string body = "<w:p>" + run("<w:rPr><w:vanish/></w:rPr><w:t>direct</w:t>")
+        + run("<w:rPr><w:rStyle w:val=\"MoreSecret\"/></w:rPr><w:t>styled</w:t>")
+        + run("<w:rPr><w:rStyle w:val=\"Secret\"/><w:vanish w:val=\"0\"/></w:rPr><w:t>shown</w:t>")
+        + run("<w:rPr><w:specVanish/></w:rPr><w:t>special</w:t>") + "</w:p>"
+        + "<w:p><w:pPr><w:pStyle w:val=\"HiddenPara\"/></w:pPr>" + run("<w:t>whole paragraph</w:t>")
+        + "</w:p>" + "<w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr>"
+        + run("<w:t xml:space=\"preserve\">mark hidden, </w:t>") + "</w:p>" + paragraph("joined");
+    EXPECT_EQ(textOf({body, "", styles}), "shown\rmark hidden, joined\r");
+}
+
+TEST(DocxReader, TrackedChangesShowTheFinalText)
+{
+    const std::string body = "<w:p><w:ins w:id=\"1\">"
+        + run("<w:t xml:space=\"preserve\">new </w:t>") + "</w:ins><w:del w:id=\"2\">"
+        + run("<w:delText>old </w:delText>") + "</w:del>" + run("<w:t>kept</w:t>") + "<w:moveFrom>"
+        + run("<w:t>moved away</w:t>") + "</w:moveFrom></w:p>"
+        + "<w:p><w:pPr><w:rPr><w:del w:id=\"3\"/></w:rPr></w:pPr>"
+        + run("<w:t xml:space=\"preserve\">joined </w:t>") + "</w:p>" + paragraph("next");
+    EXPECT_EQ(textOf({body}), "new kept\rjoined next\r");
+}
+
+TEST(DocxReader, PicturesTextBoxesAndPropertiesGiveNoText)
+{
+    const std::string body = "<w:p>" + run("<w:t>before</w:t>")
+        + run("<w:drawing><wp:inline xmlns:wp=\"urn:wp\"><w:txbxContent>" + paragraph("in a box")
+            + "</w:txbxContent></wp:inline></w:drawing>")
+        + run("<w:pict><w:txbxContent>" + paragraph("vml box") + "</w:txbxContent></w:pict>")
+        + "<mc:AlternateContent><mc:Choice Requires=\"wps\">" + run("<w:t>[choice]</w:t>")
+        + "</mc:Choice><mc:Fallback>" + run("<w:t>[fallback]</w:t>")
+        + "</mc:Fallback></mc:AlternateContent>"
+        + "<w:sdt><w:sdtPr><w:alias w:val=\"Title\"/><w:placeholder><w:docPart "
+          "w:val=\"x\"/></w:placeholder></w:sdtPr>"
+          "<w:sdtContent>"
+        + run("<w:t>control</w:t>") + "</w:sdtContent></w:sdt>" + run("<w:t>after</w:t>")
+        + "</w:p>";
+    EXPECT_EQ(textOf({body}), "before[choice]controlafter\r");
+}
+
+TEST(DocxReader, SectionBreaksReplaceTheParagraphMark)
+{
+    EXPECT_EQ(textOf({"<w:p><w:pPr><w:sectPr/></w:pPr>" + run("<w:t>end of section</w:t>")
+                  + "</w:p>" + paragraph("next")}),
+        "end of section\fnext\r");
+}
+
+TEST(DocxReader, FootnotesFollowTheMainTextInReferenceOrder)
+{
+    const std::string body = "<w:p>" + run("<w:t>A</w:t>")
+        + run("<w:footnoteReference w:id=\"3\"/>") + run("<w:t>B</w:t>")
+        + run("<w:footnoteReference w:id=\"2\"/>")
+        + run("<w:footnoteReference w:customMarkFollows=\"1\" w:id=\"4\"/><w:t>*</w:t>") + "</w:p>";
+    const std::string notes = "<w:footnote w:type=\"separator\" w:id=\"-1\">" + paragraph("----")
+        + "</w:footnote>" + "<w:footnote w:type=\"continuationSeparator\" w:id=\"0\">"
+        + paragraph("--") + "</w:footnote>" + "<w:footnote w:id=\"2\"><w:p>"
+        + run("<w:footnoteRef/>") + run("<w:t xml:space=\"preserve\"> Two</w:t>")
+        + "</w:p></w:footnote>" + "<w:footnote w:id=\"3\"><w:p>" + run("<w:footnoteRef/>")
+        + run("<w:t xml:space=\"preserve\"> Three</w:t>") + "</w:p>" + paragraph("second paragraph")
+        + "</w:footnote>" + "<w:footnote w:id=\"4\">" + paragraph("custom") + "</w:footnote>"
+        + "<w:footnote w:id=\"5\">" + paragraph("never referred to") + "</w:footnote>";
+    EXPECT_EQ(textOf({body, notes}),
+        "A\x02"
+        "B\x02*\r Three\rsecond paragraph  Two custom ");
+}
+
+TEST(DocxReader, FindsTheMainPartThroughRelationshipsInEitherNamespace)
+{
+    Docx renamed{paragraph("renamed")};
+    renamed.mainPart = "content/main part.xml";
+    EXPECT_EQ(textOf(renamed), "renamed\r");
+
+    Docx strict{paragraph("strict") + "<w:p><m:oMath><m:r><m:t>x=1</m:t></m:r></m:oMath></w:p>"};
+    strict.strict = true;
+    EXPECT_EQ(textOf(strict), "strict\rx=1\r");
+
+    Docx macro{paragraph("macros")};
+    macro.mainContentType = "application/vnd.ms-word.document.macroEnabled.main+xml";
+    EXPECT_EQ(textOf(macro), "macros\r");
+}
+
+TEST(DocxReader, SaysPlainlyWhyADocumentCannotBeRead)
+{
+    Docx sheet{paragraph("x")};
+    sheet.mainContentType
+        = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+    EXPECT_EQ(
+        failureOf(fixture::makeDocx(sheet)), "Not a Word document: the package is a spreadsheet");
+    EXPECT_EQ(failureOf(fixture::makeZip({{"notes.txt", "hello"}})),
+        "Not a Word document: the file is a zip archive");
+    EXPECT_EQ(failureOf("%PDF-1.7\n..."), "Not a Word document: the file is a PDF file");
+    EXPECT_EQ(failureOf(std::string("\0\1\2\3binary", 10)),
+        "Not a Word document: the file is a binary file, not a document");
+
+    const std::string broken = fixture::makeDocx({"<w:p><w:r><w:t>unclosed</w:r></w:p>"});
+    EXPECT_EQ(failureOf(broken).substr(0, 57),
+        "The document is damaged: word/document.xml: bad XML at by");
+    const std::string zipHead = fixture::makeDocx({paragraph("x")}).substr(0, 200);
+    EXPECT_EQ(
+        failureOf(zipHead).substr(0, 49), "The document is damaged: not a readable zip archi");
+
+    std::string encrypted = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(500, '\0');
+    encrypted += std::string("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+    EXPECT_EQ(failureOf(encrypted), "The document is protected by a password");
+
+    EXPECT_NE(failureOf(fixture::makeDocx({"<w:altChunk r:id=\"rId5\"/>"})).find("altChunk"),
+        std::string::npos);
+    const std::string doctype = fixture::makeZip({{"[Content_Types].xml", "<Types/>"},
+        {"_rels/.rels", "<!DOCTYPE x [<!ENTITY a \"b\">]><Relationships/>"}});
+    EXPECT_NE(failureOf(doctype).find("document type declaration"), std::string::npos);
+}
+
+TEST(DocumentReader, ReadsFilesAndNamesWhatIsWrongWithThem)
+{
+    fixture::TemporaryFolder folder;
+    fixture::writeFile(folder.file("a.docx"), fixture::makeDocx({paragraph("from a file")}));
+    EXPECT_EQ(readDocumentText(folder.file("a.docx")), "from a file\r");
+    EXPECT_THROW(readDocumentText(folder.file("missing.docx")), Error);
+    try {
+        readDocumentText(folder.file("missing.docx"));
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "The file does not exist");
+    }
+    try {
+        readDocumentText(folder.path());
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "The path is a folder, not a file");
+    }
+}
+
+} // namespace
+} // namespace lindenmoor

@@ -1,0 +1,60 @@
+#include "common/encoding.h"
+#include "common/text.h"
+
+#include <gtest/gtest.h>
+
+namespace lindenmoor {
+namespace {
+
+TEST(LowerCase, MapsEveryScriptOneCharacterForOne)
+{
+    EXPECT_EQ(lowerCase("ABC xyz 123"), "abc xyz 123");
+    EXPECT_EQ(lowerCase("ÀÉÎÕÜ Straße"), "àéîõü straße");
+    EXPECT_EQ(lowerCase("ΣΟΦΙΑ"), "σοφια"); // simple mapping: no final sigma
+    EXPECT_EQ(lowerCase("МОСКВА Київ"), "москва київ");
+    EXPECT_EQ(lowerCase("İSTANBUL"), "istanbul"); // simple mapping of dotted capital I
+    EXPECT_EQ(lowerCase("ẞ"), "ß");
+    EXPECT_EQ(lowerCase("中文 😀"), "中文 😀");
+    EXPECT_EQ(lowerCase("A\xFF"
+                        "B\xC3"),
+        "a\xFF"
+        "b\xC3"); // bytes that are not UTF-8 pass through
+}
+
+TEST(ContainsLowered, IgnoresCaseOfTheText)
+{
+    std::string scratch;
+    EXPECT_TRUE(containsLowered("xAbCx", "abc", scratch));
+    EXPECT_TRUE(containsLowered("ÜNIcode", "üni", scratch));
+    EXPECT_FALSE(containsLowered("ab c", "abc", scratch));
+    EXPECT_TRUE(containsLowered("anything", "", scratch));
+    EXPECT_TRUE(containsLowered("", "", scratch));
+    EXPECT_FALSE(containsLowered("", "a", scratch));
+}
+
+TEST(ReplaceAll, ReplacesFromTheStartWithoutOverlap)
+{
+    EXPECT_EQ(replaceAll("aaa", "aa", "b"), "ba");
+    EXPECT_EQ(replaceAll("x:\\\\y:\\\\", ":\\\\", ":\\"), "x:\\y:\\");
+    EXPECT_EQ(replaceAll("abc", "", "z"), "abc");
+}
+
+TEST(Encoding, DecodesLegacyAndUtf16Text)
+{
+    EXPECT_EQ(windows1252ToUtf8("caf\xE9 \x80 \x93\x94 \x81"), "café € “” \xC2\x81");
+    EXPECT_EQ(utf16ToUtf8(std::string("A\0\xE9\0=\xD8\0\xDE", 8), false), "Aé😀");
+    EXPECT_EQ(utf16ToUtf8(std::string("\0A\0\xE9", 4), true), "Aé");
+    EXPECT_EQ(utf16ToUtf8(std::string("\x3D\xD8"
+                                      "A\0",
+                              4),
+                  false),
+        "\xEF\xBF\xBD"
+        "A"); // lone surrogate
+    EXPECT_EQ(utf16ToUtf8(std::string("A\0B", 3), false), "A\xEF\xBF\xBD"); // odd last byte
+    EXPECT_TRUE(isValidUtf8("plain café 中文 😀"));
+    EXPECT_FALSE(isValidUtf8("caf\xE9"));
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")); // an encoded surrogate
+}
+
+} // namespace
+} // namespace lindenmoor

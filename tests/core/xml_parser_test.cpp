@@ -1,0 +1,244 @@
+#include "word/xml_parser.h"
+
+#include "common/error.h"
+
+#include <expat.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+namespace {
+
+// Every event as one line, text runs joined, attributes sorted: two parsers that agree
+// produce the same list.
+class Recorder final : public XmlHandler {
+public:
+    std::vector<std::string> events;
+
+    void startElement(const XmlName& name, const XmlAttributes& attributes) override
+    {
+        flushText();
+        std::vector<std::string> sorted;
+        for (const XmlAttribute& attribute : attributes)
+            sorted.push_back(std::string(attribute.name.ns) + "|"
+                + std::string(attribute.name.local) + "=" + std::string(attribute.value));
+        std::sort(sorted.begin(), sorted.end());
+        std::string event = "start " + std::string(name.ns) + "|" + std::string(name.local);
+        for (const std::string& attribute : sorted)
+            event += " " + attribute;
+        events.push_back(event);
+    }
+    void endElement(const XmlName& name) override
+    {
+        flushText();
+        events.push_back("end " + std::string(name.ns) + "|" + std::string(name.local));
+    }
+    void characters(std::string_view text) override { m_text.append(text); }
+    void flushText()
+    {
+        if (!m_text.empty())
+            events.push_back("text " + m_text);
+        m_text.clear();
+    }
+
+private:
+    std::string m_text;
+};
+
+std::vector<std::string> ours(std::string_view xml)
+{
+    Recorder recorder;
+    parseXml("test.xml", xml, recorder);
+    recorder.flushText();
+    return recorder.events;
+}
+
+// The same events as expat gives them, for comparison.
+std::vector<std::string> expats(std::string_view xml)
+{
+    struct State {
+        std::vector<std::string> events;
+        std::string text;
+        void flush()
+        {
+            if (!text.empty())
+                events.push_back("text " + text);
+            text.clear();
+        }
+    } state;
+    auto name = [](const char* raw) {
+        std::string text(raw);
+        const std::size_t separator = text.find('\x01');
+        return separator == std::string::npos
+            ? "|" + text
+            : text.substr(0, separator) + "|" + text.substr(separator + 1);
+    };
+    XML_Parser parser = XML_ParserCreateNS("UTF-8", '\x01');
+    XML_SetUserData(parser, &state);
+    static auto nameOf = name;
+    XML_SetElementHandler(
+        parser,
+        [](void* data, const char* element, const char** attributes) {
+            auto& s = *static_cast<State*>(data);
+            s.flush();
+            std::vector<std::string> sorted;
+            for (const char** pair = attributes; *pair; pair += 2)
+                sorted.push_back(nameOf(pair[0]) + "=" + pair[1]);
+            std::sort(sorted.begin(), sorted.end());
+            std::string event = "start " + nameOf(element);
+            for (const std::string& attribute : sorted)
+                event += " " + attribute;
+            s.events.push_back(event);
+        },
+        [](void* data, const char* element) {
+            auto& s = *static_cast<State*>(data);
+            s.flush();
+            s.events.push_back("end " + nameOf(element));
+        });
+    XML_SetCharacterDataHandler(parser, [](void* data, const char* text, int length) {
+        static_cast<State*>(data)->text.append(text, static_cast<std::size_t>(length));
+    });
+    const bool ok = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    if (!ok)
+        return {"expat refused it"};
+    state.flush();
+    return state.events;
+}
+
+std::string attributeOf(std::string_view xml, std::string_view ns, std::string_view local)
+{
+    struct Finder final : XmlHandler {
+        std::string_view ns, local;
+        std::string found = "(none)";
+        void startElement(const XmlName&, const XmlAttributes& attributes) override
+        {
+            if (auto value = attributes.find(ns, local); value && found == "(none)")
+                found = *value;
+        }
+        void endElement(const XmlName&) override { }
+    } finder;
+    finder.ns = ns;
+    finder.local = local;
+    parseXml("test.xml", xml, finder);
+    return finder.found;
+}
+
+std::string failureOf(std::string_view xml)
+{
+    try {
+        ours(xml);
+        return "";
+    } catch (const Error& error) {
+        return error.what();
+    }
+}
+
+TEST(XmlParser, ResolvesNamespacesByUriNotPrefix)
+{
+    const std::string xml
+        = "<?xml version=\"1.0\"?><a:root xmlns:a=\"urn:one\" xmlns=\"urn:default\">"
+          "<plain/><b:x xmlns:b=\"urn:one\"/><a:y xmlns:a=\"urn:two\"/><a:z/></a:root>";
+    EXPECT_EQ(ours(xml),
+        (std::vector<std::string>{"start urn:one|root", "start urn:default|plain",
+            "end urn:default|plain", "start urn:one|x", "end urn:one|x", "start urn:two|y",
+            "end urn:two|y", "start urn:one|z", "end urn:one|z", "end urn:one|root"}));
+    EXPECT_EQ(attributeOf("<r xmlns:w=\"urn:w\" w:val=\"1\" val=\"2\"/>", "urn:w", "val"), "1");
+    EXPECT_EQ(attributeOf("<r xmlns:w=\"urn:w\" w:val=\"1\" val=\"2\"/>", "", "val"), "2");
+    EXPECT_EQ(
+        attributeOf("<r xml:space='preserve'/>", "http://www.w3.org/XML/1998/namespace", "space"),
+        "preserve");
+}
+
+TEST(XmlParser, ReplacesReferencesAndNormalisesLineEnds)
+{
+    EXPECT_EQ(ours("<r>a &lt;&gt;&amp;&quot;&apos; &#65;&#x42;&#x1F600;\r\nb\rc<![CDATA[<raw> "
+                   "&amp;]]></r>"),
+        (std::vector<std::string>{
+            "start |r", "text a <>&\"' AB\xF0\x9F\x98\x80\nb\nc<raw> &amp;", "end |r"}));
+    EXPECT_EQ(attributeOf("<r v=\"a&amp;b\tc\r\nd&#10;\"/>", "", "v"), "a&b c d\n");
+}
+
+TEST(XmlParser, RefusesWhatIsNotWellFormedOrNotAllowed)
+{
+    EXPECT_NE(failureOf("<!DOCTYPE r [<!ENTITY e \"boom\">]><r>&e;</r>")
+                  .find("document type declaration"),
+        std::string::npos);
+    EXPECT_NE(failureOf("<r>&e;</r>").find("undefined entity &e;"), std::string::npos);
+    EXPECT_NE(failureOf("<r><a></b></r>").find("does not match"), std::string::npos);
+    EXPECT_NE(failureOf("<r><x:a/></r>").find("not bound"), std::string::npos);
+    EXPECT_NE(failureOf("<r/>junk").find("text after the root element"), std::string::npos);
+    EXPECT_NE(failureOf("<r/><s/>").find("after the root element"), std::string::npos);
+    EXPECT_NE(failureOf("<r><a>").find("ends inside the element"), std::string::npos);
+    EXPECT_NE(failureOf("<r a=\"1").find("ends inside a tag"), std::string::npos);
+    EXPECT_NE(failureOf("<r>&#0;</r>").find("does not allow"), std::string::npos);
+    EXPECT_NE(failureOf("").find("no element found"), std::string::npos);
+    EXPECT_NE(failureOf(std::string(600, '<')).find("bad XML at byte"), std::string::npos);
+    std::string deep;
+    for (int i = 0; i < 1000; ++i)
+        deep += "<a>";
+    EXPECT_NE(failureOf(deep).find("nested deeper"), std::string::npos);
+}
+
+TEST(XmlParser, ReadsOtherEncodings)
+{
+    const std::string utf16 = std::string("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18);
+    EXPECT_EQ(ours(utf16), (std::vector<std::string>{"start |r", "text \xC3\xA9", "end |r"}));
+    EXPECT_EQ(ours("<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9</r>"),
+        (std::vector<std::string>{"start |r", "text \xC3\xA9", "end |r"}));
+    EXPECT_NE(failureOf("<?xml version='1.0' encoding='EBCDIC'?><r/>").find("not supported"),
+        std::string::npos);
+}
+
+// Random documents, large enough to cross the parser's read chunks at every kind of token,
+// must give exactly the events expat gives.
+TEST(XmlParser, AgreesWithExpatOnGeneratedDocuments)
+{
+    std::mt19937 random(42);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const char* const pieces[] = {"plain text ", "&amp;", "&lt;&gt;", "&#233;", "&#x4E2D;", "\r\n",
+        "\r", "caf\xC3\xA9 ", "<![CDATA[<cdata>]]>", "<!-- note -->", "<?pi data?>", "   ",
+        "\xE4\xB8\xAD\xE6\x96\x87"};
+    for (int document = 0; document < 40; ++document) {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w:doc xmlns:w=\"urn:w\" "
+                          "xmlns=\"urn:d\">";
+        std::vector<std::string> open;
+        const int size = 2000 + pick(6000);
+        for (int step = 0; step < size; ++step) {
+            const int action = pick(10);
+            if (action < 3 && open.size() < 40) {
+                const std::string name
+                    = pick(2) ? "w:e" + std::to_string(pick(5)) : "e" + std::to_string(pick(3));
+                xml += "<" + name
+                    + (pick(2) ? " w:val=\"v&amp;" + std::to_string(pick(99)) + "\"" : "")
+                    + (pick(4) == 0 ? " xmlns:w=\"urn:w" + std::to_string(pick(3)) + "\"" : "")
+                    + (pick(3) ? " a='1'" : "");
+                if (pick(3) == 0) {
+                    xml += "/>";
+                } else {
+                    xml += ">";
+                    open.push_back(name);
+                }
+            } else if (action < 5 && !open.empty()) {
+                xml += "</" + open.back() + " >";
+                open.pop_back();
+            } else {
+                xml += pieces[pick(std::size(pieces))];
+            }
+        }
+        while (!open.empty()) {
+            xml += "</" + open.back() + ">";
+            open.pop_back();
+        }
+        xml += "</w:doc>\n";
+        ASSERT_EQ(ours(xml), expats(xml))
+            << "document " << document << " of " << xml.size() << " bytes";
+    }
+}
+
+} // namespace
+} // namespace lindenmoor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lindenmoor::fixture {
+
+// A zip archive holding entries (name, content), built in memory.
+std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries);
+
+// The parts of a small WordprocessingML package; each holds the inner XML of its part, with
+// the prefix w bound to the WordprocessingML namespace (and r, mc, m to theirs).
+struct Docx {
+    std::string body = {}; // inside w:body
+    std::string footnotes = {}; // inside w:footnotes; no footnotes part when empty
+    std::string styles = {}; // inside w:styles; no styles part when empty
+    bool strict = false; // the strict namespaces instead of the transitional ones
+    std::string mainPart = "word/document.xml";
+    std::string mainContentType
+        = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+};
+
+std::string makeDocx(const Docx& docx);
+
+// A paragraph holding one run of text.
+std::string paragraph(const std::string& text);
+
+// Writes bytes to path, creating or replacing the file.
+void writeFile(const std::string& path, const std::string& bytes);
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& path() const noexcept { return m_path; }
+    // path + "/" + name
+    std::string file(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+} // namespace lindenmoor::fixture

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/error.h"
+#include "word/document_text_provider.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace lindenmoor {
+
+// Document texts by path, without files. A path it does not know cannot be read. Safe to
+// use from several threads; delay makes every read take that long.
+class FakeTextProvider final : public DocumentTextProvider {
+public:
+    std::map<std::string, std::string> texts;
+    bool startable = true;
+    bool running = false;
+    std::chrono::milliseconds delay{0};
+    std::atomic<int> reads{0};
+
+    bool canStart() override { return startable; }
+    bool isRunning() override { return running; }
+    bool concurrent() const override { return true; }
+
+    std::string documentText(const std::string& path) override
+    {
+        ++reads;
+        if (delay.count())
+            std::this_thread::sleep_for(delay * (1 + path.size() % 3));
+        const auto found = texts.find(path);
+        if (found == texts.end())
+            throw Error("The file does not exist");
+        return found->second;
+    }
+};
+
+} // namespace lindenmoor
