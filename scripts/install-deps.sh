@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lindenmoor builds, runs and tests with, when any is missing.
 # Quick when everything is there; needs root (or sudo) only when something must be installed.
+# With "bench", also what the benchmarks compare with.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
     libgtest-dev libgmock-dev
     fonts-liberation2 fonts-dejavu-core
 )
+if [[ ${1:-} == bench ]]; then
+    packages+=(python3 python3-docx pandoc docx2txt time)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

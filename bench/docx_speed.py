@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""Reading .docx at scale: lindenmoor-cli against the usual tools, side by side in one run.
+
+Usage: docx_speed.py BUILD_DIR CORPUS_DIR [--runs N]
+
+CORPUS_DIR holds .docx files (gen_corpus.py docx CORPUS_DIR -n 1000 --seed 1). Every
+figure is the median of N runs (3 by default). pandoc is timed on an evenly spaced sample
+of 60 documents, being far too slow for the whole set; its rate is per document all the same.
+"""
+import argparse, os, statistics, subprocess, sys, time, zipfile
+
+
+def median_of(runs, work):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        work()
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
+
+
+def per_document(command, files):
+    def work():
+        for f in files:
+            subprocess.run(command + [f], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    return work
+
+
+def python_docx_loop(files):
+    script = ("import sys, docx\n"
+              "for f in sys.argv[1:]:\n"
+              "    '\\n'.join(p.text for p in docx.Document(f).paragraphs)\n")
+    return lambda: subprocess.run([sys.executable, '-c', script] + files, check=True)
+
+
+def python_inflate(files):
+    def work():
+        for f in files:
+            with zipfile.ZipFile(f) as z:
+                for name in z.namelist():
+                    if name.startswith('word/') and name.endswith('.xml') or name in ('[Content_Types].xml', '_rels/.rels'):
+                        z.read(name)
+    return work
+
+
+def floor(build, corpus, jobs, runs):
+    seconds = []
+    for _ in range(runs):
+        out = subprocess.run([os.path.join(build, 'bench', 'inflate_floor'), '--jobs', str(jobs), corpus],
+                             capture_output=True, text=True, check=True).stdout.split()
+        seconds.append(float(out[1]))
+    return statistics.median(seconds)
+
+
+def peak_memory_kb(command):
+    result = subprocess.run(['/usr/bin/time', '-f', '%M'] + command, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, check=True)
+    return int(result.stderr.strip().splitlines()[-1])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('build')
+    parser.add_argument('corpus')
+    parser.add_argument('--runs', type=int, default=3)
+    args = parser.parse_args()
+    files = sorted(os.path.join(args.corpus, f) for f in os.listdir(args.corpus) if f.endswith('.docx'))
+    n = len(files)
+    cli = os.path.join(args.build, 'cli', 'lindenmoor-cli')
+    jobs = os.cpu_count() or 1
+    sample = files[::max(1, n // 60)][:60]
+
+    rows = []  # (what, documents, seconds)
+    ours = median_of(args.runs, lambda: subprocess.run([cli, 'lines', args.corpus], stdout=subprocess.DEVNULL, check=True))
+    ours_one = median_of(args.runs, lambda: subprocess.run([cli, 'lines', '--jobs', '1', args.corpus],
+                                                           stdout=subprocess.DEVNULL, check=True))
+    rows.append((f'lindenmoor-cli lines (--jobs {jobs}, the default)', n, ours))
+    rows.append(('lindenmoor-cli lines --jobs 1', n, ours_one))
+    floor_one = floor(args.build, args.corpus, 1, args.runs)
+    floor_all = floor(args.build, args.corpus, jobs, args.runs)
+    rows.append(('floor: inflate the parts read, C++, 1 thread', n, floor_one))
+    rows.append((f'floor: inflate the parts read, C++, {jobs} threads', n, floor_all))
+    peers = {}
+    peers['python inflate'] = median_of(args.runs, python_inflate(files))
+    rows.append(('python zipfile: inflate the parts', n, peers['python inflate']))
+    peers['python-docx'] = median_of(args.runs, python_docx_loop(files))
+    rows.append(('python-docx loop, one process', n, peers['python-docx']))
+    peers['docx2txt'] = median_of(args.runs, per_document(['docx2txt'], files))
+    rows.append(('docx2txt, once per document', n, peers['docx2txt']))
+    pandoc = median_of(args.runs, per_document(['pandoc', '-f', 'docx', '-t', 'plain'], sample))
+    rows.append(('pandoc, once per document', len(sample), pandoc))
+    memory = peak_memory_kb([cli, 'lines', args.corpus])
+
+    rate = lambda docs, seconds: docs / seconds
+    ours_rate = rate(n, ours)
+    print(f'Reading {n} .docx files from {args.corpus}; medians of {args.runs} runs\n')
+    print('| what | documents | seconds | documents/s |')
+    print('|---|---:|---:|---:|')
+    for what, docs, seconds in rows:
+        print(f'| {what} | {docs} | {seconds:.3f} | {rate(docs, seconds):.0f} |')
+    print('\n| check | measured | target | |')
+    print('|---|---:|---:|---|')
+    checks = [
+        ('documents/s against pandoc', ours_rate / rate(len(sample), pandoc), 100, 'at least'),
+        ('documents/s against docx2txt', ours_rate / rate(n, peers['docx2txt']), 10, 'at least'),
+        ('documents/s against python-docx', ours_rate / rate(n, peers['python-docx']), 5, 'at least'),
+        ('time against the floor (1 thread)', ours / floor_one, 2, 'at most'),
+        (f'time against the floor ({jobs} threads)', ours / floor_all, None, ''),
+        ('--jobs 1 time against the floor (1 thread)', ours_one / floor_one, None, ''),
+        ('peak memory, MB', memory / 1024, 64, 'at most'),
+    ]
+    failed = False
+    for what, value, target, how in checks:
+        ok = target is None or (value >= target if how == 'at least' else value <= target)
+        failed |= not ok
+        print(f'| {what} | {value:.2f} | {how + " " + str(target) if target else "(for information)"} | '
+              f'{"ok" if ok else "MISSED"} |')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
