@@ -85,6 +85,11 @@ bool isValidUtf8(std::string_view bytes) noexcept
     return true;
 }
 
+char32_t windows1252ToUnicode(unsigned char byte) noexcept
+{
+    return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
+}
+
 std::string windows1252ToUtf8(std::string_view bytes)
 {
     std::string out;
@@ -93,10 +98,8 @@ std::string windows1252ToUtf8(std::string_view bytes)
         const auto value = static_cast<unsigned char>(byte);
         if (value < 0x80)
             out.push_back(byte);
-        else if (value < 0xA0)
-            appendUtf8(out, kWindows1252High[value - 0x80]);
         else
-            appendUtf8(out, value);
+            appendUtf8(out, windows1252ToUnicode(value));
     }
     return out;
 }

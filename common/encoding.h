@@ -10,6 +10,9 @@ void appendUtf8(std::string& out, char32_t codePoint);
 
 bool isValidUtf8(std::string_view bytes) noexcept;
 
+// One Windows-1252 byte as a Unicode code point.
+char32_t windows1252ToUnicode(unsigned char byte) noexcept;
+
 // Windows-1252, the Western legacy code page, to UTF-8. Bytes it leaves undefined map to the
 // control characters of the same value, as Windows maps them.
 std::string windows1252ToUtf8(std::string_view bytes);

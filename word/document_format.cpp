@@ -66,6 +66,11 @@ SniffedFormat sniffFormat(std::string_view bytes)
             return {FileFormat::Other, signature.description};
     if (looksBinary(bytes.substr(0, 64 * 1024)))
         return {FileFormat::Other, "a binary file, not a document"};
+    const std::string_view head = bytes.substr(0, 4096);
+    if (head.find("<?xml") != std::string_view::npos
+        && (head.find("schemas.microsoft.com/office/word/2003/wordml") != std::string_view::npos
+            || head.find("<pkg:package") != std::string_view::npos))
+        return {FileFormat::WordXml, {}};
     return {FileFormat::PlainText, {}};
 }
 

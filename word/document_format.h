@@ -10,6 +10,7 @@ enum class FileFormat {
     Zip, // a package: WordprocessingML or OpenDocument
     CompoundFile, // Word 97-2003, or a password-protected package
     Rtf,
+    WordXml, // Word 2003 XML or a flat XML package: Word's, but not read here
     PlainText,
     Other, // something no word processor opens as text
 };

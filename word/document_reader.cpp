@@ -1,6 +1,8 @@
 #include "word/document_reader.h"
 
 #include "common/file_bytes.h"
+#include "word/compound_file.h"
+#include "word/doc_reader.h"
 #include "word/document_format.h"
 #include "word/document_text_builder.h"
 #include "word/docx_reader.h"
@@ -25,14 +27,21 @@ void readPackage(std::string_view bytes, TextSink& sink)
     throwNotWordDocument("the file is a zip archive");
 }
 
-void readCompoundFile(std::string_view bytes)
+void readCompoundFile(std::string_view bytes, TextSink& sink)
 {
-    // A password-protected package keeps its content in this stream; names are UTF-16LE.
-    constexpr std::string_view kEncryptedPackage(
-        "E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
-    if (bytes.find(kEncryptedPackage) != std::string_view::npos)
+    const CompoundFile file(bytes);
+    if (file.hasStream("WordDocument")) {
+        readWordBinary(file, sink);
+        return;
+    }
+    // A password-protected package keeps its content in this stream.
+    if (file.hasStream("EncryptedPackage"))
         throwProtected();
-    throw Error("Word 97-2003 documents (.doc) cannot be read yet");
+    if (file.hasStream("Workbook") || file.hasStream("Book"))
+        throwNotWordDocument("the file is a spreadsheet");
+    if (file.hasStream("PowerPoint Document"))
+        throwNotWordDocument("the file is a presentation");
+    throwNotWordDocument("the compound file holds no Word document");
 }
 
 } // namespace
@@ -46,10 +55,12 @@ std::string documentTextFromBytes(std::string_view bytes)
         readPackage(bytes, builder);
         break;
     case FileFormat::CompoundFile:
-        readCompoundFile(bytes);
+        readCompoundFile(bytes, builder);
         break;
     case FileFormat::Rtf:
         throw Error("RTF documents cannot be read yet");
+    case FileFormat::WordXml:
+        throw Error("Word XML documents (Word 2003 XML, flat XML packages) are not supported");
     case FileFormat::PlainText:
         readPlainText(bytes, builder);
         break;

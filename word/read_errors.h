@@ -19,7 +19,7 @@ namespace lindenmoor {
 
 [[noreturn]] inline void throwProtected()
 {
-    throw Error("The document is protected by a password");
+    throw Error("The document is password-protected");
 }
 
 } // namespace lindenmoor

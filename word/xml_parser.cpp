@@ -607,9 +607,10 @@ public:
             if (kept + kReadChunk > m_capacity) {
                 m_capacity = std::max(m_capacity * 2, kept + kReadChunk);
                 auto grown = std::make_unique_for_overwrite<char[]>(m_capacity);
-                std::memcpy(grown.get(), m_storage.get() + m_begin, kept);
+                if (kept)
+                    std::memcpy(grown.get(), m_storage.get() + m_begin, kept);
                 m_storage = std::move(grown);
-            } else {
+            } else if (kept) {
                 std::memmove(m_storage.get(), m_storage.get() + m_begin, kept);
             }
             m_begin = 0;

@@ -1,0 +1,604 @@
+#include "word/doc_reader.h"
+
+#include "common/encoding.h"
+#include "word/compound_file.h"
+#include "word/little_endian.h"
+#include "word/read_errors.h"
+#include "word/text_sink.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr std::size_t kFkpSize = 512;
+constexpr std::size_t kMaxPieces = 1'000'000;
+constexpr std::size_t kMaxFootnotes = 1'000'000;
+
+// Character properties this reader cares about.
+struct CharacterFlags {
+    bool hidden = false;
+    bool deleted = false;
+};
+
+// Paragraph properties that turn a paragraph mark into a table mark.
+struct ParagraphFlags {
+    bool rowEnd = false; // the row's own mark (depth 1 stored as 7, deeper as 13)
+    bool innerCellEnd = false; // a cell end of a nested table, stored as 13
+};
+
+template <class Flags> struct Run {
+    std::uint32_t fcStart;
+    std::uint32_t fcEnd;
+    Flags flags;
+};
+
+struct Piece {
+    std::uint32_t cpStart;
+    std::uint32_t cpEnd;
+    std::uint32_t fc; // as stored: bit 30 marks 8-bit text
+    std::uint16_t prm;
+    bool compressed() const { return (fc & 0x40000000) != 0; }
+    std::uint32_t byteOffset() const { return compressed() ? (fc & 0x3FFFFFFF) / 2 : fc; }
+};
+
+// Calls visit(sprm, operand) for each property modifier of a grpprl. Sizes come from the
+// sprm itself; a grpprl cut short ends the walk.
+template <class Visit> void forEachSprm(std::string_view grpprl, Visit&& visit)
+{
+    std::size_t at = 0;
+    while (at + 2 <= grpprl.size()) {
+        const std::uint16_t sprm = le::u16(grpprl, at, "a property");
+        at += 2;
+        std::size_t size = 0;
+        switch (sprm >> 13) {
+        case 0:
+        case 1:
+            size = 1;
+            break;
+        case 2:
+        case 4:
+        case 5:
+            size = 2;
+            break;
+        case 3:
+            size = 4;
+            break;
+        case 7:
+            size = 3;
+            break;
+        case 6:
+            if (sprm == 0xD608 || sprm == 0xD606) { // table definitions: a two-byte size, plus one
+                if (at + 2 > grpprl.size())
+                    return;
+                size = le::u16(grpprl, at, "a property") + 1;
+            } else if (sprm == 0xC615 && at < grpprl.size()
+                && static_cast<unsigned char>(grpprl[at]) == 255) {
+                // Tab changes too long for a one-byte size: count them instead.
+                std::size_t p = at + 1;
+                if (p >= grpprl.size())
+                    return;
+                const std::size_t deleted = static_cast<unsigned char>(grpprl[p]);
+                p += 1 + 4 * deleted;
+                if (p >= grpprl.size())
+                    return;
+                const std::size_t added = static_cast<unsigned char>(grpprl[p]);
+                size = (p - at) + 1 + 3 * added;
+            } else {
+                if (at >= grpprl.size())
+                    return;
+                size = 1 + static_cast<unsigned char>(grpprl[at]);
+            }
+            break;
+        }
+        if (size > grpprl.size() - at)
+            return;
+        visit(sprm, grpprl.substr(at, size));
+        at += size;
+    }
+}
+
+// A toggle: 0 off, 1 on, 0x80 as the style says, 0x81 the opposite of the style. Styles are
+// not read, so they count as off.
+bool toggled(std::string_view operand)
+{
+    const auto value = static_cast<unsigned char>(operand.empty() ? 0 : operand[0]);
+    return value == 1 || value == 0x81;
+}
+
+void applyCharacterSprm(std::uint16_t sprm, std::string_view operand, CharacterFlags& flags)
+{
+    switch (sprm) {
+    case 0x083C: // sprmCFVanish
+    case 0x0818: // sprmCFSpecVanish
+        flags.hidden = toggled(operand);
+        break;
+    case 0x0800: // sprmCFRMarkDel
+        flags.deleted = toggled(operand);
+        break;
+    default:
+        break;
+    }
+}
+
+struct Fib {
+    bool encrypted = false;
+    bool tableStream1 = false;
+    std::uint32_t ccpText = 0;
+    std::uint32_t ccpFtn = 0;
+    std::uint32_t fcPlcffndRef = 0, lcbPlcffndRef = 0;
+    std::uint32_t fcPlcffndTxt = 0, lcbPlcffndTxt = 0;
+    std::uint32_t fcPlcfBteChpx = 0, lcbPlcfBteChpx = 0;
+    std::uint32_t fcPlcfBtePapx = 0, lcbPlcfBtePapx = 0;
+    std::uint32_t fcClx = 0, lcbClx = 0;
+};
+
+Fib readFib(std::string_view document)
+{
+    const char* const where = "the file information block";
+    const std::uint16_t ident = le::u16(document, 0x00, where);
+    const std::uint16_t nFib = le::u16(document, 0x02, where);
+    if (ident == 0xA5DC || (ident == 0xA5EC && nFib < 0xC0))
+        throw Error("Word 6.0/95 documents are not supported");
+    if (ident != 0xA5EC)
+        throwNotWordDocument("the compound file holds no Word 97-2003 document");
+    const std::uint16_t flags = le::u16(document, 0x0A, where);
+    Fib fib;
+    fib.encrypted = (flags & 0x0100) != 0;
+    fib.tableStream1 = (flags & 0x0200) != 0;
+    if (fib.encrypted)
+        return fib;
+    if (le::u16(document, 0x20, where) != 14 || le::u16(document, 0x3E, where) != 22)
+        throwDamaged("the file information block has an unexpected layout");
+    const std::uint16_t pairs = le::u16(document, 0x98, where);
+    if (pairs < 0x5D)
+        throwDamaged("the file information block is too short");
+    fib.ccpText = le::u32(document, 0x4C, where);
+    fib.ccpFtn = le::u32(document, 0x50, where);
+    fib.fcPlcffndRef = le::u32(document, 0xAA, where);
+    fib.lcbPlcffndRef = le::u32(document, 0xAE, where);
+    fib.fcPlcffndTxt = le::u32(document, 0xB2, where);
+    fib.lcbPlcffndTxt = le::u32(document, 0xB6, where);
+    fib.fcPlcfBteChpx = le::u32(document, 0xFA, where);
+    fib.lcbPlcfBteChpx = le::u32(document, 0xFE, where);
+    fib.fcPlcfBtePapx = le::u32(document, 0x102, where);
+    fib.lcbPlcfBtePapx = le::u32(document, 0x106, where);
+    fib.fcClx = le::u32(document, 0x1A2, where);
+    fib.lcbClx = le::u32(document, 0x1A6, where);
+    return fib;
+}
+
+class WordBinaryReader {
+public:
+    WordBinaryReader(const CompoundFile& file, TextSink& sink)
+        : m_sink(sink)
+    {
+        std::optional<std::string> document = file.readStream("WordDocument");
+        if (!document)
+            throwNotWordDocument("the compound file holds no Word document");
+        m_document = std::move(*document);
+        m_fib = readFib(m_document);
+        if (m_fib.encrypted)
+            throwProtected();
+        std::optional<std::string> table
+            = file.readStream(m_fib.tableStream1 ? "1Table" : "0Table");
+        if (!table)
+            throwDamaged("the table stream is missing");
+        m_table = std::move(*table);
+        readPieceTable();
+        m_characterRuns = readCharacterRuns();
+        m_paragraphRuns = readParagraphRuns();
+        readFootnotes();
+    }
+
+    void read()
+    {
+        const std::uint64_t footnotesEnd = std::uint64_t{m_fib.ccpText} + m_fib.ccpFtn;
+        if (m_pieces.empty() || footnotesEnd > m_pieces.back().cpEnd)
+            throwDamaged("the text runs past the piece table");
+        emitStory(0, m_fib.ccpText, true);
+        for (std::size_t i = 0; i < m_footnoteReferences.size(); ++i) {
+            const std::uint64_t start = std::uint64_t{m_fib.ccpText} + m_footnoteTexts[i];
+            const std::uint64_t end = std::uint64_t{m_fib.ccpText} + m_footnoteTexts[i + 1];
+            if (start > end || end > footnotesEnd)
+                throwDamaged("a footnote lies outside the footnote text");
+            m_sink.beginFootnote(std::to_string(i));
+            emitStory(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end), false);
+            m_sink.endFootnote();
+        }
+    }
+
+private:
+    void readPieceTable()
+    {
+        const std::string_view clx
+            = le::slice(m_table, m_fib.fcClx, m_fib.lcbClx, "the piece table");
+        std::size_t at = 0;
+        while (at < clx.size() && clx[at] == 0x01) { // property changes the pieces refer to
+            const std::uint16_t size = le::u16(clx, at + 1, "the piece table");
+            m_pieceProperties.push_back(le::slice(clx, at + 3, size, "the piece table"));
+            at += 3 + size;
+        }
+        if (at >= clx.size() || clx[at] != 0x02)
+            throwDamaged("the piece table is missing");
+        const std::uint32_t size = le::u32(clx, at + 1, "the piece table");
+        const std::string_view plc = le::slice(clx, at + 5, size, "the piece table");
+        if (plc.size() < 4 || (plc.size() - 4) % 12 != 0)
+            throwDamaged("the piece table has an impossible size");
+        const std::size_t count = (plc.size() - 4) / 12;
+        if (count > kMaxPieces)
+            throwDamaged("the piece table holds more than a million pieces");
+        m_pieces.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Piece piece;
+            piece.cpStart = le::u32(plc, 4 * i, "the piece table");
+            piece.cpEnd = le::u32(plc, 4 * (i + 1), "the piece table");
+            const std::size_t pcd = 4 * (count + 1) + 8 * i;
+            piece.fc = le::u32(plc, pcd + 2, "the piece table");
+            piece.prm = le::u16(plc, pcd + 6, "the piece table");
+            if (piece.cpEnd < piece.cpStart
+                || (!m_pieces.empty() && piece.cpStart != m_pieces.back().cpEnd))
+                throwDamaged("the piece table is out of order");
+            const std::uint64_t bytes
+                = std::uint64_t{piece.cpEnd - piece.cpStart} * (piece.compressed() ? 1 : 2);
+            if (piece.byteOffset() > m_document.size()
+                || bytes > m_document.size() - piece.byteOffset())
+                throwDamaged("a piece of text lies outside the document");
+            m_pieces.push_back(piece);
+        }
+    }
+
+    // The pages of a bin table: aFC[n + 1] then n page numbers, each a 512-byte page.
+    std::vector<std::string_view> formattedPages(std::uint32_t fc, std::uint32_t lcb) const
+    {
+        std::vector<std::string_view> pages;
+        if (lcb == 0)
+            return pages;
+        const std::string_view plc = le::slice(m_table, fc, lcb, "a formatting table");
+        if (plc.size() < 4 || (plc.size() - 4) % 8 != 0)
+            throwDamaged("a formatting table has an impossible size");
+        const std::size_t count = (plc.size() - 4) / 8;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t page
+                = le::u32(plc, 4 * (count + 1) + 4 * i, "a formatting table") & 0x3FFFFF;
+            pages.push_back(le::slice(
+                m_document, std::uint64_t{page} * kFkpSize, kFkpSize, "a formatting page"));
+        }
+        return pages;
+    }
+
+    std::vector<Run<CharacterFlags>> readCharacterRuns() const
+    {
+        std::vector<Run<CharacterFlags>> runs;
+        for (const std::string_view page :
+            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx)) {
+            const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
+            if (4 * (count + 1) + count > kFkpSize - 1)
+                throwDamaged("a character formatting page is out of shape");
+            for (std::size_t i = 0; i < count; ++i) {
+                Run<CharacterFlags> run{le::u32(page, 4 * i, "a formatting page"),
+                    le::u32(page, 4 * (i + 1), "a formatting page"), {}};
+                const std::size_t offset
+                    = 2 * static_cast<unsigned char>(page[4 * (count + 1) + i]);
+                if (offset != 0) {
+                    const std::size_t size = le::u8(page, offset, "a formatting page");
+                    forEachSprm(le::slice(page, offset + 1, size, "a formatting page"),
+                        [&](std::uint16_t sprm, std::string_view operand) {
+                            applyCharacterSprm(sprm, operand, run.flags);
+                        });
+                }
+                if (run.flags.hidden || run.flags.deleted)
+                    runs.push_back(run);
+            }
+        }
+        std::sort(runs.begin(), runs.end(),
+            [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; });
+        return runs;
+    }
+
+    std::vector<Run<ParagraphFlags>> readParagraphRuns() const
+    {
+        std::vector<Run<ParagraphFlags>> runs;
+        for (const std::string_view page :
+            formattedPages(m_fib.fcPlcfBtePapx, m_fib.lcbPlcfBtePapx)) {
+            const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
+            if (4 * (count + 1) + 13 * count > kFkpSize - 1)
+                throwDamaged("a paragraph formatting page is out of shape");
+            for (std::size_t i = 0; i < count; ++i) {
+                Run<ParagraphFlags> run{le::u32(page, 4 * i, "a formatting page"),
+                    le::u32(page, 4 * (i + 1), "a formatting page"), {}};
+                const std::size_t offset
+                    = 2 * static_cast<unsigned char>(page[4 * (count + 1) + 13 * i]);
+                if (offset == 0)
+                    continue;
+                std::size_t size = 2 * std::size_t{le::u8(page, offset, "a formatting page")};
+                std::size_t start = offset + 1;
+                if (size == 0) {
+                    size = 2 * std::size_t{le::u8(page, offset + 1, "a formatting page")};
+                    start = offset + 2;
+                } else {
+                    size -= 1;
+                }
+                const std::string_view papx = le::slice(page, start, size, "a formatting page");
+                if (papx.size() < 2)
+                    continue;
+                forEachSprm(papx.substr(2), [&](std::uint16_t sprm, std::string_view operand) {
+                    const bool on = !operand.empty() && operand[0] != 0;
+                    if (sprm == 0x2417 || sprm == 0x244C) // sprmPFTtp, sprmPFInnerTtp
+                        run.flags.rowEnd |= on;
+                    else if (sprm == 0x244B) // sprmPFInnerTableCell
+                        run.flags.innerCellEnd |= on;
+                });
+                if (run.flags.rowEnd || run.flags.innerCellEnd)
+                    runs.push_back(run);
+            }
+        }
+        std::sort(runs.begin(), runs.end(),
+            [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; });
+        return runs;
+    }
+
+    void readFootnotes()
+    {
+        if (m_fib.lcbPlcffndRef == 0 || m_fib.ccpFtn == 0)
+            return;
+        const std::string_view references = le::slice(
+            m_table, m_fib.fcPlcffndRef, m_fib.lcbPlcffndRef, "the footnote references");
+        const std::string_view texts
+            = le::slice(m_table, m_fib.fcPlcffndTxt, m_fib.lcbPlcffndTxt, "the footnote texts");
+        if (references.size() < 4 || (references.size() - 4) % 6 != 0)
+            throwDamaged("the footnote references have an impossible size");
+        const std::size_t count = (references.size() - 4) / 6;
+        if (count > kMaxFootnotes || texts.size() / 4 < count + 1)
+            throwDamaged("the footnote texts do not match their references");
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t cp = le::u32(references, 4 * i, "the footnote references");
+            const auto numbering = static_cast<std::int16_t>(
+                le::u16(references, 4 * (count + 1) + 2 * i, "the footnote references"));
+            m_footnoteReferences.push_back({cp, numbering != 0});
+        }
+        for (std::size_t i = 0; i <= count; ++i)
+            m_footnoteTexts.push_back(le::u32(texts, 4 * i, "the footnote texts"));
+    }
+
+    template <class Flags>
+    static const Flags* flagsAt(const std::vector<Run<Flags>>& runs, std::uint32_t fc)
+    {
+        auto after = std::upper_bound(runs.begin(), runs.end(), fc,
+            [](std::uint32_t value, const Run<Flags>& run) { return value < run.fcStart; });
+        if (after == runs.begin())
+            return nullptr;
+        const Run<Flags>& run = *(after - 1);
+        return fc < run.fcEnd ? &run.flags : nullptr;
+    }
+
+    CharacterFlags pieceFlags(const Piece& piece) const
+    {
+        CharacterFlags flags;
+        if (piece.prm & 1) { // Prm1: an index into the property changes
+            const std::size_t index = piece.prm >> 1;
+            if (index < m_pieceProperties.size())
+                forEachSprm(
+                    m_pieceProperties[index], [&](std::uint16_t sprm, std::string_view operand) {
+                        applyCharacterSprm(sprm, operand, flags);
+                    });
+        } else { // Prm0: one modifier inline
+            const unsigned isprm = (piece.prm >> 1) & 0x7F;
+            const char value = static_cast<char>(piece.prm >> 8);
+            const std::string_view operand(&value, 1);
+            if (isprm == 0x5C || isprm == 0x51)
+                flags.hidden = toggled(operand);
+            else if (isprm == 0x41)
+                flags.deleted = toggled(operand);
+        }
+        return flags;
+    }
+
+    void flushText()
+    {
+        if (!m_pending.empty())
+            m_sink.text(m_pending);
+        m_pending.clear();
+    }
+
+    void paragraphMark(std::uint32_t fc, bool cellMark)
+    {
+        flushText();
+        const ParagraphFlags* flags = flagsAt(m_paragraphRuns, fc);
+        if (flags && flags->rowEnd) {
+            m_sink.rowEnd();
+        } else if (cellMark || (flags && flags->innerCellEnd)) {
+            m_sink.paragraphEnd();
+            m_sink.cellEnd();
+        } else {
+            m_sink.paragraphEnd();
+        }
+    }
+
+    void character(char32_t c, std::uint32_t cp, std::uint32_t fc,
+        const CharacterFlags& pieceFlagsValue, bool main)
+    {
+        // Fields: code between 19 and 20 is left out, the result between 20 and 21 kept.
+        if (c == 0x13) {
+            m_fields.push_back(false);
+            ++m_fieldsInCode;
+            return;
+        }
+        if (c == 0x14) {
+            if (!m_fields.empty() && !m_fields.back()) {
+                m_fields.back() = true;
+                --m_fieldsInCode;
+            }
+            return;
+        }
+        if (c == 0x15) {
+            if (!m_fields.empty()) {
+                if (!m_fields.back())
+                    --m_fieldsInCode;
+                m_fields.pop_back();
+            }
+            return;
+        }
+        if (m_fieldsInCode > 0)
+            return;
+        CharacterFlags flags = pieceFlagsValue;
+        if (const CharacterFlags* run = flagsAt(m_characterRuns, fc)) {
+            flags.hidden |= run->hidden;
+            flags.deleted |= run->deleted;
+        }
+        if (flags.hidden || flags.deleted)
+            return;
+        if (main) {
+            while (m_nextReference < m_footnoteReferences.size()
+                && m_footnoteReferences[m_nextReference].cp < cp)
+                ++m_nextReference;
+            if (m_nextReference < m_footnoteReferences.size()
+                && m_footnoteReferences[m_nextReference].cp == cp) {
+                const FootnoteReference& reference = m_footnoteReferences[m_nextReference];
+                flushText();
+                m_sink.footnoteReference(std::to_string(m_nextReference), reference.numbered);
+                ++m_nextReference;
+                if (reference.numbered)
+                    return; // the mark itself, which the reference stands for
+            }
+        }
+        switch (c) {
+        case 0x0D:
+            paragraphMark(fc, false);
+            return;
+        case 0x07:
+            paragraphMark(fc, true);
+            return;
+        case 0x01: // pictures and objects
+        case 0x08: // drawn objects' anchors
+            return;
+        default:
+            appendUtf8(m_pending, c);
+        }
+    }
+
+    // The CP where the next footnote reference at or after cp stands; end when none does.
+    std::uint32_t nextReferenceFrom(std::uint32_t cp, std::uint32_t end)
+    {
+        while (m_nextReference < m_footnoteReferences.size()
+            && m_footnoteReferences[m_nextReference].cp < cp)
+            ++m_nextReference;
+        return m_nextReference < m_footnoteReferences.size()
+            ? std::min(end, m_footnoteReferences[m_nextReference].cp)
+            : end;
+    }
+
+    // Ordinary characters (no mark, no field character) from cp up to stop, taken in one go.
+    // Returns how many there were.
+    std::uint32_t plainSpan(const Piece& piece, std::uint32_t cp, std::uint32_t stop)
+    {
+        const std::string_view bytes = m_document;
+        std::uint32_t n = 0;
+        if (piece.compressed()) {
+            const auto* text = reinterpret_cast<const unsigned char*>(bytes.data())
+                + piece.byteOffset() + (cp - piece.cpStart);
+            while (n < stop - cp && text[n] >= 0x20)
+                ++n;
+            if (m_fieldsInCode == 0)
+                for (std::uint32_t i = 0; i < n; ++i)
+                    text[i] < 0x80 ? m_pending.push_back(static_cast<char>(text[i]))
+                                   : appendUtf8(m_pending, windows1252ToUnicode(text[i]));
+        } else {
+            const auto* text = reinterpret_cast<const unsigned char*>(bytes.data()) + piece.fc
+                + 2 * (cp - piece.cpStart);
+            while (n < stop - cp) {
+                const char32_t unit = text[2 * n] | (text[2 * n + 1] << 8);
+                if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF))
+                    break;
+                if (m_fieldsInCode == 0) {
+                    if (unit < 0x80)
+                        m_pending.push_back(static_cast<char>(unit));
+                    else
+                        appendUtf8(m_pending, unit);
+                }
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    void emitStory(std::uint32_t cpStart, std::uint32_t cpEnd, bool main)
+    {
+        m_fields.clear();
+        m_fieldsInCode = 0;
+        m_nextReference = 0;
+        auto piece = std::upper_bound(m_pieces.begin(), m_pieces.end(), cpStart,
+            [](std::uint32_t cp, const Piece& p) { return cp < p.cpStart; });
+        if (piece != m_pieces.begin())
+            --piece;
+        const std::string_view bytes = m_document;
+        for (; piece != m_pieces.end() && piece->cpStart < cpEnd; ++piece) {
+            const CharacterFlags flags = pieceFlags(*piece);
+            // Without hidden or deleted text, runs of ordinary characters need no look at each.
+            const bool plain = m_characterRuns.empty() && !flags.hidden && !flags.deleted;
+            const std::uint32_t to = std::min(cpEnd, piece->cpEnd);
+            for (std::uint32_t cp = std::max(cpStart, piece->cpStart); cp < to;) {
+                if (plain) {
+                    const std::uint32_t stop = main ? nextReferenceFrom(cp, to) : to;
+                    cp += plainSpan(*piece, cp, stop);
+                    if (cp >= to)
+                        break;
+                }
+                if (piece->compressed()) {
+                    const std::uint32_t fc = piece->byteOffset() + (cp - piece->cpStart);
+                    character(windows1252ToUnicode(static_cast<unsigned char>(bytes[fc])), cp, fc,
+                        flags, main);
+                    ++cp;
+                    continue;
+                }
+                const std::uint32_t fc = piece->fc + 2 * (cp - piece->cpStart);
+                const char32_t unit = le::u16(bytes, fc, "a piece of text");
+                if (unit >= 0xD800 && unit <= 0xDBFF && cp + 1 < to) {
+                    const char32_t low = le::u16(bytes, fc + 2, "a piece of text");
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        character(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), cp, fc, flags,
+                            main);
+                        cp += 2;
+                        continue;
+                    }
+                }
+                character(unit, cp, fc, flags, main);
+                ++cp;
+            }
+        }
+        flushText();
+    }
+
+    struct FootnoteReference {
+        std::uint32_t cp;
+        bool numbered;
+    };
+
+    TextSink& m_sink;
+    std::string m_document;
+    std::string m_table;
+    Fib m_fib;
+    std::vector<std::string_view> m_pieceProperties;
+    std::vector<Piece> m_pieces;
+    std::vector<Run<CharacterFlags>> m_characterRuns;
+    std::vector<Run<ParagraphFlags>> m_paragraphRuns;
+    std::vector<FootnoteReference> m_footnoteReferences;
+    std::vector<std::uint32_t> m_footnoteTexts;
+    std::size_t m_nextReference = 0;
+    std::vector<bool> m_fields;
+    int m_fieldsInCode = 0;
+    std::string m_pending;
+};
+
+} // namespace
+
+void readWordBinary(const CompoundFile& file, TextSink& sink)
+{
+    WordBinaryReader reader(file, sink);
+    reader.read();
+}
+
+} // namespace lindenmoor
