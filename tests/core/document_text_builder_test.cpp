@@ -66,6 +66,12 @@ TEST(SniffFormat, LooksAtContentNotNames)
     EXPECT_EQ(sniffFormat("Dear Sir,\r\n").format, FileFormat::PlainText);
     EXPECT_EQ(sniffFormat("\x89PNG\r\n").description, "a PNG picture");
     EXPECT_EQ(sniffFormat(std::string("ab\0cd", 5)).format, FileFormat::Other);
+    EXPECT_EQ(sniffFormat("<?xml version=\"1.0\"?><w:wordDocument "
+                          "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\">")
+                  .format,
+        FileFormat::WordXml);
+    EXPECT_EQ(sniffFormat("<?xml version=\"1.0\"?><note>plain XML is text</note>").format,
+        FileFormat::PlainText);
 }
 
 } // namespace

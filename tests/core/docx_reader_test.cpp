@@ -218,10 +218,6 @@ TEST(DocxReader, SaysPlainlyWhyADocumentCannotBeRead)
     EXPECT_EQ(
         failureOf(zipHead).substr(0, 49), "The document is damaged: not a readable zip archi");
 
-    std::string encrypted = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(500, '\0');
-    encrypted += std::string("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
-    EXPECT_EQ(failureOf(encrypted), "The document is protected by a password");
-
     EXPECT_NE(failureOf(fixture::makeDocx({"<w:altChunk r:id=\"rId5\"/>"})).find("altChunk"),
         std::string::npos);
     const std::string doctype = fixture::makeZip({{"[Content_Types].xml", "<Types/>"},

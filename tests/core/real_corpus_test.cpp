@@ -1,5 +1,5 @@
-// Reads every word-processing package of the shared collection of real documents, when the
-// collection is there: each must give text or a clear reason, never a crash or a hang.
+// Reads every Word document of the shared collection of real documents, when the collection
+// is there: each must give text or a clear reason, never a crash or a hang.
 
 #include "common/error.h"
 #include "word/document_reader.h"
@@ -14,16 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isPackageName(const fs::path& path)
+bool isWordDocumentName(const fs::path& path)
 {
     std::string extension = path.extension().string();
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".docx" || extension == ".docm" || extension == ".dotx"
-        || extension == ".dotm";
+        || extension == ".dotm" || extension == ".doc" || extension == ".dot";
 }
 
-TEST(RealDocuments, EveryPackageReadsOrSaysWhyNot)
+TEST(RealDocuments, EveryDocumentReadsOrSaysWhyNot)
 {
     const fs::path corpus = LINDENMOOR_REAL_CORPUS;
     if (!fs::is_directory(corpus))
@@ -31,7 +31,7 @@ TEST(RealDocuments, EveryPackageReadsOrSaysWhyNot)
     int read = 0;
     int refused = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(corpus)) {
-        if (!entry.is_regular_file() || !isPackageName(entry.path()))
+        if (!entry.is_regular_file() || !isWordDocumentName(entry.path()))
             continue;
         try {
             const std::string text = readDocumentText(entry.path().string());
