@@ -11,9 +11,10 @@ packages=(
     libgtest-dev libgmock-dev
     fonts-liberation2 fonts-dejavu-core
 )
-if [[ ${1:-} == bench ]]; then
-    packages+=(python3 python3-docx pandoc docx2txt time)
-fi
+case ${1:-} in
+bench) packages+=(python3 python3-docx pandoc docx2txt time antiword catdoc libreoffice-writer-nogui) ;;
+fuzz) packages+=(clang libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

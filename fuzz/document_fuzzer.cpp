@@ -1,0 +1,20 @@
+// Any bytes through the whole document reader: format sniffing, every container and reader.
+// A reader may refuse the input with an Error; anything else (a crash, a hang, a sanitizer
+// report, another exception) is a finding.
+
+#include "common/error.h"
+#include "word/document_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try {
+        lindenmoor::documentTextFromBytes(
+            std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const lindenmoor::Error&) {
+    }
+    return 0;
+}
