@@ -1,11 +1,13 @@
 #!/usr/bin/python3
-"""Reading .docx at scale: lindenmoor-cli against the usual tools, side by side in one run.
+"""Reading documents at scale: lindenmoor-cli against the usual tools, side by side in one run.
 
-Usage: docx_speed.py BUILD_DIR CORPUS_DIR [--runs N]
+Usage: reading_speed.py docx BUILD_DIR CORPUS_DIR [--runs N]
+       reading_speed.py doc BUILD_DIR CORPUS_DIR [--runs N]
 
-CORPUS_DIR holds .docx files (gen_corpus.py docx CORPUS_DIR -n 1000 --seed 1). Every
-figure is the median of N runs (3 by default). pandoc is timed on an evenly spaced sample
-of 60 documents, being far too slow for the whole set; its rate is per document all the same.
+For docx, CORPUS_DIR holds .docx files (gen_corpus.py docx CORPUS_DIR -n 1000 --seed 1); for
+doc, .doc copies of them (gen_corpus.py convert ... --to doc). Every figure is the median of
+N runs (3 by default). pandoc is timed on an evenly spaced sample of 60 documents, being far
+too slow for the whole set; its rate is per document all the same.
 """
 import argparse, os, statistics, subprocess, sys, time, zipfile
 
@@ -58,12 +60,58 @@ def peak_memory_kb(command):
     return int(result.stderr.strip().splitlines()[-1])
 
 
+def print_checks(checks):
+    print('\n| check | measured | target | |')
+    print('|---|---:|---:|---|')
+    failed = False
+    for what, value, target, how in checks:
+        ok = target is None or (value >= target if how == 'at least' else value <= target)
+        failed |= not ok
+        print(f'| {what} | {value:.2f} | {how + " " + str(target) if target else "(for information)"} | '
+              f'{"ok" if ok else "MISSED"} |')
+    return 1 if failed else 0
+
+
+def print_rows(title, rows):
+    print(title + '\n')
+    print('| what | documents | seconds | documents/s |')
+    print('|---|---:|---:|---:|')
+    for what, docs, seconds in rows:
+        print(f'| {what} | {docs} | {seconds:.3f} | {docs / seconds:.0f} |')
+
+
+def doc_speed(args):
+    files = sorted(os.path.join(args.corpus, f) for f in os.listdir(args.corpus) if f.endswith('.doc'))
+    n = len(files)
+    cli = os.path.join(args.build, 'cli', 'lindenmoor-cli')
+    jobs = os.cpu_count() or 1
+    run = lambda extra: lambda: subprocess.run([cli, 'lines', '--ext', 'doc'] + extra + [args.corpus],
+                                               stdout=subprocess.DEVNULL, check=True)
+    ours = median_of(args.runs, run([]))
+    ours_one = median_of(args.runs, run(['--jobs', '1']))
+    antiword = median_of(args.runs, per_document(['antiword'], files))
+    catdoc = median_of(args.runs, per_document(['catdoc'], files))
+    rows = [(f'lindenmoor-cli lines (--jobs {jobs}, the default)', n, ours),
+            ('lindenmoor-cli lines --jobs 1', n, ours_one),
+            ('antiword, once per document', n, antiword),
+            ('catdoc, once per document', n, catdoc)]
+    print_rows(f'Reading {n} .doc files from {args.corpus}; medians of {args.runs} runs', rows)
+    return print_checks([
+        ('documents/s against antiword', antiword / ours, 5, 'at least'),
+        ('documents/s against catdoc', catdoc / ours, 5, 'at least'),
+        ('--jobs 1 documents/s against catdoc', catdoc / ours_one, None, ''),
+    ])
+
+
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument('format', choices=['docx', 'doc'])
     parser.add_argument('build')
     parser.add_argument('corpus')
     parser.add_argument('--runs', type=int, default=3)
     args = parser.parse_args()
+    if args.format == 'doc':
+        return doc_speed(args)
     files = sorted(os.path.join(args.corpus, f) for f in os.listdir(args.corpus) if f.endswith('.docx'))
     n = len(files)
     cli = os.path.join(args.build, 'cli', 'lindenmoor-cli')
@@ -93,14 +141,8 @@ def main():
 
     rate = lambda docs, seconds: docs / seconds
     ours_rate = rate(n, ours)
-    print(f'Reading {n} .docx files from {args.corpus}; medians of {args.runs} runs\n')
-    print('| what | documents | seconds | documents/s |')
-    print('|---|---:|---:|---:|')
-    for what, docs, seconds in rows:
-        print(f'| {what} | {docs} | {seconds:.3f} | {rate(docs, seconds):.0f} |')
-    print('\n| check | measured | target | |')
-    print('|---|---:|---:|---|')
-    checks = [
+    print_rows(f'Reading {n} .docx files from {args.corpus}; medians of {args.runs} runs', rows)
+    return print_checks([
         ('documents/s against pandoc', ours_rate / rate(len(sample), pandoc), 100, 'at least'),
         ('documents/s against docx2txt', ours_rate / rate(n, peers['docx2txt']), 10, 'at least'),
         ('documents/s against python-docx', ours_rate / rate(n, peers['python-docx']), 5, 'at least'),
@@ -108,14 +150,7 @@ def main():
         (f'time against the floor ({jobs} threads)', ours / floor_all, None, ''),
         ('--jobs 1 time against the floor (1 thread)', ours_one / floor_one, None, ''),
         ('peak memory, MB', memory / 1024, 64, 'at most'),
-    ]
-    failed = False
-    for what, value, target, how in checks:
-        ok = target is None or (value >= target if how == 'at least' else value <= target)
-        failed |= not ok
-        print(f'| {what} | {value:.2f} | {how + " " + str(target) if target else "(for information)"} | '
-              f'{"ok" if ok else "MISSED"} |')
-    return 1 if failed else 0
+    ])
 
 
 if __name__ == '__main__':
