@@ -71,6 +71,10 @@ SniffedFormat sniffFormat(std::string_view bytes)
         && (head.find("schemas.microsoft.com/office/word/2003/wordml") != std::string_view::npos
             || head.find("<pkg:package") != std::string_view::npos))
         return {FileFormat::WordXml, {}};
+    if (head.find("<?xml") != std::string_view::npos
+        && head.find("office:document") != std::string_view::npos
+        && head.find("application/vnd.oasis.opendocument.text") != std::string_view::npos)
+        return {FileFormat::FlatOpenDocument, {}};
     return {FileFormat::PlainText, {}};
 }
 

@@ -11,6 +11,7 @@ enum class FileFormat {
     CompoundFile, // Word 97-2003, or a password-protected package
     Rtf,
     WordXml, // Word 2003 XML or a flat XML package: Word's, but not read here
+    FlatOpenDocument, // OpenDocument text as one XML file (.fodt)
     PlainText,
     Other, // something no word processor opens as text
 };

@@ -6,9 +6,11 @@
 #include "word/document_format.h"
 #include "word/document_text_builder.h"
 #include "word/docx_reader.h"
+#include "word/odt_reader.h"
 #include "word/plain_text_reader.h"
 #include "word/read_errors.h"
 #include "word/reader_limits.h"
+#include "word/rtf_reader.h"
 #include "word/zip_archive.h"
 
 namespace lindenmoor {
@@ -22,8 +24,10 @@ void readPackage(std::string_view bytes, TextSink& sink)
         readWordprocessingML(package, sink);
         return;
     }
-    if (package.contains("mimetype"))
-        throw Error("OpenDocument files cannot be read yet");
+    if (package.contains("mimetype")) {
+        readOpenDocumentPackage(package, sink);
+        return;
+    }
     throwNotWordDocument("the file is a zip archive");
 }
 
@@ -58,7 +62,11 @@ std::string documentTextFromBytes(std::string_view bytes)
         readCompoundFile(bytes, builder);
         break;
     case FileFormat::Rtf:
-        throw Error("RTF documents cannot be read yet");
+        readRtf(bytes, builder);
+        break;
+    case FileFormat::FlatOpenDocument:
+        readFlatOpenDocument(bytes, builder);
+        break;
     case FileFormat::WordXml:
         throw Error("Word XML documents (Word 2003 XML, flat XML packages) are not supported");
     case FileFormat::PlainText:

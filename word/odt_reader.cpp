@@ -1,0 +1,320 @@
+#include "word/odt_reader.h"
+
+#include "word/read_errors.h"
+#include "word/text_sink.h"
+#include "word/xml_parser.h"
+#include "word/zip_archive.h"
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view kTextMimeType = "application/vnd.oasis.opendocument.text";
+constexpr int kMaxRepeat = 1000; // repeated empty cells taken as written, at most this many
+
+bool isWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+int numberAttribute(
+    const XmlAttributes& attributes, std::string_view ns, std::string_view local, int fallback)
+{
+    const auto value = attributes.find(ns, local);
+    int number = fallback;
+    if (value)
+        std::from_chars(value->data(), value->data() + value->size(), number);
+    return number > 0 ? number : fallback;
+}
+
+class ContentHandler final : public XmlHandler {
+public:
+    explicit ContentHandler(TextSink& sink)
+        : m_sink(sink)
+    {
+    }
+
+    void startElement(const XmlName& name, const XmlAttributes& attributes) override
+    {
+        ++m_depth;
+        if (m_skipFrom)
+            return;
+        if (name.ns == kOfficeNs) {
+            if (name.local == "text" && m_bodyDepth)
+                m_inText = true;
+            else if (name.local == "body")
+                m_bodyDepth = m_depth;
+            else if (name.local == "annotation") {
+                content("\x05");
+                skip();
+            }
+            return;
+        }
+        if (!m_inText)
+            return;
+        if (name.ns == kDrawNs) {
+            skip(); // frames, shapes and text boxes
+            return;
+        }
+        if (name.ns == kTableNs) {
+            tableStart(name.local, attributes);
+            return;
+        }
+        if (name.ns != kTextNs)
+            return;
+        const std::string_view local = name.local;
+        if (local == "p" || local == "h") {
+            m_paragraphStarted = false;
+            m_pendingSpace = false;
+        } else if (local == "s") {
+            content(std::string(static_cast<std::size_t>(
+                                    std::min(numberAttribute(attributes, kTextNs, "c", 1), 100000)),
+                ' '));
+        } else if (local == "tab") {
+            content("\t");
+        } else if (local == "line-break") {
+            content("\v");
+        } else if (local == "note") {
+            noteStart(attributes);
+        } else if (local == "note-citation") {
+            if (const auto label = attributes.find(kTextNs, "label"); label && !label->empty())
+                content(*label);
+            skip(); // the number as shown; the mark stands for it
+        } else if (local == "note-body") {
+            if (!m_noteIsFootnote)
+                skip();
+        } else if (local == "tracked-changes" || local == "number" || local == "ruby-text"
+            || local == "hidden-text" || local == "hidden-paragraph" || local == "sequence-decls"
+            || local == "variable-decls" || local == "user-field-decls"
+            || local == "index-title-template") {
+            skip();
+        }
+    }
+
+    void endElement(const XmlName& name) override
+    {
+        if (m_skipFrom) {
+            if (m_depth == m_skipFrom)
+                m_skipFrom = 0;
+            --m_depth;
+            return;
+        }
+        if (name.ns == kOfficeNs && name.local == "text")
+            m_inText = false;
+        else if (m_inText && name.ns == kTextNs) {
+            if (name.local == "p" || name.local == "h") {
+                // A space that ends a paragraph stays: the writers that made the file rely on
+                // it, as they write a space at a paragraph's start as <text:s/>.
+                if (m_pendingSpace)
+                    m_text.push_back(' ');
+                flush();
+                m_sink.paragraphEnd();
+                m_paragraphStarted = false;
+                m_pendingSpace = false;
+            } else if (name.local == "note") {
+                noteEnd();
+            }
+        } else if (m_inText && name.ns == kTableNs) {
+            tableEnd(name.local);
+        }
+        --m_depth;
+    }
+
+    void characters(std::string_view text) override
+    {
+        if (m_skipFrom || !m_inText)
+            return;
+        // Runs of white space are one space; none at the start of a paragraph.
+        for (const char c : text) {
+            if (isWhiteSpace(c)) {
+                if (m_paragraphStarted && !m_lastWasSpace)
+                    m_pendingSpace = true;
+                continue;
+            }
+            appendContent(std::string_view(&c, 1));
+        }
+    }
+
+private:
+    struct Table {
+        std::vector<int> rowsSpannedBelow; // per column: rows still covered from above
+        std::size_t column = 0;
+    };
+
+    void skip() { m_skipFrom = m_depth; }
+
+    void appendContent(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        if (m_pendingSpace) {
+            m_text.push_back(' ');
+            m_pendingSpace = false;
+        }
+        m_text.append(text);
+        m_paragraphStarted = true;
+        m_lastWasSpace = text.back() == ' ';
+    }
+
+    void content(std::string_view text) { appendContent(text); }
+
+    void flush()
+    {
+        if (!m_text.empty())
+            m_sink.text(m_text);
+        m_text.clear();
+    }
+
+    void noteStart(const XmlAttributes& attributes)
+    {
+        m_noteIsFootnote
+            = attributes.find(kTextNs, "note-class").value_or("footnote") == "footnote";
+        flush();
+        if (!m_noteIsFootnote) {
+            content("\x02");
+            return;
+        }
+        m_noteId = std::to_string(m_notes++);
+        m_sink.footnoteReference(m_noteId, true);
+        m_savedParagraph = {m_paragraphStarted, m_pendingSpace, m_lastWasSpace};
+        m_sink.beginFootnote(m_noteId);
+        m_inNote = true;
+    }
+
+    void noteEnd()
+    {
+        if (!m_inNote)
+            return;
+        flush();
+        m_sink.endFootnote();
+        m_inNote = false;
+        m_paragraphStarted = m_savedParagraph.started;
+        m_pendingSpace = m_savedParagraph.pendingSpace;
+        m_lastWasSpace = m_savedParagraph.lastWasSpace;
+    }
+
+    void tableStart(std::string_view local, const XmlAttributes& attributes)
+    {
+        if (local == "table") {
+            m_tables.emplace_back();
+        } else if (local == "table-row" && !m_tables.empty()) {
+            m_tables.back().column = 0;
+        } else if (local == "table-cell" && !m_tables.empty()) {
+            Table& table = m_tables.back();
+            const int columns = numberAttribute(attributes, kTableNs, "number-columns-spanned", 1);
+            const int rows = numberAttribute(attributes, kTableNs, "number-rows-spanned", 1);
+            m_cellRepeat = std::min(
+                numberAttribute(attributes, kTableNs, "number-columns-repeated", 1), kMaxRepeat);
+            // The covered cells that follow in this row stand for the other columns of a span;
+            // in the rows below, only the first column's covered cell is a cell of its own.
+            for (int i = 0; i < columns; ++i) {
+                const std::size_t column = table.column + static_cast<std::size_t>(i);
+                if (table.rowsSpannedBelow.size() <= column)
+                    table.rowsSpannedBelow.resize(column + 1, 0);
+                table.rowsSpannedBelow[column] = i == 0 ? rows - 1 : 0;
+            }
+            ++table.column;
+        } else if (local == "covered-table-cell" && !m_tables.empty()) {
+            Table& table = m_tables.back();
+            const std::size_t column = table.column++;
+            // Covered from above (a row span) it is a cell of its own; covered from the left
+            // (a column span) it is part of the cell before it.
+            if (column < table.rowsSpannedBelow.size() && table.rowsSpannedBelow[column] > 0) {
+                --table.rowsSpannedBelow[column];
+                flush();
+                m_sink.cellEnd();
+            }
+            skip();
+        }
+    }
+
+    void tableEnd(std::string_view local)
+    {
+        if (local == "table") {
+            if (!m_tables.empty())
+                m_tables.pop_back();
+        } else if (local == "table-cell") {
+            flush();
+            m_sink.cellEnd();
+            // Repeated empty cells are cells too.
+            for (int i = 1; i < m_cellRepeat; ++i)
+                m_sink.cellEnd();
+            m_cellRepeat = 1;
+        } else if (local == "table-row") {
+            flush();
+            m_sink.rowEnd();
+        }
+    }
+
+    struct SavedParagraph {
+        bool started = false;
+        bool pendingSpace = false;
+        bool lastWasSpace = false;
+    };
+
+    TextSink& m_sink;
+    std::size_t m_depth = 0;
+    std::size_t m_skipFrom = 0;
+    std::size_t m_bodyDepth = 0;
+    bool m_inText = false;
+
+    std::string m_text;
+    bool m_paragraphStarted = false;
+    bool m_pendingSpace = false;
+    bool m_lastWasSpace = false;
+
+    bool m_noteIsFootnote = false;
+    bool m_inNote = false;
+    int m_notes = 0;
+    std::string m_noteId;
+    SavedParagraph m_savedParagraph;
+
+    std::vector<Table> m_tables;
+    int m_cellRepeat = 1;
+};
+
+std::string readEntry(const ZipArchive& package, std::string_view name)
+{
+    const auto index = package.find(name);
+    return index ? package.readAll(*index) : std::string();
+}
+
+} // namespace
+
+void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
+{
+    std::string mimeType = readEntry(package, "mimetype");
+    while (!mimeType.empty() && isWhiteSpace(mimeType.back()))
+        mimeType.pop_back();
+    if (mimeType != kTextMimeType && mimeType != std::string(kTextMimeType) + "-template") {
+        if (mimeType.find("spreadsheet") != std::string::npos)
+            throwNotWordDocument("the file is a spreadsheet");
+        if (mimeType.find("presentation") != std::string::npos)
+            throwNotWordDocument("the file is a presentation");
+        throwNotWordDocument("the OpenDocument file is not a text document (" + mimeType + ")");
+    }
+    if (readEntry(package, "META-INF/manifest.xml").find("encryption-data") != std::string::npos)
+        throwProtected();
+    const auto content = package.find("content.xml");
+    if (!content)
+        throwDamaged("the part content.xml is missing");
+    ContentHandler handler(sink);
+    ZipEntryReader entry = package.open(*content);
+    parseXml("content.xml", entry, handler);
+}
+
+void readFlatOpenDocument(std::string_view bytes, TextSink& sink)
+{
+    ContentHandler handler(sink);
+    parseXml("the flat document", bytes, handler);
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,672 @@
+#include "word/rtf_reader.h"
+
+#include "common/encoding.h"
+#include "word/code_page.h"
+#include "word/read_errors.h"
+#include "word/text_sink.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr std::size_t kMaxGroupDepth = 1000;
+constexpr std::size_t kMaxControlWordLength = 32;
+constexpr std::size_t kMaxParameterDigits = 10;
+
+// Where the text of a group goes.
+enum class Destination {
+    Body, // the main text, or the footnote being read
+    Skip, // a destination without body text
+    FontTable,
+    Object, // an embedded object: only its {\result} shows
+};
+
+struct GroupState {
+    Destination destination = Destination::Body;
+    int unicodeSkip = 1; // \ucN: fallback characters after each \uN
+    bool hidden = false;
+    bool deleted = false;
+    int font = -1;
+    bool opensFootnote = false; // this group is a footnote: its end ends the footnote
+    bool nestedRow = false; // inside {\*\nesttableprops}: row definitions of a nested table
+};
+
+struct Font {
+    int charset = -1;
+    int codePage = 0;
+};
+
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    default:
+        return 0;
+    }
+}
+
+// Control words that open a destination whose content is no body text.
+bool isSkippedDestination(std::string_view word)
+{
+    static const std::string_view skipped[] = {
+        "colortbl",
+        "stylesheet",
+        "info",
+        "pict",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "shp",
+        "shpinst",
+        "shprslt",
+        "nonshppict",
+        "listtable",
+        "listoverridetable",
+        "listtext",
+        "pntext",
+        "pn",
+        "fldinst",
+        "ftnsep",
+        "ftnsepc",
+        "ftncn",
+        "aftnsep",
+        "aftnsepc",
+        "aftncn",
+        "annotation",
+        "atnid",
+        "atnauthor",
+        "txe",
+        "xe",
+        "tc",
+        "rxe",
+        "bkmkstart",
+        "bkmkend",
+        "nonesttables",
+        "revtbl",
+        "rsidtbl",
+        "generator",
+        "xmlnstbl",
+        "themedata",
+        "colorschememapping",
+        "datastore",
+        "latentstyles",
+        "filetbl",
+        "template",
+        "userprops",
+        "docvar",
+        "falt",
+        "panose",
+        "fontemb",
+        "objdata",
+        "objclass",
+        "objname",
+        "mmathPr",
+        "upr",
+    };
+    for (const std::string_view name : skipped)
+        if (word == name)
+            return true;
+    return false;
+}
+
+class RtfReader {
+public:
+    RtfReader(std::string_view bytes, TextSink& sink)
+        : m_bytes(bytes)
+        , m_sink(sink)
+    {
+    }
+
+    void read()
+    {
+        if (!m_bytes.starts_with("{\\rtf"))
+            throwNotWordDocument("the file is not RTF");
+        while (m_at < m_bytes.size()) {
+            const char c = m_bytes[m_at];
+            if (c == '{') {
+                ++m_at;
+                openGroup();
+            } else if (c == '}') {
+                ++m_at;
+                closeGroup();
+                if (m_groups.empty())
+                    return; // the document's own group has closed
+            } else if (c == '\\') {
+                ++m_at;
+                control();
+            } else if (c == '\r' || c == '\n') {
+                ++m_at;
+            } else {
+                ++m_at;
+                literal(static_cast<unsigned char>(c));
+            }
+        }
+        throwDamaged("the RTF ends before its groups close (the file is cut short)");
+    }
+
+private:
+    GroupState& state() { return m_groups.back(); }
+
+    void openGroup()
+    {
+        flush();
+        m_unicodeFallback = 0;
+        if (m_groups.size() >= kMaxGroupDepth)
+            throwDamaged("RTF groups nested deeper than " + std::to_string(kMaxGroupDepth));
+        GroupState next = m_groups.empty() ? GroupState{} : state();
+        next.opensFootnote = false;
+        m_groups.push_back(next);
+        m_groupStart = true;
+    }
+
+    void closeGroup()
+    {
+        flush();
+        m_unicodeFallback = 0;
+        if (m_groups.empty())
+            throwDamaged("the RTF closes a group it never opened");
+        if (state().opensFootnote) {
+            m_sink.endFootnote();
+            m_inFootnote = false;
+        }
+        m_groups.pop_back();
+        m_groupStart = false;
+    }
+
+    bool emitting() const
+    {
+        const GroupState& s = m_groups.back();
+        return s.destination == Destination::Body && !s.hidden && !s.deleted;
+    }
+
+    // Text and marks go to the sink only from the body, visible and not deleted.
+    void text(std::string_view utf8)
+    {
+        if (!emitting())
+            return;
+        if (m_mergedBreakPending) {
+            m_mergedBreakPending = false;
+            flush();
+            m_sink.paragraphEnd();
+        }
+        m_text.append(utf8);
+    }
+
+    void flush()
+    {
+        flushBytes();
+        if (!m_text.empty())
+            m_sink.text(m_text);
+        m_text.clear();
+    }
+
+    int currentCodePage() const
+    {
+        const auto font = m_fonts.find(m_groups.back().font);
+        if (font != m_fonts.end()) {
+            if (font->second.codePage)
+                return font->second.codePage;
+            if (font->second.charset == 2)
+                return -1; // a symbol font
+            if (const int fromCharset = codePageOfCharset(font->second.charset))
+                return fromCharset;
+        }
+        return m_ansiCodePage;
+    }
+
+    // Bytes in the document's code page wait here, so a double-byte character given as two
+    // \'hh escapes decodes whole.
+    void pushByte(unsigned char byte)
+    {
+        if (!emitting())
+            return;
+        const int codePage = currentCodePage();
+        if (!m_bytesPending.empty() && codePage != m_pendingCodePage)
+            flushBytes();
+        m_pendingCodePage = codePage;
+        m_bytesPending.push_back(static_cast<char>(byte));
+    }
+
+    void flushBytes()
+    {
+        if (m_bytesPending.empty())
+            return;
+        if (m_pendingCodePage == -1) {
+            for (const char byte : m_bytesPending)
+                appendUtf8(m_text, 0xF000 + static_cast<unsigned char>(byte));
+        } else {
+            if (!m_decoder || m_decoder->codePage() != m_pendingCodePage)
+                m_decoder = std::make_unique<CodePageDecoder>(m_pendingCodePage);
+            m_decoder->appendDecoded(m_bytesPending, m_text);
+        }
+        m_bytesPending.clear();
+    }
+
+    void literal(unsigned char c)
+    {
+        m_groupStart = false;
+        if (m_unicodeFallback > 0) {
+            --m_unicodeFallback;
+            return;
+        }
+        if (state().destination == Destination::FontTable) {
+            if (c == ';')
+                m_fontInTable = -1;
+            return;
+        }
+        if (c < 0x80) {
+            flushBytes();
+            const char ascii = static_cast<char>(c);
+            text(std::string_view(&ascii, 1));
+        } else {
+            pushByte(c);
+        }
+    }
+
+    void paragraphMark()
+    {
+        if (!emitting())
+            return;
+        flush();
+        m_sink.paragraphEnd();
+    }
+
+    void structural(void (TextSink::*mark)())
+    {
+        if (!emitting())
+            return;
+        flush();
+        (m_sink.*mark)();
+    }
+
+    void control()
+    {
+        if (m_at >= m_bytes.size())
+            throwDamaged("the RTF ends inside a control word");
+        const char first = m_bytes[m_at];
+        const bool groupStart = m_groupStart;
+        m_groupStart = false;
+        if (!std::isalpha(static_cast<unsigned char>(first))) {
+            ++m_at;
+            symbol(first, groupStart);
+            return;
+        }
+        const std::size_t start = m_at;
+        while (m_at < m_bytes.size() && std::isalpha(static_cast<unsigned char>(m_bytes[m_at])))
+            if (++m_at - start > kMaxControlWordLength)
+                throwDamaged("an RTF control word longer than "
+                    + std::to_string(kMaxControlWordLength) + " letters");
+        const std::string_view word = m_bytes.substr(start, m_at - start);
+        std::optional<int> parameter;
+        const std::size_t numberStart = m_at;
+        if (m_at < m_bytes.size() && m_bytes[m_at] == '-')
+            ++m_at;
+        const std::size_t digitsStart = m_at;
+        while (m_at < m_bytes.size() && std::isdigit(static_cast<unsigned char>(m_bytes[m_at])))
+            if (++m_at - digitsStart > kMaxParameterDigits)
+                throwDamaged("an RTF parameter longer than " + std::to_string(kMaxParameterDigits)
+                    + " digits");
+        if (m_at > digitsStart) {
+            long long value = 0;
+            std::from_chars(m_bytes.data() + digitsStart, m_bytes.data() + m_at, value);
+            if (m_bytes[numberStart] == '-')
+                value = -value;
+            parameter = static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+        } else {
+            m_at = numberStart;
+        }
+        if (m_at < m_bytes.size() && m_bytes[m_at] == ' ')
+            ++m_at;
+        if (m_unicodeFallback > 0 && word != "bin") {
+            --m_unicodeFallback;
+            return;
+        }
+        controlWord(word, parameter, groupStart);
+    }
+
+    void symbol(char c, bool groupStart)
+    {
+        switch (c) {
+        case '*':
+            // An optional destination: kept only where it holds body text (nested table rows).
+            // The control word after it still stands at the start of the group.
+            if (groupStart) {
+                m_optionalDestination = true;
+                m_groupStart = true;
+            }
+            return;
+        case '\'': {
+            if (m_at + 2 > m_bytes.size())
+                throwDamaged("the RTF ends inside a \\' escape");
+            int value = 0;
+            const auto [end, error]
+                = std::from_chars(m_bytes.data() + m_at, m_bytes.data() + m_at + 2, value, 16);
+            if (error != std::errc() || end != m_bytes.data() + m_at + 2)
+                throwDamaged("a malformed \\' escape in the RTF");
+            m_at += 2;
+            if (m_unicodeFallback > 0) {
+                --m_unicodeFallback;
+                return;
+            }
+            if (state().destination != Destination::FontTable)
+                pushByte(static_cast<unsigned char>(value));
+            return;
+        }
+        case '\r':
+        case '\n':
+            if (m_unicodeFallback > 0) {
+                --m_unicodeFallback;
+                return;
+            }
+            paragraphMark();
+            return;
+        default:
+            break;
+        }
+        if (m_unicodeFallback > 0) {
+            --m_unicodeFallback;
+            return;
+        }
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}':
+            flushBytes();
+            text(std::string_view(&c, 1));
+            return;
+        case '~':
+            flushBytes();
+            text("\xC2\xA0");
+            return;
+        case '_':
+            flushBytes();
+            text("\x1E");
+            return;
+        case '-':
+            flushBytes();
+            text("\x1F");
+            return;
+        default:
+            return; // \| \: and others: formula and index marks, no text
+        }
+    }
+
+    void destination(std::string_view word, bool groupStart)
+    {
+        GroupState& s = state();
+        if (word == "fonttbl") {
+            s.destination = Destination::FontTable;
+        } else if (word == "footnote") {
+            if (!groupStart || s.destination != Destination::Body || m_inFootnote) {
+                s.destination = Destination::Skip;
+                return;
+            }
+            // Endnotes are written as footnotes marked \ftnalt; they are never read.
+            if (m_bytes.substr(m_at).starts_with("\\ftnalt")) {
+                s.destination = Destination::Skip;
+                return;
+            }
+            flush();
+            const std::string id = std::to_string(m_footnotes++);
+            m_sink.footnoteReference(id, false); // the mark itself came as \chftn
+            m_sink.beginFootnote(id);
+            s.opensFootnote = true;
+            m_inFootnote = true;
+        } else if (word == "object") {
+            s.destination = Destination::Object;
+        } else if (word == "result") {
+            if (s.destination == Destination::Object)
+                s.destination = Destination::Body;
+        } else if (word == "nesttableprops") {
+            // Holds \nestrow: the row end of a nested table, which is body text.
+            s.nestedRow = true;
+        } else if (isSkippedDestination(word) || (groupStart && m_optionalDestination)) {
+            s.destination = Destination::Skip;
+        }
+    }
+
+    void controlWord(std::string_view word, std::optional<int> parameter, bool groupStart)
+    {
+        const bool optional = m_optionalDestination;
+        m_optionalDestination = false;
+        GroupState& s = state();
+        if (s.destination == Destination::FontTable) {
+            if (word == "f" && parameter)
+                m_fontInTable = *parameter;
+            else if (word == "fcharset" && parameter && m_fontInTable >= 0)
+                m_fonts[m_fontInTable].charset = *parameter;
+            else if (word == "cpg" && parameter && m_fontInTable >= 0)
+                m_fonts[m_fontInTable].codePage = *parameter;
+            else if (isSkippedDestination(word) || (groupStart && optional))
+                s.destination = Destination::Skip;
+            return;
+        }
+        if (groupStart && optional && word != "nesttableprops" && word != "footnote") {
+            // An optional destination this reader does not know: nothing of it is body text.
+            s.destination = Destination::Skip;
+            return;
+        }
+        if (word == "bin") {
+            const std::size_t size
+                = parameter && *parameter > 0 ? static_cast<std::size_t>(*parameter) : 0;
+            if (size > m_bytes.size() - m_at)
+                throwDamaged("\\bin data runs past the end of the RTF");
+            m_at += size;
+            return;
+        }
+        if (groupStart) {
+            destination(word, true);
+            if (state().destination != Destination::Body || word == "footnote")
+                return;
+        } else if (word == "fonttbl" || isSkippedDestination(word)) {
+            destination(word, false);
+            return;
+        }
+        characterOrMark(word, parameter);
+    }
+
+    void characterOrMark(std::string_view word, std::optional<int> parameter)
+    {
+        GroupState& s = state();
+        const int value = parameter.value_or(1);
+        if (word == "par") {
+            paragraphMark();
+        } else if (word == "sect") {
+            structural(&TextSink::sectionEnd);
+        } else if (word == "page") {
+            flushBytes();
+            text("\f");
+        } else if (word == "column") {
+            flushBytes();
+            text("\x0E");
+        } else if (word == "line") {
+            flushBytes();
+            text("\v");
+        } else if (word == "tab") {
+            flushBytes();
+            text("\t");
+        } else if (word == "cell") {
+            cellEnd();
+        } else if (word == "nestcell") {
+            if (emitting()) {
+                flush();
+                m_sink.paragraphEnd();
+                m_sink.cellEnd();
+            }
+        } else if (word == "row") {
+            m_cellIndex = 0;
+            m_mergedBreakPending = false;
+            structural(&TextSink::rowEnd);
+        } else if (word == "nestrow") {
+            structural(&TextSink::rowEnd);
+        } else if (word == "trowd" && !s.nestedRow) {
+            m_mergedCells.clear();
+            m_nextCellMerged = false;
+        } else if (word == "clmrg" && !s.nestedRow) {
+            m_nextCellMerged = true;
+        } else if (word == "cellx" && !s.nestedRow) {
+            m_mergedCells.push_back(m_nextCellMerged);
+            m_nextCellMerged = false;
+        } else if (word == "chftn") {
+            flushBytes();
+            text("\x02");
+        } else if (word == "chatn") {
+            flushBytes();
+            text("\x05");
+        } else if (word == "u" && parameter) {
+            flushBytes();
+            unicode(*parameter);
+            m_unicodeFallback = s.unicodeSkip;
+        } else if (word == "uc") {
+            s.unicodeSkip = std::max(0, value);
+        } else if (word == "v") {
+            s.hidden = value != 0;
+        } else if (word == "deleted") {
+            s.deleted = value != 0;
+        } else if (word == "plain") {
+            s.hidden = false;
+            s.deleted = false;
+            s.font = m_defaultFont;
+        } else if (word == "f" && parameter) {
+            s.font = *parameter;
+        } else if (word == "deff" && parameter) {
+            m_defaultFont = *parameter;
+            s.font = *parameter;
+        } else if (word == "ansicpg" && parameter) {
+            m_ansiCodePage = *parameter;
+        } else if (word == "emdash") {
+            text("\u2014");
+        } else if (word == "endash") {
+            text("\u2013");
+        } else if (word == "lquote") {
+            text("\u2018");
+        } else if (word == "rquote") {
+            text("\u2019");
+        } else if (word == "ldblquote") {
+            text("\u201C");
+        } else if (word == "rdblquote") {
+            text("\u201D");
+        } else if (word == "bullet") {
+            text("\u2022");
+        } else if (word == "emspace") {
+            text("\u2003");
+        } else if (word == "enspace") {
+            text("\u2002");
+        }
+    }
+
+    // A cell merged into the one before it (\clmrg) is part of that cell, as a merged cell is
+    // one cell in Word's text: the earlier cell's end waits, and the merged cell's content (if
+    // any) follows as a paragraph of its own.
+    void cellEnd()
+    {
+        const std::size_t index = m_cellIndex++;
+        if (!emitting())
+            return;
+        flush();
+        if (index + 1 < m_mergedCells.size() && m_mergedCells[index + 1]) {
+            m_mergedBreakPending = true;
+            return;
+        }
+        m_mergedBreakPending = false;
+        m_sink.paragraphEnd();
+        m_sink.cellEnd();
+    }
+
+    void unicode(int parameter)
+    {
+        char32_t unit
+            = static_cast<char32_t>(parameter < 0 ? parameter + 65536 : parameter) & 0xFFFF;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            m_highSurrogate = unit;
+            return;
+        }
+        std::string encoded;
+        if (unit >= 0xDC00 && unit <= 0xDFFF && m_highSurrogate) {
+            appendUtf8(encoded, 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+        } else {
+            appendUtf8(encoded, unit);
+        }
+        m_highSurrogate = 0;
+        text(encoded);
+    }
+
+    std::string_view m_bytes;
+    TextSink& m_sink;
+    std::size_t m_at = 0;
+    std::vector<GroupState> m_groups;
+    bool m_groupStart = false;
+    bool m_optionalDestination = false;
+    int m_unicodeFallback = 0;
+    char32_t m_highSurrogate = 0;
+
+    std::map<int, Font> m_fonts;
+    int m_fontInTable = -1;
+    int m_defaultFont = -1;
+    int m_ansiCodePage = 1252;
+
+    std::string m_text;
+    std::string m_bytesPending;
+    int m_pendingCodePage = 1252;
+    std::unique_ptr<CodePageDecoder> m_decoder;
+
+    int m_footnotes = 0;
+    bool m_inFootnote = false;
+
+    std::vector<bool> m_mergedCells; // per cell of the current row: merged into the one before
+    bool m_nextCellMerged = false;
+    std::size_t m_cellIndex = 0;
+    bool m_mergedBreakPending = false;
+};
+
+} // namespace
+
+void readRtf(std::string_view bytes, TextSink& sink)
+{
+    RtfReader reader(bytes, sink);
+    reader.read();
+}
+
+} // namespace lindenmoor
