@@ -1,0 +1,130 @@
+#include "word/document_reader.h"
+
+#include "common/error.h"
+#include "tests/support/docx_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace lindenmoor {
+namespace {
+
+const std::string kContentStart
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+      " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+      " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+      " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\">"
+      "<office:automatic-styles/><office:body><office:text>";
+const std::string kContentEnd = "</office:text></office:body></office:document-content>";
+
+std::string odt(const std::string& body,
+    const std::string& mimeType = "application/vnd.oasis.opendocument.text",
+    const std::string& manifest = "<manifest:manifest/>")
+{
+    return fixture::makeZip({{"mimetype", mimeType}, {"META-INF/manifest.xml", manifest},
+        {"content.xml", kContentStart + body + kContentEnd}});
+}
+
+std::string textOf(const std::string& body)
+{
+    return documentTextFromBytes(odt(body));
+}
+
+std::string failureOf(const std::string& bytes)
+{
+    try {
+        documentTextFromBytes(bytes);
+        return "";
+    } catch (const Error& error) {
+        return error.what();
+    }
+}
+
+TEST(OdtReader, ParagraphsHeadingsAndWhiteSpace)
+{
+    EXPECT_EQ(
+        textOf("<text:h text:outline-level=\"1\"><text:number>1.</text:number>Title</text:h>"
+               "<text:p>  several   spaces\n collapse </text:p>"
+               "<text:p><text:s "
+               "text:c=\"2\"/>kept<text:s/>spaces<text:tab/>tab<text:line-break/>line</text:p>"
+               "<text:p/>"),
+        "Title\rseveral spaces collapse \r  kept spaces\ttab\vline\r\r");
+}
+
+TEST(OdtReader, DescendsIntoSpansListsAndSections)
+{
+    EXPECT_EQ(
+        textOf("<text:section><text:list><text:list-item><text:p>item <text:span>one</text:span> "
+               "<text:a>link</text:a></text:p></text:list-item></text:list></text:section>"),
+        "item one link\r");
+}
+
+TEST(OdtReader, LeavesOutFramesAnnotationsAndDeletions)
+{
+    EXPECT_EQ(
+        textOf("<text:tracked-changes><text:changed-region><text:deletion><text:p>deleted</text:p>"
+               "</text:deletion></text:changed-region></text:tracked-changes>"
+               "<text:p>a<draw:frame><draw:text-box><text:p>boxed</text:p></draw:text-box></"
+               "draw:frame>b"
+               "<office:annotation><text:p>comment</text:p></office:annotation>c"
+               "<text:change text:change-id=\"1\"/>d<text:hidden-text "
+               "text:string-value=\"x\">hidden</text:hidden-text></text:p>"),
+        "ab\x05"
+        "cd\r");
+}
+
+TEST(OdtReader, TablesEndCellsAndRows)
+{
+    EXPECT_EQ(
+        textOf("<table:table><table:table-column table:number-columns-repeated=\"3\"/>"
+               "<table:table-row><table:table-cell "
+               "table:number-columns-spanned=\"2\"><text:p>wide</text:p>"
+               "</table:table-cell><table:covered-table-cell/>"
+               "<table:table-cell "
+               "table:number-rows-spanned=\"2\"><text:p>tall</text:p></table:table-cell></"
+               "table:table-row>"
+               "<table:table-row><table:table-cell><text:p>a</text:p><text:p>b</text:p></"
+               "table:table-cell>"
+               "<table:table-cell/><table:covered-table-cell/></table:table-row></table:table>"),
+        "wide\r\atall\r\a\r\aa\rb\r\a\r\a\r\a\r\a\r");
+}
+
+TEST(OdtReader, AppendsFootnotesButNotEndnotes)
+{
+    EXPECT_EQ(
+        textOf("<text:p>Text<text:note "
+               "text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
+               "<text:note-body><text:p><text:s/>First</text:p><text:p>second</text:p></"
+               "text:note-body></text:note> more"
+               "<text:note text:note-class=\"endnote\"><text:note-citation>i</text:note-citation>"
+               "<text:note-body><text:p>End</text:p></text:note-body></text:note>.</text:p>"),
+        "Text\x02 more\x02.\r First\rsecond ");
+}
+
+TEST(OdtReader, ReadsFlatDocuments)
+{
+    const std::string flat
+        = "<?xml version=\"1.0\"?><office:document "
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+          " office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>"
+          "<text:p>flat</text:p></office:text></office:body></office:document>";
+    EXPECT_EQ(documentTextFromBytes(flat), "flat\r");
+}
+
+TEST(OdtReader, RefusesWhatIsNotTextOrCannotBeRead)
+{
+    EXPECT_EQ(failureOf(odt("<text:p/>", "application/vnd.oasis.opendocument.spreadsheet")),
+        "Not a Word document: the file is a spreadsheet");
+    EXPECT_EQ(failureOf(odt("<text:p/>", "application/vnd.oasis.opendocument.text",
+                  "<manifest:manifest><manifest:file-entry><manifest:encryption-data/></"
+                  "manifest:file-entry></manifest:manifest>")),
+        "The document is password-protected");
+    EXPECT_NE(failureOf(odt("<text:p>unclosed")).find("content.xml: bad XML"), std::string::npos);
+    EXPECT_EQ(
+        failureOf(fixture::makeZip({{"mimetype", "application/vnd.oasis.opendocument.text"}})),
+        "The document is damaged: the part content.xml is missing");
+}
+
+} // namespace
+} // namespace lindenmoor

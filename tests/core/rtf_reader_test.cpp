@@ -1,0 +1,125 @@
+#include "word/document_reader.h"
+
+#include "common/error.h"
+
+#include <gtest/gtest.h>
+
+namespace lindenmoor {
+namespace {
+
+std::string textOf(
+    const std::string& body, const std::string& header = "\\ansi\\ansicpg1252\\deff0")
+{
+    return documentTextFromBytes("{\\rtf1" + header
+        + "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fcharset204 Cyr;}"
+          "{\\f2\\fcharset2 Symbol;}{\\f3\\fcharset128 MS Mincho;}}"
+          "{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
+          "{\\info{\\title Not text}{\\author Nobody}}"
+        + body + "}");
+}
+
+std::string failureOf(const std::string& bytes)
+{
+    try {
+        documentTextFromBytes(bytes);
+        return "";
+    } catch (const Error& error) {
+        return error.what();
+    }
+}
+
+TEST(RtfReader, ParagraphsBreaksAndSpecialCharacters)
+{
+    EXPECT_EQ(
+        textOf("\\pard One\\par Two\\line three\\tab four\\page five\\column six\\sect seven\\par"),
+        "One\rTwo\vthree\tfour\ffive\x0esix\fseven\r");
+    EXPECT_EQ(textOf("a\\~b\\_c\\-d \\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet "
+                     "\\{\\}\\\\\\par"),
+        "a\u00a0b\x1e"
+        "c\x1f"
+        "d \u2014\u2013\u2018\u2019\u201c\u201d\u2022{}\\\r");
+    EXPECT_EQ(textOf("no final mark"), "no final mark\r");
+    EXPECT_EQ(textOf("split\r\nacross lines\\\nnext\\par"), "splitacross lines\rnext\r");
+}
+
+TEST(RtfReader, DecodesEscapesThroughTheRightCodePage)
+{
+    EXPECT_EQ(textOf("caf\\'e9 \\'80\\par"), "café €\r");
+    EXPECT_EQ(textOf("{\\f1 \\'cf\\'f0\\'e8}\\par"), "При\r");
+    EXPECT_EQ(textOf("{\\f3 \\'93\\'fa\\'96\\'7b}\\par"), "日本\r"); // two bytes each
+    EXPECT_EQ(textOf("\\'cf\\'f0\\par", "\\ansi\\ansicpg1251"), "Пр\r");
+    EXPECT_EQ(textOf("{\\f2 \\'41}\\par"), "\uF041\r");
+}
+
+TEST(RtfReader, UnicodeEscapesSkipTheirFallback)
+{
+    EXPECT_EQ(textOf("\\u233?t\\u8364\\'80\\par"), "ét€\r");
+    EXPECT_EQ(textOf("{\\uc2\\u20013\\'d6\\'d0}\\u-10179?\\u-8704?\\par"), "中😀\r");
+    EXPECT_EQ(textOf("\\uc0\\u233 x\\par"), "éx\r");
+}
+
+TEST(RtfReader, SkipsDestinationsWithoutBodyText)
+{
+    EXPECT_EQ(
+        textOf(
+            "{\\header head}{\\footer foot}{\\*\\unknown gone}{\\pict\\pngblip 89504e47}"
+            "{\\*\\shppict{\\pict 00}}{\\nonshppict{\\pict 00}}{\\shp{\\*\\shpinst{\\shptxt box}}}"
+            "{\\listtext 1.\\tab}body{\\*\\bkmkstart b}\\par"),
+        "body\r");
+    EXPECT_EQ(textOf("{\\object{\\*\\objdata 0102}{\\result shown}}\\par"), "shown\r");
+    EXPECT_EQ(textOf("{\\pict\\bin4 }}}}\\par}after\\par"), "after\r"); // \bin data is skipped raw
+}
+
+TEST(RtfReader, FieldsShowTheirResults)
+{
+    EXPECT_EQ(textOf("Page {\\field{\\*\\fldinst { PAGE }}{\\fldrslt {7}}} of "
+                     "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt {\\ul link}}}\\par"),
+        "Page 7 of link\r");
+}
+
+TEST(RtfReader, LeavesOutHiddenAndDeletedText)
+{
+    EXPECT_EQ(
+        textOf("shown{\\v hidden}\\v gone\\v0  back {\\deleted old}\\plain\\par"), "shown back \r");
+    EXPECT_EQ(textOf("joined{\\v\\par}here\\par"), "joinedhere\r");
+}
+
+TEST(RtfReader, TablesEndCellsAndRows)
+{
+    const std::string row
+        = "\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B1\\par B2\\cell\\row";
+    EXPECT_EQ(textOf(row + "\\pard after\\par"), "A\r\aB1\rB2\r\a\r\aafter\r");
+    const std::string merged = "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl"
+                               " wide\\cell\\cell x\\cell\\row";
+    EXPECT_EQ(textOf(merged + "\\pard\\par"), "wide\r\ax\r\a\r\a\r");
+    const std::string nested = "\\trowd\\cellx3000\\pard\\intbl\\itap2 "
+                               "in\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+                               "{\\nonesttables\\par}\\pard\\intbl out\\cell\\row";
+    EXPECT_EQ(textOf(nested + "\\pard\\par"), "in\r\a\r\aout\r\a\r\a\r");
+}
+
+TEST(RtfReader, AppendsFootnotesButNotEndnotes)
+{
+    EXPECT_EQ(
+        textOf("Text{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} First note}"
+               " more{\\super\\chftn}{\\*\\footnote\\pard{\\super\\chftn} Second}"
+               " end{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} An endnote}\\par"),
+        "Text\x02 more\x02 end\x02\r First note  Second ");
+}
+
+TEST(RtfReader, RefusesMalformedFiles)
+{
+    EXPECT_NE(failureOf("{\\rtf1 cut short").find("cut short"), std::string::npos);
+    EXPECT_NE(failureOf(std::string("{\\rtf1 ") + std::string(2000, '{')).find("nested deeper"),
+        std::string::npos);
+    EXPECT_NE(failureOf("{\\rtf1 \\" + std::string(100, 'a') + "}").find("control word longer"),
+        std::string::npos);
+    EXPECT_NE(
+        failureOf("{\\rtf1 \\par12345678901234}").find("parameter longer"), std::string::npos);
+    EXPECT_NE(failureOf("{\\rtf1 {\\pict\\bin999999 xx}}").find("\\bin"), std::string::npos);
+    EXPECT_NE(failureOf("{\\rtf1 \\'zz}").find("malformed"), std::string::npos);
+    EXPECT_EQ(failureOf("{\\rtf1 ok}trailing junk is after the document"), "");
+}
+
+} // namespace
+} // namespace lindenmoor
