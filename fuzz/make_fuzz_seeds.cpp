@@ -83,6 +83,36 @@ int main(int argc, char* argv[])
     }
     write(out / "document", "text.txt", "one\r\ntwo\rthree\ncaf\xE9\n");
     write(out / "document", "utf16.txt", std::string("\xFF\xFEh\0i\0\n\0", 8));
+    const std::string rtf
+        = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 "
+          "M;}}"
+          "{\\info{\\title t}}\\pard Caf\\'e9 \\u8364?{\\f1 \\'93\\'fa}\\par"
+          "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}{\\v hidden}\\tab x\\line y\\par"
+          "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\pard\\intbl A\\cell\\cell\\row "
+          "note{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} text}\\par}";
+    write(out / "rtf", "sample.rtf", rtf);
+    write(out / "document", "sample.rtf", rtf);
+    const std::string content
+        = "<office:document-content "
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+          " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body><office:"
+          "text>"
+          "<text:h>Title</text:h><text:p> a  <text:s text:c=\"3\"/>b<text:tab/>c<text:line-break/>"
+          "<text:note "
+          "text:note-class=\"footnote\"><text:note-citation>1</text:note-citation><text:note-body>"
+          "<text:p>note</text:p></text:note-body></text:note></"
+          "text:p><table:table><table:table-row>"
+          "<table:table-cell table:number-columns-spanned=\"2\" "
+          "table:number-rows-spanned=\"2\"><text:p>x</text:p>"
+          "</table:table-cell><table:covered-table-cell/></"
+          "table:table-row><table:table-row><table:covered-table-cell/>"
+          "<table:covered-table-cell/></table:table-row></table:table></office:text></"
+          "office:body></office:document-content>";
+    write(out / "odt", "content.xml", content);
+    write(out / "document", "sample.odt",
+        makeZip(
+            {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content}}));
     write(out / "xml", "namespaces.xml",
         "<?xml version=\"1.0\"?><a:r xmlns:a=\"urn:a\" xmlns=\"urn:d\"><b "
         "a:val=\"1&amp;2\">t&lt;<![CDATA[c]]>"

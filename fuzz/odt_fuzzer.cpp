@@ -1,0 +1,22 @@
+// Any bytes as the content of an OpenDocument text: paragraphs, white space, tables with
+// spans and repeats, notes.
+
+#include "common/error.h"
+#include "word/document_text_builder.h"
+#include "word/odt_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    lindenmoor::DocumentTextBuilder builder;
+    try {
+        lindenmoor::readFlatOpenDocument(
+            std::string_view(reinterpret_cast<const char*>(data), size), builder);
+        builder.finish();
+    } catch (const lindenmoor::Error&) {
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+// Any bytes as an RTF document: the tokenizer, its group stack, escapes, code pages and
+// destinations. Inputs not starting like RTF are given the signature, so every run reads.
+
+#include "common/error.h"
+#include "word/rtf_reader.h"
+#include "word/text_sink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+class Counting final : public lindenmoor::TextSink {
+public:
+    std::size_t size = 0;
+    void text(std::string_view utf8) override { size += utf8.size(); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (!bytes.starts_with("{\\rtf"))
+        bytes.insert(0, "{\\rtf1 ");
+    Counting sink;
+    try {
+        lindenmoor::readRtf(bytes, sink);
+    } catch (const lindenmoor::Error&) {
+    }
+    return 0;
+}
