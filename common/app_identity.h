@@ -12,7 +12,12 @@ inline constexpr std::string_view kApplicationTitle = "Lindenmoor";
 inline constexpr std::string_view kProcedurePrefix = "Moorfield11/7/2013.";
 
 inline constexpr std::string_view kSupportEmail = "support@lindenmoor.org";
-inline constexpr std::string_view kMakerWebAddress = "https://www.lindenmoor.org/";
+// The maker's web page, visited now and then at start-up; a build setting
+// (LINDENMOOR_MAKER_WEB_ADDRESS in CMake).
+#ifndef LINDENMOOR_MAKER_WEB_ADDRESS
+#define LINDENMOOR_MAKER_WEB_ADDRESS "https://www.lindenmoor.org/"
+#endif
+inline constexpr std::string_view kMakerWebAddress = LINDENMOOR_MAKER_WEB_ADDRESS;
 
 // Where the per-user settings live: application, then section.
 inline constexpr std::string_view kSettingsApplication = "Quillbrook";

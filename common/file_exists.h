@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace lindenmoor {
+
+// Yes when the file's last-modified time can be read; no for any failure (no such file, an
+// empty or bad path, no access). Never reports.
+bool fileExists(const std::string& path) noexcept;
+
+} // namespace lindenmoor
