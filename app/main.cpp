@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "app/qt_text.h"
+#include "ui/splash.h"
 #include "word/document_text_provider.h"
 
 #include <QApplication>
@@ -23,7 +24,10 @@ int main(int argc, char* argv[])
 
     QtPlatform platform;
     NativeTextProvider provider;
-    Form1 mainWindow(platform, provider, toUtf8(QCoreApplication::applicationDirPath()));
+    const std::string programFolder = toUtf8(QCoreApplication::applicationDirPath());
+    Form1 mainWindow(platform, provider, programFolder);
+    Splash splash(platform, programFolder);
+    mainWindow.showSplash = [&splash] { splash.SplashShow(); };
     mainWindow.Form_Load();
     mainWindow.show();
     return QApplication::exec();

@@ -3,13 +3,20 @@
 #include "app/document_list_model.h"
 #include "app/qt_text.h"
 #include "app/results_model.h"
+#include "app/startup.h"
+#include "common/app_identity.h"
 #include "common/messages.h"
 #include "common/platform.h"
 #include "common/step_report.h"
 #include "documents/add_word_files.h"
 #include "extract/line_command.h"
 #include "ui/app_icon.h"
+#include "ui/centring.h"
+#include "ui/colours.h"
+#include "ui/hand_cursor.h"
+#include "ui/skin_framework.h"
 #include "ui/twips.h"
+#include "ui/window_font.h"
 #include "ui/window_pointer.h"
 #include "word/document_texts.h"
 
@@ -72,17 +79,13 @@ Form1::Form1(
     , m_programFolder(std::move(programFolder))
 {
     setObjectName(QStringLiteral("Form1"));
-    QFont font(QStringLiteral("Arial"), 9);
-    font.setBold(true);
-    setFont(font);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
-
+    setFont(windowFont());
     m_pointer = new WindowPointer(*this);
     createControls();
+    applyDesignColours(*this);
     connectHandlers();
+    SkinFramework1 = std::make_unique<SkinFramework>();
+    drawForWebVisit = drawFromClock;
 }
 
 Form1::~Form1()
@@ -166,16 +169,48 @@ void Form1::connectHandlers()
         m_pointer->showArrowOver(*element);
 }
 
+template <class Step> void Form1::startupStep(const char* name, Step&& step) noexcept
+{
+    try {
+        if (onStartupStep)
+            onStartupStep(name);
+        step();
+    } catch (...) {
+        // Start-up goes on whatever one of its steps meets; a failed step has no report.
+    }
+}
+
 void Form1::Form_Load()
 {
-    m_closing = false;
-    setWindowTitle(QStringLiteral("Lindenmoor"));
-    setWindowIcon(applicationIcon());
+    startupStep("closing flag", [&] { m_closing = false; });
+    startupStep("skin", [&] { applySkinStep(*this, *SkinFramework1, m_programFolder); });
+    startupStep("centring", [&] { centreOnScreen(*this); });
+    startupStep("hand cursor", [&] {
+        if (const std::optional<QCursor> hand = loadHandCursor(m_programFolder))
+            m_pointer->setHandCursor(*hand);
+    });
+    startupStep("web visit", [&] {
+        if (drawForWebVisit && drawForWebVisit() == kWinningDraw)
+            m_platform.openWithShell(std::string(identity::kMakerWebAddress));
+    });
+    startupStep("splash", [&] {
+        if (showSplash)
+            showSplash();
+    });
+    startupStep("caption and icon", [&] {
+        setWindowTitle(QString::fromUtf8(identity::kApplicationTitle));
+        setWindowIcon(applicationIcon());
+    });
     const Twips twips = Twips::forWidget(*this);
-    m_documentModel->setHeaderText(QStringLiteral(" Word File(s)"));
-    ListView1->header()->resizeSection(0, twips.x(kColumnWidth));
-    m_resultsModel->setHeaderText(QStringLiteral("Results"));
-    ListView2->header()->resizeSection(0, twips.x(kColumnWidth));
+    startupStep("document list column", [&] {
+        m_documentModel->setHeaderText(QStringLiteral(" Word File(s)"));
+        ListView1->header()->resizeSection(0, twips.x(kColumnWidth));
+    });
+    startupStep("results list column", [&] {
+        m_resultsModel->setHeaderText(QStringLiteral("Results"));
+        ListView2->header()->resizeSection(0, twips.x(kColumnWidth));
+    });
+    startupStep("reader check", [&] { m_reader.CheckWordInstalled(); });
 }
 
 ResultOptions Form1::resultOptions() const

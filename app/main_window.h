@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@ class DocumentListModel;
 class DocumentTextProvider;
 class Platform;
 class ResultsModel;
+class SkinFramework;
 class StepReport;
 class WindowPointer;
 
@@ -38,9 +41,17 @@ public:
         QWidget* parent = nullptr);
     ~Form1() override;
 
-    // The window's own load work: clears the closing flag, sets caption and icon, and gives
-    // both lists their column.
+    // Start-up, in its fixed order: the closing flag, the skin, centring, the hand cursor, the
+    // web visit, the splash, caption and icon, both list columns, the reader check. Nothing
+    // that fails here stops the program or says anything; only the reader check may speak.
     void Form_Load();
+
+    // What start-up calls out to; tests replace them.
+    std::function<int()> drawForWebVisit; // 1 to 100; 7 opens the maker's web page
+    std::function<void()> showSplash; // shows the splash and returns when it has gone
+    std::function<void(const char* step)> onStartupStep; // told of each step as it runs
+    // The skin component; the program's own unless a test puts another in.
+    std::unique_ptr<SkinFramework> SkinFramework1;
 
     DocumentList& documents() noexcept { return m_documents; }
     ResultsList& results() noexcept { return m_results; }
@@ -105,6 +116,7 @@ protected:
 
 private:
     void createControls();
+    template <class Step> void startupStep(const char* name, Step&& step) noexcept;
     void connectHandlers();
     StepReport errorReport(std::string_view handler);
     void runLines(LineFilter filter, std::string_view handler, const QString& searchText);
