@@ -81,6 +81,7 @@ private slots:
     {
         platform = std::make_unique<FakePlatform>();
         form = std::make_unique<Form1>(*platform, provider, "/opt/lindenmoor");
+        form->drawForWebVisit = [] { return 1; };
         form->Form_Load();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
