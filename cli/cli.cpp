@@ -3,8 +3,12 @@
 #include "cli/cli_arguments.h"
 #include "common/path.h"
 #include "common/step_report.h"
+#include "common/text.h"
 #include "documents/folder_scan.h"
+#include "extract/between_extraction.h"
+#include "extract/extraction_host.h"
 #include "extract/line_extraction.h"
+#include "extract/text_sets.h"
 #include "results/result_target.h"
 #include "word/document_text_provider.h"
 #include "word/document_texts.h"
@@ -18,7 +22,7 @@ namespace lindenmoor {
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: lindenmoor-cli COMMAND [TEXT] [OPTIONS] PATH...
+constexpr const char* kUsage = R"(Usage: lindenmoor-cli COMMAND [TEXT...] [OPTIONS] PATH...
 
 Pulls text out of word-processor documents (.docx, .docm, .dotx, .dotm and plain
 text) the way Lindenmoor's windows do, and writes it to standard output.
@@ -31,6 +35,11 @@ Commands:
   containing TEXT PATH...    the lines that contain TEXT, ignoring case
   not-containing TEXT PATH...
                              the lines that do not contain TEXT, ignoring case
+  between START END PATH...  everything between START and the next END, repeatedly,
+                             ignoring case (the search goes on right after START)
+  sets --set TEXT [--set TEXT...] PATH...
+                             the lines (or, with --paragraph, paragraphs: blocks
+                             between empty lines) that contain any of the texts
 
 Each result is written on a line of its own; a CR inside a result becomes a space.
 Documents are read in the order given. A PATH that is a folder is scanned with
@@ -39,7 +48,12 @@ subfolders, in name order; hidden folders and files whose names start with "~"
 are left out.
 
 Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
-  --source        put each result's document path and ", " in front of it
+  --source        put each result's document path in front of it: with ", " for
+                  the line commands, with one space for between and sets
+  --keep-duplicates
+                  between and sets: keep results equal to one given already
+                  (otherwise each is given once)
+  --paragraph     sets: paragraphs rather than lines
   --ext PATTERN   in folders, take files whose extension matches PATTERN ("*"
                   and "?" are wildcards, case is ignored); may be repeated;
                   the default is do* (.doc, .docx, .docm, .dot, ...)
@@ -173,6 +187,10 @@ public:
         if (arguments.command == "text") {
             const std::string text = texts.take(0);
             m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        } else if (arguments.command == "between") {
+            extractBetweenAll(texts, arguments);
+        } else if (arguments.command == "sets") {
+            extractSetsAll(texts, arguments);
         } else {
             extractAll(texts, arguments);
         }
@@ -181,18 +199,56 @@ public:
     }
 
 private:
+    StepReport reportFor(const char* window, const char* handler)
+    {
+        return StepReport(procedureName(window, handler), [this](const StepFailure& failure) {
+            m_failed = true;
+            m_err << "lindenmoor-cli: " << failure.what << " (" << failure.procedure << ", line "
+                  << failure.line << ")\n";
+        });
+    }
+
+    static ResultOptions optionsOf(const CliArguments& arguments)
+    {
+        return {
+            .showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
+    }
+
+    void extractBetweenAll(DocumentTexts& texts, const CliArguments& arguments)
+    {
+        OutputResults results(m_out, !arguments.keepDuplicates);
+        StepReport report = reportFor("Form2", "PushButton4_Click");
+        for (std::size_t i = 0; i < texts.count(); ++i) {
+            const std::string text = texts.take(i);
+            extractBetween(text, arguments.texts[0], arguments.texts[1], texts.path(i),
+                optionsOf(arguments), results, report);
+        }
+    }
+
+    void extractSetsAll(DocumentTexts& texts, const CliArguments& arguments)
+    {
+        OutputResults results(m_out, !arguments.keepDuplicates);
+        StepReport report = reportFor("Form3", "PushButton4_Click");
+        std::vector<std::string> loweredSets;
+        for (const std::string& set : arguments.sets)
+            loweredSets.push_back(lowerCase(set));
+        ExtractionHost host; // no windows to tell
+        const SetElements kind
+            = arguments.paragraphs ? SetElements::Paragraphs : SetElements::Lines;
+        for (std::size_t i = 0; i < texts.count(); ++i) {
+            const std::string text = texts.take(i);
+            extractTextSets(text, kind, loweredSets, texts.path(i), optionsOf(arguments), results,
+                report, host);
+        }
+    }
+
     void extractAll(DocumentTexts& texts, const CliArguments& arguments)
     {
         const LineFilter filter = lineFilterOf(arguments.command);
         const LineQuery query(filter, arguments.texts.empty() ? "" : arguments.texts.front());
         const ResultOptions options{.showSourceFilename = arguments.showSource};
         OutputResults results(m_out, false);
-        StepReport report(
-            procedureName("Form1", handlerOf(filter)), [this](const StepFailure& failure) {
-                m_failed = true;
-                m_err << "lindenmoor-cli: " << failure.what << " (" << failure.procedure
-                      << ", line " << failure.line << ")\n";
-            });
+        StepReport report = reportFor("Form1", handlerOf(filter));
         for (std::size_t i = 0; i < texts.count(); ++i) {
             const std::string text = texts.take(i);
             extractLines(text, query, texts.path(i), options, results, report);

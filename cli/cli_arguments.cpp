@@ -36,10 +36,12 @@ bool isOption(const std::string& argument, const std::string& name)
 
 std::optional<std::size_t> textsOfCommand(const std::string& command)
 {
-    if (command == "text" || command == "lines")
+    if (command == "text" || command == "lines" || command == "sets")
         return 0;
     if (command == "containing" || command == "not-containing")
         return 1;
+    if (command == "between")
+        return 2;
     return std::nullopt;
 }
 
@@ -55,6 +57,15 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
             parsed.help = true;
         } else if (!optionsEnded && argument == "--source") {
             parsed.showSource = true;
+        } else if (!optionsEnded && argument == "--keep-duplicates") {
+            parsed.keepDuplicates = true;
+        } else if (!optionsEnded && argument == "--paragraph") {
+            parsed.paragraphs = true;
+        } else if (!optionsEnded && isOption(argument, "--set")) {
+            std::string set = optionValue(arguments, at, "--set");
+            if (set.empty())
+                throw UsageError{"--set needs a text that is not empty"};
+            parsed.sets.push_back(std::move(set));
         } else if (!optionsEnded && isOption(argument, "--ext")) {
             parsed.extensions.push_back(optionValue(arguments, at, "--ext"));
         } else if (!optionsEnded && isOption(argument, "--jobs")) {
@@ -84,6 +95,10 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
         throw UsageError{parsed.command + " needs at least one path"};
     if (parsed.command == "text" && parsed.paths.size() != 1)
         throw UsageError{"text takes exactly one file"};
+    if (parsed.command == "sets" && parsed.sets.empty())
+        throw UsageError{"sets needs at least one --set TEXT"};
+    if (parsed.command == "between" && (parsed.texts[0].empty() || parsed.texts[1].empty()))
+        throw UsageError{"between needs a start text and an end text that are not empty"};
     return parsed;
 }
 

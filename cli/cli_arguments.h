@@ -12,6 +12,9 @@ struct CliArguments {
     std::vector<std::string> texts; // the command's own texts, right after its name
     std::vector<std::string> paths;
     bool showSource = false;
+    bool keepDuplicates = false;
+    std::vector<std::string> sets; // --set, for the sets command
+    bool paragraphs = false; // --paragraph
     std::vector<std::string> extensions; // empty: the default
     unsigned jobs = 0; // 0: one per hardware thread
     bool help = false;

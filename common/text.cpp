@@ -1,14 +1,25 @@
 #include "common/text.h"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 namespace lindenmoor {
 
-void lowerCaseInto(std::string& out, std::string_view text)
+void lowerCaseInto(std::string& out, std::string_view text, std::vector<std::uint32_t>* origins)
 {
     out.clear();
     out.reserve(text.size());
+    if (origins) {
+        origins->clear();
+        origins->reserve(text.size());
+    }
+    // Notes, for each byte appended since the last note, the offset of its character.
+    auto note = [&](int32_t from) {
+        if (origins)
+            origins->resize(out.size(), static_cast<std::uint32_t>(from));
+    };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t at = 0;
@@ -17,6 +28,7 @@ void lowerCaseInto(std::string& out, std::string_view text)
         if (byte < 0x80) {
             out.push_back(
                 static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
+            note(at);
             ++at;
             continue;
         }
@@ -26,6 +38,7 @@ void lowerCaseInto(std::string& out, std::string_view text)
         if (character < 0) {
             out.append(
                 text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+            note(start);
             continue;
         }
         const UChar32 lowered = u_tolower(character);
@@ -33,6 +46,7 @@ void lowerCaseInto(std::string& out, std::string_view text)
         int32_t size = 0;
         U8_APPEND_UNSAFE(encoded, size, lowered);
         out.append(encoded, static_cast<std::size_t>(size));
+        note(start);
     }
 }
 
@@ -65,6 +79,59 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
         out.append(text.substr(at, found - at)).append(to);
         at = found + from.size();
     }
+}
+
+} // namespace lindenmoor
+
+namespace lindenmoor {
+
+std::string joinWith(std::initializer_list<std::string_view> pieces, std::string_view separator)
+{
+    std::string joined;
+    bool first = true;
+    for (const std::string_view piece : pieces) {
+        if (!first)
+            joined.append(separator);
+        joined.append(piece);
+        first = false;
+    }
+    return joined;
+}
+
+std::vector<std::string_view> splitAll(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string_view> pieces;
+    if (text.empty() || separator.empty())
+        return text.empty() ? pieces : std::vector<std::string_view>{text};
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t found = text.find(separator, start);
+        if (found == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, found - start));
+        start = found + separator.size();
+    }
+}
+
+LoweredText::LoweredText(std::string_view original)
+    : m_originalSize(original.size())
+{
+    lowerCaseInto(m_lowered, original, &m_toOriginal);
+    // The offsets agree when every character starts at the same offset in both texts.
+    bool same = m_lowered.size() == original.size();
+    for (std::size_t i = 0; same && i < m_toOriginal.size(); ++i)
+        same = (i > 0 && m_toOriginal[i] == m_toOriginal[i - 1]) || m_toOriginal[i] == i;
+    if (same)
+        m_toOriginal.clear(); // most texts: every character kept its length
+}
+
+std::size_t LoweredText::originalOffset(std::size_t loweredOffset) const noexcept
+{
+    if (m_toOriginal.empty())
+        return std::min(loweredOffset, m_originalSize);
+    return loweredOffset < m_toOriginal.size() ? m_toOriginal[loweredOffset] : m_originalSize;
 }
 
 } // namespace lindenmoor

@@ -1,0 +1,148 @@
+#include "extract/form3.h"
+
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "common/app_identity.h"
+#include "common/messages.h"
+#include "common/platform.h"
+#include "common/step_report.h"
+#include "extract/text_sets.h"
+#include "extract/window_run_host.h"
+#include "ui/centring.h"
+#include "ui/twips.h"
+#include "ui/window_pointer.h"
+#include "word/document_texts.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace lindenmoor {
+
+Form3::Form3(Form1& main)
+    : SecondaryWindow([&main] { return main.closing(); }, main.programFolder())
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Extract Lines Containing These Text Sets"));
+    const Twips twips = Twips::forWidget(*this);
+    auto button = [&](const char* name, const char* caption, Place at) {
+        return place(new QPushButton(QString::fromUtf8(caption), this), name, at, twips);
+    };
+    // clang-format off
+    Frame1       = place(new QGroupBox(QStringLiteral("Option"), this), "Frame1", {120, 120, 7800, 1095}, twips);
+    Option1      = place(new QRadioButton(QStringLiteral("Extract line"), Frame1), "Option1", {240, 300, 1575, 255}, twips);
+    Option2      = place(new QRadioButton(QStringLiteral("Extract paragraph"), Frame1), "Option2", {240, 650, 2175, 255}, twips);
+    Frame2       = place(new QGroupBox(QStringLiteral("Containing Text"), this), "Frame2", {120, 1290, 7800, 800}, twips);
+    Combo1       = place(new QComboBox(Frame2), "Combo1", {240, 300, 7320, 345}, twips);
+    PushButton2  = button("PushButton2",  "Add Text",             {120,  2190, 3840, 405});
+    PushButton1  = button("PushButton1",  "Remove Selected Text", {4080, 2190, 3840, 405});
+    PushButton5  = button("PushButton5",  "Remove All",           {120,  2700, 3840, 405});
+    PushButton4  = button("PushButton4",  "Start Extracting",     {4080, 2700, 3840, 405});
+    PushButton11 = button("PushButton11", "Help",                 {120,  3210, 3840, 405});
+    PushButton3  = button("PushButton3",  "Close",                {4080, 3210, 3840, 405});
+    // clang-format on
+    Option1->setChecked(true);
+    Combo1->setEditable(false);
+    connect(PushButton2, &QPushButton::clicked, this, &Form3::PushButton2_Click);
+    connect(PushButton1, &QPushButton::clicked, this, &Form3::PushButton1_Click);
+    connect(PushButton5, &QPushButton::clicked, this, &Form3::PushButton5_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form3::PushButton4_Click);
+    connect(PushButton11, &QPushButton::clicked, this, &Form3::PushButton11_Click);
+    connect(PushButton3, &QPushButton::clicked, this, &Form3::PushButton3_Click);
+    for (QPushButton* each :
+        {PushButton1, PushButton2, PushButton3, PushButton4, PushButton5, PushButton11})
+        pointer().showHandOver(*each);
+    for (QWidget* element : std::initializer_list<QWidget*>{this, Frame1, Frame2})
+        pointer().showArrowOver(*element);
+
+    finishLoading({8040, 3720});
+    centreOnScreen(*this); // its own start position: the middle of the screen
+}
+
+std::vector<std::string> Form3::textSets() const
+{
+    std::vector<std::string> sets;
+    for (int i = 0; i < Combo1->count(); ++i)
+        sets.push_back(toUtf8(Combo1->itemText(i)));
+    return sets;
+}
+
+void Form3::PushButton2_Click()
+{
+    StepReport report(
+        procedureName("Form3", "PushButton2_Click"), reportThrough(m_main.platform()));
+    std::string answer;
+    report.step(100, [&] {
+        answer = m_main.platform().inputBox(
+            {"Enter text:", std::string(identity::kApplicationTitle), ""});
+    });
+    if (answer.empty())
+        return;
+    report.step(104, [&] {
+        // Adding picks nothing: the selection stays where the user left it.
+        const int selected = Combo1->currentIndex();
+        Combo1->addItem(toQString(answer));
+        Combo1->setCurrentIndex(selected);
+    });
+}
+
+void Form3::PushButton1_Click()
+{
+    StepReport report(
+        procedureName("Form3", "PushButton1_Click"), reportThrough(m_main.platform()));
+    report.step(100, [&] {
+        if (Combo1->currentIndex() >= 0) {
+            Combo1->removeItem(Combo1->currentIndex());
+            Combo1->setCurrentIndex(-1);
+        }
+    });
+}
+
+void Form3::PushButton5_Click()
+{
+    StepReport report(
+        procedureName("Form3", "PushButton5_Click"), reportThrough(m_main.platform()));
+    report.step(100, [&] { Combo1->clear(); });
+}
+
+void Form3::PushButton4_Click()
+{
+    if (m_running)
+        return; // one run at a time; the first goes on
+    m_running = true;
+    PushButton4->setEnabled(false);
+    StepReport report(
+        procedureName("Form3", "PushButton4_Click"), reportThrough(m_main.platform()));
+    TextSetOutcome outcome = TextSetOutcome::Done;
+    {
+        WindowRunHost host(m_main, pointer());
+        TextSetRun run{m_main.platform(), m_main.reader(), m_main.documents(), m_main.results(),
+            m_main.resultOptions()};
+        run.sets = textSets();
+        run.elements = Option1->isChecked() ? SetElements::Lines : SetElements::Paragraphs;
+        run.jobs = DocumentTexts::hardwareJobs();
+        outcome = runTextSets(run, host, report);
+    }
+    PushButton4->setEnabled(true);
+    m_running = false;
+    if (outcome != TextSetOutcome::NoDocuments)
+        report.step(182, [&] { close(); });
+}
+
+void Form3::PushButton11_Click()
+{
+    StepReport report(
+        procedureName("Form3", "PushButton11_Click"), reportThrough(m_main.platform()));
+    report.step(100, [&] { showMessage(m_main.platform(), textSetsHelpText()); });
+}
+
+void Form3::PushButton3_Click()
+{
+    StepReport report(
+        procedureName("Form3", "PushButton3_Click"), reportThrough(m_main.platform()));
+    report.step(100, [&] { close(); });
+}
+
+} // namespace lindenmoor
