@@ -9,7 +9,11 @@
 #include "common/platform.h"
 #include "common/step_report.h"
 #include "documents/add_word_files.h"
+#include "extract/between_extraction.h"
+#include "extract/form2.h"
+#include "extract/form3.h"
 #include "extract/line_command.h"
+#include "extract/text_sets.h"
 #include "ui/app_icon.h"
 #include "ui/centring.h"
 #include "ui/colours.h"
@@ -33,24 +37,11 @@ namespace lindenmoor {
 
 namespace {
 
-// Positions and sizes in twips: left, top, width, height.
-struct Place {
-    int left, top, width, height;
-};
-
 constexpr Place kClientArea{0, 0, 15960, 6390};
 constexpr int kColumnWidth = 7000;
 
 const char* const kResultsToolTip = "Double-click item to remove it. Move bar to right and out of "
                                     "window to reveal full names.";
-
-template <class Control>
-Control* place(Control* control, const char* name, Place at, const Twips& twips)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(twips.rect(at.left, at.top, at.width, at.height));
-    return control;
-}
 
 QTreeView* createList(QWidget* parent)
 {
@@ -90,6 +81,8 @@ Form1::Form1(
 
 Form1::~Form1()
 {
+    m_form2.reset();
+    m_form3.reset();
     // The views may still ask their models for rows while they go; the lists must outlive them.
     delete ListView1;
     delete ListView2;
@@ -156,6 +149,10 @@ void Form1::connectHandlers()
     connect(PushButton5, &QPushButton::clicked, this, &Form1::PushButton5_Click);
     connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
     connect(PushButton16, &QPushButton::clicked, this, &Form1::PushButton16_Click);
+    connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton17, &QPushButton::clicked, this, &Form1::PushButton17_Click);
+    connect(PushButton18, &QPushButton::clicked, this, &Form1::PushButton18_Click);
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
 
     ListView1->installEventFilter(this);
@@ -259,6 +256,53 @@ void Form1::runLines(LineFilter filter, std::string_view handler, const QString&
     const LineCommandRun run{m_platform, m_reader, m_documents, m_results, resultOptions(),
         DocumentTexts::hardwareJobs()};
     runLineCommand(filter, toUtf8(searchText), run, report);
+}
+
+void Form1::PushButton3_Click()
+{
+    StepReport report = errorReport("PushButton3_Click");
+    report.step(100, [&] {
+        if (!m_form2)
+            m_form2 = std::make_unique<Form2>(*this);
+        m_form2->showModal();
+    });
+}
+
+void Form1::PushButton2_Click()
+{
+    StepReport report = errorReport("PushButton2_Click");
+    report.step(100, [&] { showMessage(m_platform, betweenHelpText()); });
+}
+
+void Form1::PushButton17_Click()
+{
+    StepReport report = errorReport("PushButton17_Click");
+    report.step(100, [&] {
+        if (!m_form3)
+            m_form3 = std::make_unique<Form3>(*this);
+        m_form3->showModal();
+    });
+}
+
+void Form1::PushButton18_Click()
+{
+    StepReport report = errorReport("PushButton18_Click");
+    report.step(100, [&] { showMessage(m_platform, textSetsHelpText()); });
+}
+
+void Form1::setResultsCaption(const QString& caption)
+{
+    m_resultsModel->setHeaderText(caption);
+}
+
+QString Form1::resultsCaption() const
+{
+    return m_resultsModel->headerText();
+}
+
+void Form1::setResultsEnabled(bool enabled)
+{
+    ListView2->setEnabled(enabled);
 }
 
 void Form1::PushButton16_Click()

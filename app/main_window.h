@@ -24,6 +24,8 @@ namespace lindenmoor {
 
 class DocumentListModel;
 class DocumentTextProvider;
+class Form2;
+class Form3;
 class Platform;
 class ResultsModel;
 class SkinFramework;
@@ -56,6 +58,18 @@ public:
     DocumentList& documents() noexcept { return m_documents; }
     ResultsList& results() noexcept { return m_results; }
     WordReader& reader() noexcept { return m_reader; }
+    Platform& platform() noexcept { return m_platform; }
+    const std::string& programFolder() const noexcept { return m_programFolder; }
+
+    // The results list's column header, which the secondary windows use while they run.
+    void setResultsCaption(const QString& caption);
+    QString resultsCaption() const;
+    // Whether the results list takes input.
+    void setResultsEnabled(bool enabled);
+
+    // The secondary windows, made the first time they are shown; null before.
+    Form2* form2() const noexcept { return m_form2.get(); }
+    Form3* form3() const noexcept { return m_form3.get(); }
 
     // The options as Check14 and Check1 stand now.
     ResultOptions resultOptions() const;
@@ -102,6 +116,12 @@ public:
     void PushButton8_Click();
     // "Clear List"
     void PushButton16_Click();
+    // "Extract Between X and Y (Repeatedly)" and its "Help >"
+    void PushButton3_Click();
+    void PushButton2_Click();
+    // "Extract Lines Containing These Text Sets" and its "Help >"
+    void PushButton17_Click();
+    void PushButton18_Click();
     // "Clear Results"
     void PushButton9_Click();
     // Double-click and Delete on the document list remove its selected entry.
@@ -131,6 +151,8 @@ private:
     ResultsModel* m_resultsModel = nullptr;
     WindowPointer* m_pointer = nullptr;
     bool m_closing = false;
+    std::unique_ptr<Form2> m_form2; // after the lists: they go before them
+    std::unique_ptr<Form3> m_form3;
 };
 
 } // namespace lindenmoor

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -24,5 +25,19 @@ private:
     double m_dotsPerInchX;
     double m_dotsPerInchY;
 };
+
+// A control's place in twips: left, top, width, height.
+struct Place {
+    int left, top, width, height;
+};
+
+// Names control and puts it at its place.
+template <class Control>
+Control* place(Control* control, const char* name, Place at, const Twips& twips)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(twips.rect(at.left, at.top, at.width, at.height));
+    return control;
+}
 
 } // namespace lindenmoor
