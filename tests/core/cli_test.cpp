@@ -62,6 +62,21 @@ TEST_F(Cli, LineCommandsWriteOneResultPerLine)
     EXPECT_EQ(cli({"lines", "--", "--source"}).status, 1);
 }
 
+TEST_F(Cli, BetweenAndSetsGiveWhatTheWindowsGive)
+{
+    // The duplicate test is exact: "PH" from ALPHA is a result of its own.
+    EXPECT_EQ(cli({"between", "al", "a", a, b}).out, "ph\nPH\n");
+    EXPECT_EQ(cli({"between", "al", "a", "--keep-duplicates", a, b}).out, "ph\nph\nPH\n");
+    EXPECT_EQ(cli({"between", "AL", "A", "--source", a}).out, a + " ph\n" + a + " ph\n");
+    EXPECT_EQ(cli({"sets", "--set", "beta", "--set", "ONE", a, "--source"}).out,
+        a + " Alpha one\n" + a + " Beta\n");
+    EXPECT_EQ(cli({"sets", "--set", "alpha", "--set", "one", "--keep-duplicates", a}).out,
+        "Alpha one\nAlpha one\nalpha two\n");
+    EXPECT_EQ(cli({"sets", "--set", "beta", "--paragraph", a}).out, "Alpha one alpha two Beta \n");
+    EXPECT_EQ(cli({"sets", a}).status, 2);
+    EXPECT_EQ(cli({"between", "", "x", a}).status, 2);
+}
+
 TEST_F(Cli, ScansFoldersByExtension)
 {
     EXPECT_EQ(cli({"lines", folder.path()}).out, "Alpha one\nalpha two\nBeta\ncell ALPHA cell  \n");

@@ -20,7 +20,8 @@ bool isWordDocumentName(const fs::path& path)
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".docx" || extension == ".docm" || extension == ".dotx"
-        || extension == ".dotm" || extension == ".doc" || extension == ".dot";
+        || extension == ".dotm" || extension == ".doc" || extension == ".dot" || extension == ".rtf"
+        || extension == ".odt" || extension == ".ott" || extension == ".fodt";
 }
 
 TEST(RealDocuments, EveryDocumentReadsOrSaysWhyNot)

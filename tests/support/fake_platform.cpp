@@ -129,6 +129,8 @@ void FakePlatform::openWithShell(const std::string& target)
 void FakePlatform::processEvents()
 {
     enter("processEvents");
+    if (onProcessEvents)
+        onProcessEvents();
 }
 
 void FakePlatform::endProgram()

@@ -3,6 +3,7 @@
 #include "common/platform.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     std::vector<std::string> shellTargets;
     std::vector<std::string> calls; // every call's name, in order
     bool programEnded = false;
+    std::function<void()> onProcessEvents; // runs at each processEvents(), to look in mid-run
 
     // The next call named call ("openFileNames", "messageBox", ...) throws Error(what).
     void failNext(std::string call, std::string what);

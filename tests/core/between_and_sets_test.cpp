@@ -1,0 +1,219 @@
+#include "extract/between_extraction.h"
+#include "extract/extraction_host.h"
+#include "extract/text_sets.h"
+
+#include "common/messages.h"
+#include "common/step_report.h"
+#include "common/text.h"
+#include "documents/document_list.h"
+#include "results/results_list.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/fake_text_provider.h"
+#include "word/word_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace lindenmoor {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts between(
+    std::string_view text, std::string_view start, std::string_view end, int* yields = nullptr)
+{
+    Texts found;
+    scanBetween(
+        text, start, end, [&](std::string_view enclosed) { found.emplace_back(enclosed); },
+        [&] {
+            if (yields)
+                ++*yields;
+        });
+    return found;
+}
+
+Texts entries(const ResultsList& list)
+{
+    Texts texts;
+    for (std::size_t i = 0; i < list.count(); ++i)
+        texts.emplace_back(list.text(i));
+    return texts;
+}
+
+TEST(ScanBetween, FollowsTheWorkedExamples)
+{
+    EXPECT_EQ(
+        between("The rain in spain falls mainly on the plain.", "p", "n"), (Texts{"ai", "lai"}));
+    EXPECT_EQ(between("xALPHAmIdGAMMAy", "alpha", "gamma"), (Texts{"mId"}));
+    EXPECT_EQ(between("[x[y]", "[", "]"), (Texts{"x[y", "y"}));
+    EXPECT_EQ(between("SE", "S", "E"), Texts{});
+    int yields = 0;
+    EXPECT_EQ(between("EaSb", "S", "E", &yields), Texts{});
+    EXPECT_EQ(yields, 1); // the end text occurs, only before the start text: the loop runs once
+    EXPECT_EQ(between("abxb", "ab", "b"), (Texts{"x"}));
+    EXPECT_EQ(between("S1 xyz", "S", "E"), Texts{});
+    EXPECT_EQ(between("keeps\rline\rbreaks", "keeps", "breaks"), (Texts{"\rline\r"}));
+}
+
+TEST(ScanBetween, TakesTheTextAsWrittenWhateverLowerCaseDoesToLengths)
+{
+    // İ lower-cases to one byte fewer and Ⱥ to one more: the found text is still the original's.
+    EXPECT_EQ(between("İstanbul <B>Ⱥlpha İ</b> ẞ<b>Straße</B>", "<b>", "</b>"),
+        (Texts{"Ⱥlpha İ", "Straße"}));
+}
+
+TEST(ScanBetween, HelpSampleGivesWhatTheHelpSays)
+{
+    const Texts lines = [] {
+        Texts result;
+        for (std::string_view line : splitAll(betweenHelpText(), "\r"))
+            result.emplace_back(line);
+        return result;
+    }();
+    ASSERT_EQ(lines.size(), 28u);
+    EXPECT_EQ(between(lines[2], lines[5], lines[6]), (Texts{lines[10], lines[11]}));
+    EXPECT_EQ(between(lines[17], lines[20], lines[21]), (Texts{lines[25]}));
+    EXPECT_EQ(lines[4].back(), ' ');
+    EXPECT_EQ(lines[8].back(), ' ');
+    EXPECT_EQ(lines[21].front(), ' ');
+}
+
+TEST(TextSets, HelpTextHasItsLines)
+{
+    const std::vector<std::string_view> lines = splitAll(textSetsHelpText(), "\r");
+    ASSERT_EQ(lines.size(), 33u);
+    for (std::size_t line : {10, 12, 15, 17})
+        EXPECT_TRUE(lines[line - 1].starts_with("   ")) << line;
+    for (std::size_t line = 29; line <= 33; ++line)
+        EXPECT_FALSE(lines[line - 1].starts_with(" ")) << line;
+    EXPECT_EQ(lines[18], "- Emily Dickinson");
+    EXPECT_EQ(lines[30], "The door as suddent shut, and I,");
+}
+
+TEST(TextSets, ParagraphsAreBlocksBetweenEmptyLines)
+{
+    std::string storage;
+    auto elements = [&](std::string_view text, SetElements kind) {
+        Texts found;
+        for (std::string_view element : setElements(text, kind, storage))
+            found.emplace_back(element);
+        return found;
+    };
+    EXPECT_EQ(elements("a\rb\r\rc", SetElements::Paragraphs), (Texts{"a\rb", "c"}));
+    EXPECT_EQ(elements("a\rb" + std::string(6, '\r') + "c", SetElements::Paragraphs),
+        (Texts{"a\rb", "c"}));
+    EXPECT_EQ(
+        elements("a" + std::string(17, '\r') + "b", SetElements::Paragraphs), (Texts{"a", "\rb"}));
+    EXPECT_EQ(elements("a\r\rb\r", SetElements::Lines), (Texts{"a", "", "b", ""}));
+    EXPECT_EQ(elements("", SetElements::Lines), Texts{});
+}
+
+// Whole runs through the core, with a scripted desktop and documents without files.
+struct Runs : ::testing::Test {
+    FakePlatform platform;
+    FakeTextProvider provider;
+    WordReader reader{platform, provider};
+    DocumentList documents;
+    ResultsList results;
+    ExtractionHost host;
+
+    void between(std::string start, std::string end, ResultOptions options = {})
+    {
+        StepReport report(procedureName("Form2", "PushButton4_Click"), reportThrough(platform));
+        runBetween(
+            {platform, reader, documents, results, options, std::move(start), std::move(end), 2},
+            host, report);
+    }
+
+    TextSetOutcome sets(Texts texts, SetElements kind, ResultOptions options = {})
+    {
+        StepReport report(procedureName("Form3", "PushButton4_Click"), reportThrough(platform));
+        TextSetRun run{platform, reader, documents, results, options};
+        run.sets = std::move(texts);
+        run.elements = kind;
+        return runTextSets(run, host, report);
+    }
+
+    const std::string poem
+        = "A door just opened on a street--\r   I, lost, was passing by--\r"
+          "An instant 's width of warmth disclosed\r   And wealth, and company.\r\r"
+          "The door as sudden shut, and I,\r   I, lost, was passing by,--\r"
+          "Lost doubly, but by contrast most,\r   Enlightening misery.\r";
+};
+
+TEST_F(Runs, BetweenRefusesEmptyTextsFirstThenAnEmptyList)
+{
+    between("", "x");
+    between("x", "");
+    between("x", "y");
+    EXPECT_EQ(platform.plainMessages(),
+        (Texts{"Fill out starting text (or character) and fill out ending text (or character).",
+            "Fill out starting text (or character) and fill out ending text (or character).",
+            "No files in list."}));
+}
+
+TEST_F(Runs, BetweenDuplicateTestUsesTheBareText)
+{
+    provider.texts = {{"/a.doc", "<x> <x> <Total>"}, {"/b.doc", "<x>"}};
+    documents.add("/a.doc");
+    documents.add("/b.doc");
+    results.append("Total");
+    between("<", ">");
+    EXPECT_EQ(entries(results), (Texts{"Total", "x"}));
+    results.clear();
+    between("<", ">", {.showSourceFilename = true});
+    EXPECT_EQ(entries(results), (Texts{"/a.doc x", "/a.doc x", "/a.doc Total", "/b.doc x"}));
+    results.clear();
+    between("<", ">", {.keepDuplicates = true});
+    EXPECT_EQ(entries(results), (Texts{"x", "x", "Total", "x"}));
+    EXPECT_TRUE(platform.messages.empty()); // no message at the end
+}
+
+TEST_F(Runs, TextSetsFindThePoemsLines)
+{
+    provider.texts = {{"/poem.doc", poem}};
+    documents.add("/poem.doc");
+    EXPECT_EQ(sets({"i", "width", "misery"}, SetElements::Lines), TextSetOutcome::Done);
+    EXPECT_EQ(entries(results),
+        (Texts{"   I, lost, was passing by--", "An instant 's width of warmth disclosed",
+            "The door as sudden shut, and I,", "   I, lost, was passing by,--",
+            "   Enlightening misery."}));
+    results.clear();
+    sets({"i", "width", "misery"}, SetElements::Lines, {.keepDuplicates = true});
+    EXPECT_EQ(entries(results),
+        (Texts{"   I, lost, was passing by--", "An instant 's width of warmth disclosed",
+            "An instant 's width of warmth disclosed", "The door as sudden shut, and I,",
+            "   I, lost, was passing by,--", "   Enlightening misery.",
+            "   Enlightening misery."}));
+    results.clear();
+    sets({"WEALTH"}, SetElements::Paragraphs);
+    EXPECT_EQ(entries(results),
+        (Texts{"A door just opened on a street--\r   I, lost, was passing by--\r"
+               "An instant 's width of warmth disclosed\r   And wealth, and company."}));
+}
+
+TEST_F(Runs, TextSetsFinalDuplicateTestKeepsTheSource)
+{
+    provider.texts = {{"/a.doc", "line\rline\r"}, {"/b.doc", "line\r"}};
+    documents.add("/a.doc");
+    documents.add("/b.doc");
+    sets({"line"}, SetElements::Lines, {.showSourceFilename = true});
+    EXPECT_EQ(entries(results), (Texts{"/a.doc line", "/b.doc line"}));
+    results.clear();
+    sets({"line"}, SetElements::Lines);
+    EXPECT_EQ(entries(results), (Texts{"line"}));
+    sets({"word with space "}, SetElements::Lines); // sets are never trimmed
+    EXPECT_EQ(entries(results), (Texts{"line"}));
+}
+
+TEST_F(Runs, TextSetsRefusals)
+{
+    EXPECT_EQ(sets({}, SetElements::Lines), TextSetOutcome::NoDocuments);
+    documents.add("/a.doc");
+    EXPECT_EQ(sets({}, SetElements::Lines), TextSetOutcome::NoSets);
+    EXPECT_EQ(platform.plainMessages(),
+        (Texts{"No files added.", "Fill out combobox text to use to extract lines."}));
+    EXPECT_EQ(provider.reads, 0);
+}
+
+} // namespace
+} // namespace lindenmoor
