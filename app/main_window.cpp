@@ -13,6 +13,7 @@
 #include "extract/form2.h"
 #include "extract/form3.h"
 #include "extract/line_command.h"
+#include "extract/line_numbers.h"
 #include "extract/text_sets.h"
 #include "ui/app_icon.h"
 #include "ui/centring.h"
@@ -148,6 +149,8 @@ void Form1::connectHandlers()
     connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(PushButton5, &QPushButton::clicked, this, &Form1::PushButton5_Click);
     connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
+    connect(PushButton12, &QPushButton::clicked, this, &Form1::PushButton12_Click);
+    connect(PushButton11, &QPushButton::clicked, this, &Form1::PushButton11_Click);
     connect(PushButton16, &QPushButton::clicked, this, &Form1::PushButton16_Click);
     connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
@@ -256,6 +259,21 @@ void Form1::runLines(LineFilter filter, std::string_view handler, const QString&
     const LineCommandRun run{m_platform, m_reader, m_documents, m_results, resultOptions(),
         DocumentTexts::hardwareJobs()};
     runLineCommand(filter, toUtf8(searchText), run, report);
+}
+
+void Form1::PushButton12_Click()
+{
+    StepReport report = errorReport("PushButton12_Click");
+    BusyCursor busy(*m_pointer);
+    const LineNumberRun run{m_platform, m_reader, m_documents, m_results, resultOptions(),
+        [this] { return toUtf8(Text5->text()); }, DocumentTexts::hardwareJobs()};
+    runLineNumberCommand(run, report);
+}
+
+void Form1::PushButton11_Click()
+{
+    StepReport report = errorReport("PushButton11_Click");
+    report.step(100, [&] { showMessage(m_platform, lineNumberHelpText()); });
 }
 
 void Form1::PushButton3_Click()

@@ -114,6 +114,9 @@ public:
     void PushButton7_Click();
     void PushButton5_Click();
     void PushButton8_Click();
+    // "Extract Lines By Number:" and its "Help >"
+    void PushButton12_Click();
+    void PushButton11_Click();
     // "Clear List"
     void PushButton16_Click();
     // "Extract Between X and Y (Repeatedly)" and its "Help >"

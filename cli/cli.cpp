@@ -8,6 +8,7 @@
 #include "extract/between_extraction.h"
 #include "extract/extraction_host.h"
 #include "extract/line_extraction.h"
+#include "extract/line_numbers.h"
 #include "extract/text_sets.h"
 #include "results/result_target.h"
 #include "word/document_text_provider.h"
@@ -24,8 +25,9 @@ namespace {
 
 constexpr const char* kUsage = R"(Usage: lindenmoor-cli COMMAND [TEXT...] [OPTIONS] PATH...
 
-Pulls text out of word-processor documents (.docx, .docm, .dotx, .dotm and plain
-text) the way Lindenmoor's windows do, and writes it to standard output.
+Pulls text out of word-processor documents (.docx, .docm, .dotx, .dotm, .doc,
+.rtf, .odt and plain text) the way Lindenmoor's windows do, and writes it to
+standard output.
 
 Commands:
   text FILE                  the document's text exactly as read: paragraphs end
@@ -37,6 +39,11 @@ Commands:
                              the lines that do not contain TEXT, ignoring case
   between START END PATH...  everything between START and the next END, repeatedly,
                              ignoring case (the search goes on right after START)
+  numbers LIST PATH...       the laid-out lines (as a word processor shows them on
+                             the page) whose numbers LIST gives, separated by
+                             commas, in that order: "1,3,4"; a number past the
+                             last line gives the last line
+  layout PATH...             every laid-out line of every document
   sets --set TEXT [--set TEXT...] PATH...
                              the lines (or, with --paragraph, paragraphs: blocks
                              between empty lines) that contain any of the texts
@@ -180,10 +187,12 @@ public:
             return 1;
         }
         const unsigned jobs = arguments.jobs ? arguments.jobs : DocumentTexts::hardwareJobs();
+        const bool laidOut = arguments.command == "numbers" || arguments.command == "layout";
         DocumentTexts texts(paths, m_provider, arguments.command == "text" ? 1 : jobs,
             [this](const std::string& path, const std::string& description) {
                 unreadable(path, description);
-            });
+            },
+            laidOut ? DocumentTexts::Content::Lines : DocumentTexts::Content::Text);
         if (arguments.command == "text") {
             const std::string text = texts.take(0);
             m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -191,6 +200,8 @@ public:
             extractBetweenAll(texts, arguments);
         } else if (arguments.command == "sets") {
             extractSetsAll(texts, arguments);
+        } else if (laidOut) {
+            extractLaidOutLines(texts, arguments);
         } else {
             extractAll(texts, arguments);
         }
@@ -255,8 +266,32 @@ private:
         }
     }
 
+    void extractLaidOutLines(DocumentTexts& texts, const CliArguments& arguments)
+    {
+        const ResultOptions options{.showSourceFilename = arguments.showSource};
+        OutputResults results(m_out, false);
+        StepReport report = reportFor("Form1", "PushButton12_Click");
+        for (std::size_t i = 0; i < texts.count(); ++i) {
+            const std::size_t unreadableBefore = m_unreadable;
+            const std::string lines = texts.take(i);
+            if (m_unreadable > unreadableBefore)
+                continue;
+            if (arguments.command == "numbers") {
+                extractLinesByNumber(lines, arguments.texts[0], texts.path(i), options, results, report);
+                continue;
+            }
+            for (std::size_t start = 0; start < lines.size();) {
+                const std::size_t end = lines.find('\n', start);
+                addResult(results, options, kMainWindowResults, texts.path(i),
+                    std::string_view(lines).substr(start, end - start));
+                start = end + 1;
+            }
+        }
+    }
+
     void unreadable(const std::string& path, const std::string& description)
     {
+        ++m_unreadable;
         m_failed = true;
         m_err << "lindenmoor-cli: " << path << ": " << description << '\n';
     }
@@ -265,6 +300,7 @@ private:
     std::ostream& m_err;
     NativeTextProvider m_provider;
     bool m_failed = false;
+    std::size_t m_unreadable = 0;
 };
 
 } // namespace

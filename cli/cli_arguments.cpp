@@ -36,8 +36,10 @@ bool isOption(const std::string& argument, const std::string& name)
 
 std::optional<std::size_t> textsOfCommand(const std::string& command)
 {
-    if (command == "text" || command == "lines" || command == "sets")
+    if (command == "text" || command == "lines" || command == "sets" || command == "layout")
         return 0;
+    if (command == "numbers")
+        return 1;
     if (command == "containing" || command == "not-containing")
         return 1;
     if (command == "between")

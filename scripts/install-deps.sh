@@ -8,8 +8,9 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libexpat1-dev libzip-dev libicu-dev
+    libharfbuzz-dev libfontconfig-dev libfreetype-dev
     libgtest-dev libgmock-dev
-    fonts-liberation2 fonts-dejavu-core
+    fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea
 )
 case ${1:-} in
 bench) packages+=(python3 python3-docx pandoc docx2txt time antiword catdoc libreoffice-writer-nogui) ;;

@@ -50,31 +50,36 @@ void readCompoundFile(std::string_view bytes, TextSink& sink)
 
 } // namespace
 
-std::string documentTextFromBytes(std::string_view bytes)
+void readDocument(std::string_view bytes, TextSink& sink)
 {
-    DocumentTextBuilder builder;
     const SniffedFormat sniffed = sniffFormat(bytes);
     switch (sniffed.format) {
     case FileFormat::Zip:
-        readPackage(bytes, builder);
+        readPackage(bytes, sink);
         break;
     case FileFormat::CompoundFile:
-        readCompoundFile(bytes, builder);
+        readCompoundFile(bytes, sink);
         break;
     case FileFormat::Rtf:
-        readRtf(bytes, builder);
+        readRtf(bytes, sink);
         break;
     case FileFormat::FlatOpenDocument:
-        readFlatOpenDocument(bytes, builder);
+        readFlatOpenDocument(bytes, sink);
         break;
     case FileFormat::WordXml:
         throw Error("Word XML documents (Word 2003 XML, flat XML packages) are not supported");
     case FileFormat::PlainText:
-        readPlainText(bytes, builder);
+        readPlainText(bytes, sink);
         break;
     case FileFormat::Other:
         throwNotWordDocument("the file is " + sniffed.description);
     }
+}
+
+std::string documentTextFromBytes(std::string_view bytes)
+{
+    DocumentTextBuilder builder;
+    readDocument(bytes, builder);
     return builder.finish();
 }
 

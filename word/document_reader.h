@@ -5,11 +5,16 @@
 
 namespace lindenmoor {
 
+class TextSink;
+
 // The text of a document as Word returns it: the main text with paragraphs ended by CR and
 // cells and rows by CR followed by 7, then each footnote followed by one space. The format
 // is recognised by content. Throws Error saying plainly why a document cannot be read:
 // missing, unreadable, not a Word document, damaged or protected by a password.
 std::string readDocumentText(const std::string& path);
 std::string documentTextFromBytes(std::string_view bytes);
+
+// Tells sink what the document holds, whatever its format, with the same errors.
+void readDocument(std::string_view bytes, TextSink& sink);
 
 } // namespace lindenmoor

@@ -1,12 +1,18 @@
 #include "word/document_text_provider.h"
 
 #include "word/document_reader.h"
+#include "word/layout/document_lines.h"
 
 namespace lindenmoor {
 
 std::string NativeTextProvider::documentText(const std::string& path)
 {
     return readDocumentText(path);
+}
+
+std::string NativeTextProvider::documentLines(const std::string& path)
+{
+    return readDocumentLines(path);
 }
 
 } // namespace lindenmoor

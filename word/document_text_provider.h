@@ -17,6 +17,8 @@ public:
 
     // The document text at path, as Word returns it. Throws Error saying why it cannot be read.
     virtual std::string documentText(const std::string& path) = 0;
+    // The lines the document is laid out into, each followed by LF. Throws Error as above.
+    virtual std::string documentLines(const std::string& path) = 0;
 
     // Whether documentText() may run on several threads at once.
     virtual bool concurrent() const { return false; }
@@ -28,6 +30,7 @@ public:
     bool canStart() override { return true; }
     bool isRunning() override { return false; }
     std::string documentText(const std::string& path) override;
+    std::string documentLines(const std::string& path) override;
     bool concurrent() const override { return true; }
 };
 

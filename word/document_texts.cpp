@@ -8,9 +8,10 @@
 namespace lindenmoor {
 
 DocumentTexts::DocumentTexts(std::vector<std::string> paths, DocumentTextProvider& provider,
-    unsigned jobs, ReportUnreadable reportUnreadable)
+    unsigned jobs, ReportUnreadable reportUnreadable, Content content)
     : m_paths(std::move(paths))
     , m_provider(provider)
+    , m_content(content)
     , m_reportUnreadable(std::move(reportUnreadable))
 {
     const std::size_t workers
@@ -43,7 +44,9 @@ unsigned DocumentTexts::hardwareJobs() noexcept
 bool DocumentTexts::read(std::size_t index, std::string& text, std::string& error) noexcept
 {
     try {
-        text = m_provider.documentText(m_paths[index]);
+        const std::string& path = m_paths[index];
+        text = m_content == Content::Lines ? m_provider.documentLines(path)
+                                           : m_provider.documentText(path);
         return true;
     } catch (const std::exception& failure) {
         text.clear();

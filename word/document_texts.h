@@ -20,9 +20,12 @@ public:
     using ReportUnreadable
         = std::function<void(const std::string& path, const std::string& description)>;
 
+    // What is taken of each document: its text, or the lines it is laid out into.
+    enum class Content { Text, Lines };
+
     // jobs of 1, or a provider that cannot read concurrently, reads each document on demand.
     DocumentTexts(std::vector<std::string> paths, DocumentTextProvider& provider, unsigned jobs,
-        ReportUnreadable reportUnreadable);
+        ReportUnreadable reportUnreadable, Content content = Content::Text);
     // Waits for the workers to finish the documents they are reading.
     ~DocumentTexts();
     DocumentTexts(const DocumentTexts&) = delete;
@@ -49,6 +52,7 @@ private:
 
     std::vector<std::string> m_paths;
     DocumentTextProvider& m_provider;
+    Content m_content;
     ReportUnreadable m_reportUnreadable;
     std::size_t m_window; // how many documents may be read ahead of the one taken
 

@@ -27,6 +27,8 @@ void requireWordContentType(const ZipArchive& package, const std::string& mainPa
     throwNotWordDocument("the package holds " + type);
 }
 
+} // namespace
+
 void parsePart(const ZipArchive& package, const std::string& partName, XmlHandler& handler)
 {
     const auto index = package.find(partName);
@@ -36,17 +38,19 @@ void parsePart(const ZipArchive& package, const std::string& partName, XmlHandle
     parseXml(partName, entry, handler);
 }
 
-} // namespace
+std::string wordprocessingMainPart(const ZipArchive& package)
+{
+    const std::vector<Relationship> packageRelationships = readRelationships(package, "");
+    const Relationship* main = findRelationship(packageRelationships, "officeDocument");
+    if (!main)
+        throwNotWordDocument("the package names no main document");
+    requireWordContentType(package, main->target);
+    return main->target;
+}
 
 void readWordprocessingML(const ZipArchive& package, TextSink& sink)
 {
-    const Relationship* main = nullptr;
-    const std::vector<Relationship> packageRelationships = readRelationships(package, "");
-    main = findRelationship(packageRelationships, "officeDocument");
-    if (!main)
-        throwNotWordDocument("the package names no main document");
-    const std::string mainPart = main->target;
-    requireWordContentType(package, mainPart);
+    const std::string mainPart = wordprocessingMainPart(package);
 
     const std::vector<Relationship> related = readRelationships(package, mainPart);
     const Relationship* styles = findRelationship(related, "styles");

@@ -62,6 +62,17 @@ TEST_F(Cli, LineCommandsWriteOneResultPerLine)
     EXPECT_EQ(cli({"lines", "--", "--source"}).status, 1);
 }
 
+TEST_F(Cli, NumbersAndLayoutGiveLaidOutLines)
+{
+    EXPECT_EQ(cli({"layout", a, b}).out, "Alpha one\nalpha two\nBeta\ncell\nALPHA cell\n");
+    EXPECT_EQ(cli({"numbers", "3,1,9", "--source", a}).out,
+        a + ", Beta\n" + a + ", Alpha one\n" + a + ", Beta\n");
+    const Outcome refused = cli({"numbers", "2,x", a});
+    EXPECT_EQ(refused.out, "alpha two\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Type mismatch: \"x\" is not a line number"), std::string::npos);
+}
+
 TEST_F(Cli, BetweenAndSetsGiveWhatTheWindowsGive)
 {
     // The duplicate test is exact: "PH" from ALPHA is a result of its own.

@@ -4,6 +4,7 @@
 #include "tests/support/fake_platform.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
+#include "extract/line_numbers.h"
 #include "word/document_text_provider.h"
 
 #include <QCheckBox>
@@ -391,12 +392,37 @@ private slots:
         QCOMPARE(form->ListView2->model()->rowCount(), 6);
     }
 
+    void extractsLinesByNumberAndExplainsHow()
+    {
+        fixture::TemporaryFolder folder;
+        const std::string letters = folder.file("letters.docx");
+        std::string body;
+        for (const char* letter : {"A", "B", "C", "D", "E", "F", "G"})
+            body += fixture::paragraph(letter);
+        fixture::writeFile(letters, fixture::makeDocx({body}));
+        form->documents().add(letters);
+        form->Text5->setText(QStringLiteral("1,3,4,4"));
+        form->Check14->setChecked(true);
+        QTest::mouseClick(form->PushButton12, Qt::LeftButton);
+        QCOMPARE(entries(form->results()),
+            (std::vector<std::string>{
+                letters + ", A", letters + ", C", letters + ", D", letters + ", D"}));
+        QCOMPARE(platform->plainMessages(), (std::vector<std::string>{"Done."}));
+        QCOMPARE(form->pointer().value(), MousePointer::Default);
+
+        platform->messages.clear();
+        QTest::mouseClick(form->PushButton11, Qt::LeftButton);
+        QCOMPARE(platform->plainMessages(), (std::vector<std::string>{lineNumberHelpText()}));
+    }
+
     void lineCommandsNeedDocuments()
     {
-        for (QPushButton* button : {form->PushButton7, form->PushButton5, form->PushButton8})
+        for (QPushButton* button :
+            {form->PushButton7, form->PushButton5, form->PushButton8, form->PushButton12})
             QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(platform->plainMessages(),
-            (std::vector<std::string>{"No files added.", "No files added.", "No files added."}));
+            (std::vector<std::string>{
+                "No files added.", "No files added.", "No files added.", "No files added."}));
         QCOMPARE(form->results().count(), 0u);
     }
 

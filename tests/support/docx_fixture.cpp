@@ -92,6 +92,20 @@ std::string makeDocx(const Docx& docx)
         entries.emplace_back(
             "word/styles.xml", "<w:styles" + ns + ">" + docx.styles + "</w:styles>");
     }
+    if (!docx.numbering.empty()) {
+        partRels += relationship("rId4", "numbering", "numbering.xml", docx.strict);
+        entries.emplace_back(
+            "word/numbering.xml", "<w:numbering" + ns + ">" + docx.numbering + "</w:numbering>");
+    }
+    if (!docx.settings.empty()) {
+        partRels += relationship("rId5", "settings", "settings.xml", docx.strict);
+        entries.emplace_back(
+            "word/settings.xml", "<w:settings" + ns + ">" + docx.settings + "</w:settings>");
+    }
+    if (!docx.theme.empty()) {
+        partRels += relationship("rId6", "theme", "theme/theme1.xml", docx.strict);
+        entries.emplace_back("word/theme/theme1.xml", docx.theme);
+    }
     partRels += "</Relationships>";
     const std::size_t slash = docx.mainPart.rfind('/');
     const std::string folder = docx.mainPart.substr(0, slash + 1);
@@ -103,8 +117,7 @@ std::string makeDocx(const Docx& docx)
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
         "<w:document"
             + ns + "><w:body>" + docx.body
-            + "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/></w:sectPr>"
-              "</w:body></w:document>");
+            + "<w:sectPr>" + docx.section + "</w:sectPr></w:body></w:document>");
     return makeZip(entries);
 }
 

@@ -15,6 +15,10 @@ struct Docx {
     std::string body = {}; // inside w:body
     std::string footnotes = {}; // inside w:footnotes; no footnotes part when empty
     std::string styles = {}; // inside w:styles; no styles part when empty
+    std::string numbering = {}; // inside w:numbering; no numbering part when empty
+    std::string settings = {}; // inside w:settings; no settings part when empty
+    std::string theme = {}; // the whole theme part; none when empty
+    std::string section = "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"; // inside the body's w:sectPr
     bool strict = false; // the strict namespaces instead of the transitional ones
     std::string mainPart = "word/document.xml";
     std::string mainContentType

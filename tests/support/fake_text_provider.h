@@ -16,6 +16,7 @@ namespace lindenmoor {
 class FakeTextProvider final : public DocumentTextProvider {
 public:
     std::map<std::string, std::string> texts;
+    std::map<std::string, std::string> lines; // laid-out lines, each followed by LF
     bool startable = true;
     bool running = false;
     std::chrono::milliseconds delay{0};
@@ -25,13 +26,17 @@ public:
     bool isRunning() override { return running; }
     bool concurrent() const override { return true; }
 
-    std::string documentText(const std::string& path) override
+    std::string documentText(const std::string& path) override { return read(texts, path); }
+    std::string documentLines(const std::string& path) override { return read(lines, path); }
+
+private:
+    std::string read(const std::map<std::string, std::string>& documents, const std::string& path)
     {
         ++reads;
         if (delay.count())
             std::this_thread::sleep_for(delay * (1 + path.size() % 3));
-        const auto found = texts.find(path);
-        if (found == texts.end())
+        const auto found = documents.find(path);
+        if (found == documents.end())
             throw Error("The file does not exist");
         return found->second;
     }

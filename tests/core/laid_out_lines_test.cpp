@@ -1,0 +1,168 @@
+#include "word/layout/document_lines.h"
+
+#include "common/error.h"
+#include "tests/support/docx_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace lindenmoor {
+namespace {
+
+using fixture::Docx;
+using Lines = std::vector<std::string>;
+
+// Courier New's stand-in has every character 0.6 em wide: at 10 pt, 120 twips.
+const std::string kMonospaceDefaults
+    = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Courier New\" "
+      "w:hAnsi=\"Courier New\"/><w:sz w:val=\"20\"/></w:rPr></w:rPrDefault></w:docDefaults>";
+
+// A Letter page whose text column is width twips wide.
+std::string pageWithTextWidth(int width)
+{
+    const int margin = (12240 - width) / 2;
+    return "<w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:left=\"" + std::to_string(margin)
+        + "\" w:right=\"" + std::to_string(12240 - width - margin) + "\"/>";
+}
+
+Lines layOut(Docx docx)
+{
+    if (docx.styles.empty())
+        docx.styles = kMonospaceDefaults;
+    const std::string text = documentLinesFromBytes(fixture::makeDocx(docx));
+    Lines lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string repeated(const std::string& word, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += (i ? " " : "") + word;
+    return text;
+}
+
+TEST(LaidOutLines, AWrappedParagraphBreaksWhereTheMarginsSay)
+{
+    Docx docx{.body = fixture::paragraph(repeated("abcdefghi", 12))};
+    // 6,060 twips hold 50 characters: five words of nine, each but the last with its space.
+    docx.section = pageWithTextWidth(6060);
+    EXPECT_EQ(layOut(docx),
+        (Lines{repeated("abcdefghi", 5) + " ", repeated("abcdefghi", 5) + " ",
+            repeated("abcdefghi", 2)}));
+    // Wider margins leave 40 characters: four words a line.
+    docx.section = pageWithTextWidth(4860);
+    EXPECT_EQ(layOut(docx),
+        (Lines{repeated("abcdefghi", 4) + " ", repeated("abcdefghi", 4) + " ",
+            repeated("abcdefghi", 4)}));
+}
+
+TEST(LaidOutLines, SizesAndFontsComeFromDefaultsStylesThemeAndRuns)
+{
+    const std::string theme
+        = "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+          "<a:themeElements><a:fontScheme name=\"x\"><a:majorFont><a:latin typeface=\"Arial\"/>"
+          "</a:majorFont><a:minorFont><a:latin typeface=\"Courier New\"/></a:minorFont>"
+          "</a:fontScheme></a:themeElements></a:theme>";
+    Docx docx;
+    docx.section = pageWithTextWidth(6060);
+    docx.theme = theme;
+    docx.styles = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" "
+                  "w:hAnsiTheme=\"minorHAnsi\"/><w:sz w:val=\"20\"/></w:rPr></w:rPrDefault>"
+                  "</w:docDefaults>"
+                  "<w:style w:type=\"paragraph\" w:styleId=\"Big\"><w:rPr><w:sz w:val=\"40\"/>"
+                  "</w:rPr></w:style>";
+    const std::string text = repeated("abcdefghi", 6);
+    docx.body = fixture::paragraph(text) // 10 pt through the theme: 50 characters a line
+        + "<w:p><w:pPr><w:pStyle w:val=\"Big\"/></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>"
+        + "<w:p><w:r><w:rPr><w:sz w:val=\"40\"/></w:rPr><w:t>" + text + "</w:t></w:r></w:p>";
+    const std::string five = repeated("abcdefghi", 5) + " ";
+    const std::string two = repeated("abcdefghi", 2) + " ";
+    EXPECT_EQ(layOut(docx),
+        (Lines{
+            five, "abcdefghi", two, two, "abcdefghi abcdefghi", two, two, "abcdefghi abcdefghi"}));
+}
+
+TEST(LaidOutLines, IndentsAndListLabelsTakeRoom)
+{
+    Docx docx;
+    docx.section = pageWithTextWidth(6060);
+    const std::string words = repeated("ab", 30); // "ab ab ...": word k ends at 3k - 1
+    // Left 1,200 leaves 40 characters: thirteen words a line.
+    docx.body
+        = "<w:p><w:pPr><w:ind w:left=\"1200\"/></w:pPr><w:r><w:t>" + words + "</w:t></w:r></w:p>";
+    EXPECT_EQ(layOut(docx).front(), repeated("ab", 13) + " ");
+    // A first-line indent of 360 takes three characters from the first line only.
+    docx.body = "<w:p><w:pPr><w:ind w:left=\"1200\" w:firstLine=\"360\"/></w:pPr><w:r><w:t>" + words
+        + "</w:t></w:r></w:p>";
+    EXPECT_EQ(layOut(docx)[0], repeated("ab", 12) + " ");
+    EXPECT_EQ(layOut(docx)[1], repeated("ab", 13) + " ");
+    // A list item hangs its label 360 left of the text, which starts at the tab after it:
+    // the first line holds no more than the others.
+    docx.numbering
+        = "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+          "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:pPr>"
+          "<w:ind w:left=\"1200\" w:hanging=\"360\"/></w:pPr></w:lvl></w:abstractNum>"
+          "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    docx.body = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                "<w:r><w:t>"
+        + words + "</w:t></w:r></w:p>";
+    EXPECT_EQ(layOut(docx)[0], repeated("ab", 13) + " ");
+    // A label too wide for the hanging indent pushes the text to the next default stop.
+    docx.numbering.replace(docx.numbering.find("%1."), 3, "Item %1.");
+    EXPECT_EQ(layOut(docx)[0], repeated("ab", 11) + " ");
+}
+
+TEST(LaidOutLines, TableCellsAreLaidOutInTheirOwnWidthRowByRow)
+{
+    const std::string cellText = "abcdefghijklmnopqrstuvwxyz";
+    const auto cell = [](const std::string& properties, const std::string& text) {
+        return "<w:tc><w:tcPr>" + properties + "</w:tcPr>" + fixture::paragraph(text) + "</w:tc>";
+    };
+    // Grid columns of 2,676 less the default cell margins (108 each side): 20 characters.
+    Docx docx;
+    docx.body = "<w:tbl><w:tblGrid><w:gridCol w:w=\"2676\"/><w:gridCol w:w=\"2676\"/></w:tblGrid>"
+                "<w:tr>"
+        + cell("", cellText) + cell("<w:vMerge w:val=\"restart\"/>", "merged")
+        + "</w:tr>"
+          "<w:tr>"
+        + cell("", "row two") + cell("<w:vMerge/>", "")
+        + "</w:tr>"
+          "<w:tr>"
+        + cell("<w:gridSpan w:val=\"2\"/>", repeated("abcdefghi", 5))
+        + "</w:tr>"
+          "</w:tbl>"
+        + fixture::paragraph("after");
+    EXPECT_EQ(layOut(docx),
+        (Lines{"abcdefghijklmnopqrst", "uvwxyz", "merged", "row two",
+            // Two spanned columns: 5,136 twips, 42 characters.
+            repeated("abcdefghi", 4) + " ", "abcdefghi", "after"}));
+}
+
+TEST(LaidOutLines, LineTextIsWhatTheReaderSees)
+{
+    Docx docx;
+    docx.body
+        = "<w:p><w:r><w:t xml:space=\"preserve\">a\tb </w:t></w:r><w:r><w:tab/>"
+          "<w:noBreakHyphen/><w:softHyphen/><w:t>c</w:t><w:br/><w:t>d</w:t></w:r></w:p>"
+          "<w:p/>"
+          "<w:p><w:r><w:rPr><w:vanish/></w:rPr><w:t>hidden</w:t></w:r>"
+          "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText>"
+          "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7</w:t></w:r>"
+          "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+    EXPECT_EQ(layOut(docx), (Lines{"a\tb \t-c", "d", "", "7"}));
+}
+
+TEST(LaidOutLines, OtherFormatsAreLaidOutOnADefaultPage)
+{
+    const std::string text = documentLinesFromBytes("one\r\ntwo\r\n\r\nthree");
+    EXPECT_EQ(text, "one\ntwo\n\nthree\n");
+    EXPECT_THROW(documentLinesFromBytes("PK\x03\x04 not really a zip"), Error);
+}
+
+} // namespace
+} // namespace lindenmoor

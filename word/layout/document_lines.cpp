@@ -1,0 +1,77 @@
+#include "word/layout/document_lines.h"
+
+#include "common/file_bytes.h"
+#include "word/document_format.h"
+#include "word/document_reader.h"
+#include "word/layout/docx_layout_reader.h"
+#include "word/layout/font_catalog.h"
+#include "word/layout/layout_builder.h"
+#include "word/reader_limits.h"
+#include "word/zip_archive.h"
+
+namespace lindenmoor {
+
+namespace {
+
+struct PageDefaults {
+    int textWidth;
+    RunFormat format;
+};
+
+RunFormat font(std::string family, int halfPoints)
+{
+    RunFormat format;
+    format.family = std::move(family);
+    format.halfPoints = halfPoints;
+    return format;
+}
+
+// What each format's reader cannot tell yet: the page and the font its documents usually
+// have. Word's binary and RTF defaults are a Letter page with 1.25" margins; a text file
+// opens in Word's normal template; OpenDocument's default page is A4 with 2 cm margins.
+PageDefaults defaultsFor(FileFormat format, bool openDocument)
+{
+    switch (format) {
+    case FileFormat::CompoundFile:
+        return {12240 - 2 * 1800, font("Times New Roman", 20)};
+    case FileFormat::Rtf:
+        return {12240 - 2 * 1800, font("Times New Roman", 24)};
+    case FileFormat::PlainText:
+        return {12240 - 2 * 1440, font("Calibri", 22)};
+    default:
+        if (openDocument)
+            return {11906 - 2 * 1134, font("Liberation Serif", 24)};
+        return {12240 - 2 * 1800, font("Times New Roman", 20)};
+    }
+}
+
+bool isWordprocessingPackage(std::string_view bytes)
+{
+    const ZipArchive package(bytes);
+    return package.contains("[Content_Types].xml") || package.contains("_rels/.rels");
+}
+
+} // namespace
+
+std::string documentLinesFromBytes(std::string_view bytes)
+{
+    LayoutBuilder builder(FontCatalog::shared());
+    const FileFormat format = sniffFormat(bytes).format;
+    if (format == FileFormat::Zip && isWordprocessingPackage(bytes)) {
+        readWordprocessingLayout(ZipArchive(bytes), builder);
+        return builder.finish();
+    }
+    const bool openDocument = format == FileFormat::Zip || format == FileFormat::FlatOpenDocument;
+    const PageDefaults defaults = defaultsFor(format, openDocument);
+    builder.setDefaultSectionWidth(defaults.textWidth);
+    builder.setRunFormat(defaults.format);
+    readDocument(bytes, builder);
+    return builder.finish();
+}
+
+std::string readDocumentLines(const std::string& path)
+{
+    return documentLinesFromBytes(readFileBytes(path, limits::kMaxFileBytes));
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,446 @@
+#include "word/layout/docx_layout_reader.h"
+
+#include "word/docx_reader.h"
+#include "word/docx_story.h"
+#include "word/docx_styles.h"
+#include "word/layout/docx_style_sheet.h"
+#include "word/layout/layout_builder.h"
+#include "word/opc_package.h"
+#include "word/read_errors.h"
+#include "word/wordprocessingml.h"
+#include "word/zip_archive.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <numeric>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr int kMaxListLevels = 9;
+
+std::string romanNumeral(int value)
+{
+    static constexpr std::array<std::pair<int, std::string_view>, 13> kNumerals{
+        {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}}};
+    std::string text;
+    value = std::clamp(value, 1, 3999);
+    for (const auto& [amount, numeral] : kNumerals)
+        while (value >= amount) {
+            text += numeral;
+            value -= amount;
+        }
+    return text;
+}
+
+std::string letters(int value)
+{
+    // a ... z, then aa ... zz, as Word counts.
+    value = std::max(value, 1);
+    const char letter = static_cast<char>('a' + (value - 1) % 26);
+    return std::string(static_cast<std::size_t>((value - 1) / 26 + 1), letter);
+}
+
+std::string formatCounter(int value, std::string_view format)
+{
+    std::string text;
+    if (format == "lowerRoman" || format == "upperRoman")
+        text = romanNumeral(value);
+    else if (format == "lowerLetter" || format == "upperLetter")
+        text = letters(value);
+    else if (format == "decimalZero")
+        text = (value < 10 ? "0" : "") + std::to_string(value);
+    else
+        text = std::to_string(value);
+    if (format.starts_with("upper"))
+        std::transform(text.begin(), text.end(), text.begin(),
+            [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+    return text;
+}
+
+std::u32string toUtf32(std::string_view utf8)
+{
+    std::u32string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        UChar32 c = 0;
+        U8_NEXT(utf8.data(), i, utf8.size(), c);
+        text.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return text;
+}
+
+struct TableState {
+    std::vector<int> grid;
+    int marginLeft = 108;
+    int marginRight = 108;
+    int column = 0;
+};
+
+struct CellState {
+    int span = 1;
+    bool covered = false;
+    bool entered = false;
+    std::optional<int> marginLeft;
+    std::optional<int> marginRight;
+    std::optional<int> preferredWidth;
+};
+
+struct SectionState {
+    int pageWidth = 12240;
+    int marginLeft = 1800;
+    int marginRight = 1800;
+    int gutter = 0;
+    int columns = 1;
+    int columnSpace = 720;
+    std::optional<int> firstColumnWidth;
+
+    int textWidth() const
+    {
+        const int width = pageWidth - marginLeft - marginRight - gutter;
+        if (firstColumnWidth)
+            return *firstColumnWidth;
+        if (columns > 1)
+            return (width - columnSpace * (columns - 1)) / columns;
+        return width;
+    }
+};
+
+// Passes every event to the text reader, which decides what text is seen, and follows the
+// formatting alongside, telling the builder before the text it applies to.
+class LayoutHandler final : public XmlHandler {
+public:
+    LayoutHandler(const DocxStyleSheet& sheet, XmlHandler& story, LayoutBuilder& builder)
+        : m_sheet(sheet)
+        , m_story(story)
+        , m_builder(builder)
+    {
+    }
+
+    void startElement(const XmlName& name, const XmlAttributes& attributes) override
+    {
+        m_path.emplace_back(wml::isWordNs(name.ns) ? name.local : std::string_view());
+        if (!m_skipFrom && wml::isWordNs(name.ns))
+            start(name, attributes);
+        m_story.startElement(name, attributes);
+    }
+
+    void endElement(const XmlName& name) override
+    {
+        m_story.endElement(name);
+        if (m_skipFrom == m_path.size())
+            m_skipFrom = 0;
+        else if (!m_skipFrom && wml::isWordNs(name.ns))
+            end(name.local);
+        m_path.pop_back();
+    }
+
+    void characters(std::string_view text) override { m_story.characters(text); }
+
+private:
+    bool parentIs(std::string_view local) const
+    {
+        return m_path.size() >= 2 && m_path[m_path.size() - 2] == local;
+    }
+    bool inside(std::string_view local) const
+    {
+        return std::find(m_path.begin(), m_path.end() - 1, local) != m_path.end() - 1;
+    }
+
+    void start(const XmlName& name, const XmlAttributes& attributes)
+    {
+        const std::string_view local = name.local;
+        const std::string_view ns = name.ns;
+        if (isSkipped(local)) {
+            m_skipFrom = m_path.size();
+        } else if (local == "p") {
+            enterPendingCell();
+            startParagraph();
+        } else if (local == "r") {
+            m_runStyle.clear();
+            m_run = {};
+            m_builder.setRunFormat(m_paragraphRunFormat);
+        } else if (local == "sectPr") {
+            m_section = {};
+        } else if (inside("sectPr")) {
+            readSection(local, attributes, ns);
+        } else if (local == "tbl") {
+            enterPendingCell();
+            startTable();
+        } else if (local == "tr") {
+            if (!m_tables.empty())
+                m_tables.back().column = 0;
+        } else if (local == "tc") {
+            m_cells.emplace_back();
+        } else if (inside("pPr") && parentIsParagraphProperties()) {
+            readParagraphProperties(name, attributes);
+        } else if (inside("rPr") && parentIs("rPr") && inside("r")) {
+            if (local == "rStyle")
+                m_runStyle = attributes.find(ns, "val").value_or("");
+            else
+                readRunProperty(name, attributes, m_run);
+        } else if (inside("tblPr") && !m_tables.empty()) {
+            readTableProperty(name, attributes);
+        } else if (local == "gridCol" && parentIs("tblGrid") && !m_tables.empty()) {
+            m_tables.back().grid.push_back(
+                std::max(0, integerAttribute(attributes, ns, "w").value_or(0)));
+        } else if (local == "gridBefore" && parentIs("trPr") && !m_tables.empty()) {
+            m_tables.back().column
+                += std::max(0, integerAttribute(attributes, ns, "val").value_or(0));
+        } else if (inside("tcPr") && !m_cells.empty()) {
+            readCellProperty(name, attributes);
+        }
+    }
+
+    void end(std::string_view local)
+    {
+        if (local == "pPr" && parentIs("p")) {
+            resolveParagraph();
+        } else if (local == "rPr" && parentIs("r")) {
+            RunFormat format = m_paragraphRunFormat;
+            RunProperties run
+                = m_runStyle.empty() ? RunProperties() : m_sheet.characterRun(m_runStyle);
+            run.overlay(m_run);
+            run.applyTo(format, m_sheet.themeFonts());
+            m_builder.setRunFormat(format);
+        } else if (local == "sectPr") {
+            m_builder.setSectionWidth(std::max(1, m_section.textWidth()));
+        } else if (local == "tcPr") {
+            enterPendingCell();
+        } else if (local == "tc") {
+            leaveCell();
+        } else if (local == "tbl") {
+            if (!m_tables.empty())
+                m_tables.pop_back();
+        }
+    }
+
+    static bool isSkipped(std::string_view local)
+    {
+        // Text boxes, pictures and the record of earlier formatting say nothing about the
+        // main text's lines.
+        static constexpr std::array<std::string_view, 12> kSkipped{"txbxContent", "drawing", "pict",
+            "object", "pPrChange", "rPrChange", "sectPrChange", "tblPrChange", "tcPrChange",
+            "trPrChange", "tblGridChange", "numberingChange"};
+        return std::find(kSkipped.begin(), kSkipped.end(), local) != kSkipped.end();
+    }
+
+    bool parentIsParagraphProperties() const
+    {
+        // Only the paragraph's own properties: not those of its mark (w:pPr/w:rPr).
+        return inside("p") && !inside("rPr") && !inside("r");
+    }
+
+    void startParagraph()
+    {
+        m_paragraphStyle.clear();
+        m_direct = {};
+        resolveParagraph();
+    }
+
+    void readParagraphProperties(const XmlName& name, const XmlAttributes& attributes)
+    {
+        if (name.local == "pStyle" && parentIs("pPr"))
+            m_paragraphStyle = attributes.find(name.ns, "val").value_or("");
+        else
+            readParagraphProperty(name, attributes, m_direct);
+    }
+
+    void resolveParagraph()
+    {
+        const std::string& styleId
+            = m_paragraphStyle.empty() ? m_sheet.defaultParagraphStyle() : m_paragraphStyle;
+        ParagraphProperties styled = m_sheet.paragraph(styleId);
+        const int numberingId = m_direct.numberingId.value_or(styled.numberingId.value_or(0));
+        const int level
+            = std::clamp(m_direct.numberingLevel.value_or(styled.numberingLevel.value_or(0)), 0,
+                kMaxListLevels - 1);
+        const NumberingLevel* list
+            = numberingId > 0 ? m_sheet.numberingLevel(numberingId, level) : nullptr;
+        if (list)
+            styled.overlay(list->paragraph);
+        styled.overlay(m_direct);
+
+        ParagraphFormat format;
+        format.defaultTabStop = m_sheet.defaultTabStop();
+        styled.applyTo(format);
+
+        m_paragraphRunFormat = RunFormat();
+        m_sheet.paragraphRun(styleId).applyTo(m_paragraphRunFormat, m_sheet.themeFonts());
+        if (list && m_path.back() == "pPr")
+            format.label = makeLabel(numberingId, level, *list);
+        m_builder.setParagraphFormat(format);
+        m_builder.setRunFormat(m_paragraphRunFormat);
+    }
+
+    ListLabel makeLabel(int numberingId, int level, const NumberingLevel& list)
+    {
+        auto& counters = m_counters[numberingId];
+        counters[static_cast<std::size_t>(level)] = counters[static_cast<std::size_t>(level)]
+            ? counters[static_cast<std::size_t>(level)] + 1
+            : m_sheet.numberingStart(numberingId, level);
+        for (int deeper = level + 1; deeper < kMaxListLevels; ++deeper)
+            counters[static_cast<std::size_t>(deeper)] = 0;
+
+        ListLabel label;
+        label.suffix = list.suffix;
+        label.format = m_paragraphRunFormat;
+        list.run.applyTo(label.format, m_sheet.themeFonts());
+        if (list.format == "none")
+            return label;
+        std::string text;
+        const std::string_view pattern = list.text;
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1'
+                && pattern[i + 1] <= '9') {
+                const int of = pattern[++i] - '1';
+                const NumberingLevel* other = m_sheet.numberingLevel(numberingId, of);
+                const int value = counters[static_cast<std::size_t>(of)]
+                    ? counters[static_cast<std::size_t>(of)]
+                    : m_sheet.numberingStart(numberingId, of);
+                text += formatCounter(value, other ? std::string_view(other->format) : "decimal");
+            } else {
+                text.push_back(pattern[i]);
+            }
+        }
+        label.text = toUtf32(text);
+        return label;
+    }
+
+    void readSection(std::string_view local, const XmlAttributes& attributes, std::string_view ns)
+    {
+        const auto value = [&](std::string_view attribute) {
+            return integerAttribute(attributes, ns, attribute);
+        };
+        if (local == "pgSz") {
+            m_section.pageWidth = value("w").value_or(m_section.pageWidth);
+        } else if (local == "pgMar") {
+            m_section.marginLeft
+                = value("left").value_or(value("start").value_or(m_section.marginLeft));
+            m_section.marginRight
+                = value("right").value_or(value("end").value_or(m_section.marginRight));
+            m_section.gutter = value("gutter").value_or(0);
+        } else if (local == "cols") {
+            m_section.columns = std::clamp(value("num").value_or(1), 1, 45);
+            m_section.columnSpace = value("space").value_or(720);
+        } else if (local == "col" && !m_section.firstColumnWidth) {
+            m_section.firstColumnWidth = value("w");
+        }
+    }
+
+    void startTable()
+    {
+        TableState table;
+        std::tie(table.marginLeft, table.marginRight)
+            = m_sheet.cellMargins(m_sheet.defaultTableStyle());
+        m_tables.push_back(std::move(table));
+    }
+
+    void readTableProperty(const XmlName& name, const XmlAttributes& attributes)
+    {
+        TableState& table = m_tables.back();
+        if (name.local == "tblStyle" && parentIs("tblPr")) {
+            std::tie(table.marginLeft, table.marginRight)
+                = m_sheet.cellMargins(attributes.find(name.ns, "val").value_or(""));
+        } else if (parentIs("tblCellMar")) {
+            const auto width = integerAttribute(attributes, name.ns, "w");
+            if (!width)
+                return;
+            if (name.local == "left" || name.local == "start")
+                table.marginLeft = *width;
+            else if (name.local == "right" || name.local == "end")
+                table.marginRight = *width;
+        }
+    }
+
+    void readCellProperty(const XmlName& name, const XmlAttributes& attributes)
+    {
+        CellState& cell = m_cells.back();
+        const std::string_view local = name.local;
+        if (local == "gridSpan") {
+            cell.span = std::clamp(integerAttribute(attributes, name.ns, "val").value_or(1), 1, 64);
+        } else if (local == "vMerge") {
+            cell.covered = attributes.find(name.ns, "val").value_or("continue") != "restart";
+        } else if (local == "tcW") {
+            if (attributes.find(name.ns, "type").value_or("dxa") == "dxa")
+                cell.preferredWidth = integerAttribute(attributes, name.ns, "w");
+        } else if (parentIs("tcMar")) {
+            const auto width = integerAttribute(attributes, name.ns, "w");
+            if (local == "left" || local == "start")
+                cell.marginLeft = width;
+            else if (local == "right" || local == "end")
+                cell.marginRight = width;
+        }
+    }
+
+    void enterPendingCell()
+    {
+        if (m_cells.empty() || m_cells.back().entered || m_tables.empty())
+            return;
+        CellState& cell = m_cells.back();
+        const TableState& table = m_tables.back();
+        int width = 0;
+        const auto first = static_cast<std::size_t>(table.column);
+        if (first + static_cast<std::size_t>(cell.span) <= table.grid.size())
+            width = std::accumulate(table.grid.begin() + table.column,
+                table.grid.begin() + table.column + cell.span, 0);
+        else if (cell.preferredWidth)
+            width = *cell.preferredWidth;
+        else
+            width = 8640 / std::max<std::size_t>(1, table.grid.size());
+        width -= cell.marginLeft.value_or(table.marginLeft)
+            + cell.marginRight.value_or(table.marginRight);
+        cell.entered = true;
+        m_builder.enterCell(std::max(width, 1), cell.covered);
+    }
+
+    void leaveCell()
+    {
+        if (m_cells.empty())
+            return;
+        if (m_cells.back().entered)
+            m_builder.leaveCell();
+        if (!m_tables.empty())
+            m_tables.back().column += m_cells.back().span;
+        m_cells.pop_back();
+    }
+
+    const DocxStyleSheet& m_sheet;
+    XmlHandler& m_story;
+    LayoutBuilder& m_builder;
+
+    std::vector<std::string> m_path; // local names of Word elements, empty for others
+    std::size_t m_skipFrom = 0;
+
+    std::string m_paragraphStyle;
+    ParagraphProperties m_direct;
+    RunFormat m_paragraphRunFormat;
+    std::string m_runStyle;
+    RunProperties m_run;
+    std::map<int, std::array<int, kMaxListLevels>> m_counters;
+
+    SectionState m_section;
+    std::vector<TableState> m_tables;
+    std::vector<CellState> m_cells;
+};
+
+} // namespace
+
+void readWordprocessingLayout(const ZipArchive& package, LayoutBuilder& builder)
+{
+    const std::string mainPart = wordprocessingMainPart(package);
+    const std::vector<Relationship> related = readRelationships(package, mainPart);
+    const Relationship* styles = findRelationship(related, "styles");
+    const DocxStyles hiding = styles ? DocxStyles::read(package, styles->target) : DocxStyles();
+    const DocxStyleSheet sheet = DocxStyleSheet::read(package, mainPart);
+
+    DocxStory story(DocxStory::Part::MainDocument, hiding, builder);
+    LayoutHandler handler(sheet, story, builder);
+    parsePart(package, mainPart, handler);
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,179 @@
+#include "word/layout/font_catalog.h"
+
+#include "common/error.h"
+#include "common/text.h"
+
+#include <fontconfig/fontconfig.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <array>
+
+namespace lindenmoor {
+
+namespace {
+
+struct Substitute {
+    std::string_view family;
+    std::string_view installed;
+};
+
+// Free fonts drawn to the same advance widths as the fonts Word documents use most.
+constexpr std::array kSubstitutes{
+    Substitute{"calibri", "Carlito"},
+    Substitute{"cambria", "Caladea"},
+    Substitute{"arial", "Liberation Sans"},
+    Substitute{"helvetica", "Liberation Sans"},
+    Substitute{"times new roman", "Liberation Serif"},
+    Substitute{"times", "Liberation Serif"},
+    Substitute{"courier new", "Liberation Mono"},
+    Substitute{"courier", "Liberation Mono"},
+    Substitute{"arial narrow", "Liberation Sans Narrow"},
+};
+
+constexpr std::string_view kLastResort = "DejaVu Sans";
+
+struct FcPatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, FcPatternDeleter>;
+
+Pattern requestPattern(std::string_view family, bool bold, bool italic)
+{
+    Pattern pattern(FcPatternCreate());
+    const std::string name(family);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    return pattern;
+}
+
+// The file and face index fontconfig picks for the pattern; empty when it finds nothing.
+std::pair<std::string, int> matchFile(FcPattern* pattern)
+{
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(nullptr, pattern, &result));
+    if (!match)
+        return {};
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
+        return {};
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    return {reinterpret_cast<const char*>(file), index};
+}
+
+} // namespace
+
+FontFace::FontFace(hb_font_t* font, unsigned unitsPerEm, std::string file)
+    : m_font(font)
+    , m_unitsPerEm(unitsPerEm)
+    , m_file(std::move(file))
+{
+}
+
+FontFace::~FontFace()
+{
+    hb_font_destroy(m_font);
+}
+
+bool FontFace::hasGlyph(char32_t character) const
+{
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(m_font, character, &glyph);
+}
+
+FontCatalog& FontCatalog::shared()
+{
+    static FontCatalog catalog;
+    return catalog;
+}
+
+FontCatalog::FontCatalog()
+{
+    if (!FcInit())
+        throw Error("The font library could not be started");
+}
+
+std::string_view FontCatalog::metricSubstitute(std::string_view family)
+{
+    const std::string lowered = lowerCase(family);
+    for (const Substitute& substitute : kSubstitutes)
+        if (lowered == substitute.family)
+            return substitute.installed;
+    return family;
+}
+
+const FontFace* FontCatalog::load(const std::string& file, int index)
+{
+    const std::string key = file + '#' + std::to_string(index);
+    if (const auto found = m_byFile.find(key); found != m_byFile.end())
+        return found->second.get();
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+    if (!blob)
+        return nullptr;
+    hb_face_t* face = hb_face_create(blob, static_cast<unsigned>(index));
+    hb_blob_destroy(blob);
+    const unsigned unitsPerEm = hb_face_get_upem(face);
+    if (hb_face_get_glyph_count(face) == 0 || unitsPerEm == 0) {
+        hb_face_destroy(face);
+        return nullptr;
+    }
+    hb_font_t* font = hb_font_create(face);
+    hb_face_destroy(face);
+    hb_font_make_immutable(font);
+    auto made = std::make_unique<FontFace>(font, unitsPerEm, file);
+    const FontFace* kept = made.get();
+    m_byFile.emplace(key, std::move(made));
+    return kept;
+}
+
+const FontFace* FontCatalog::face(std::string_view family, bool bold, bool italic)
+{
+    std::string key(family);
+    key += bold ? "|b" : "|";
+    key += italic ? "i" : "";
+    const std::lock_guard lock(m_mutex);
+    if (const auto found = m_byRequest.find(key); found != m_byRequest.end())
+        return found->second;
+    const FontFace* chosen = nullptr;
+    for (const std::string_view name : {metricSubstitute(family), kLastResort}) {
+        const Pattern pattern = requestPattern(name, bold, italic);
+        const auto [file, index] = matchFile(pattern.get());
+        if (!file.empty() && (chosen = load(file, index)))
+            break;
+    }
+    if (!chosen)
+        throw Error("No font is installed to lay documents out with");
+    m_byRequest.emplace(std::move(key), chosen);
+    return chosen;
+}
+
+const FontFace* FontCatalog::fallback(
+    std::string_view family, char32_t character, bool bold, bool italic)
+{
+    std::string key(family);
+    key += "|U+" + std::to_string(static_cast<unsigned>(character)) + (bold ? "b" : "")
+        + (italic ? "i" : "");
+    const std::lock_guard lock(m_mutex);
+    if (const auto found = m_byRequest.find(key); found != m_byRequest.end())
+        return found->second;
+    // Ask for the family with the character: fontconfig then picks what a desktop would show,
+    // a font of the same kind (serif or sans) that has it.
+    Pattern pattern = requestPattern(metricSubstitute(family), bold, italic);
+    FcCharSet* characters = FcCharSetCreate();
+    FcCharSetAddChar(characters, character);
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters);
+    FcCharSetDestroy(characters);
+    const auto [file, index] = matchFile(pattern.get());
+    const FontFace* chosen = file.empty() ? nullptr : load(file, index);
+    if (chosen && !chosen->hasGlyph(character))
+        chosen = nullptr;
+    m_byRequest.emplace(std::move(key), chosen);
+    return chosen;
+}
+
+} // namespace lindenmoor

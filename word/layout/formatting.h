@@ -1,0 +1,54 @@
+#pragma once
+
+#include <compare>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+
+// How a run of text is set, as far as it changes the width of the text.
+struct RunFormat {
+    enum class Position : unsigned char { Baseline, Superscript, Subscript };
+
+    std::string family = "Times New Roman"; // what Word uses when nothing says otherwise
+    int halfPoints = 20;
+    bool bold = false;
+    bool italic = false;
+    bool caps = false;
+    bool smallCaps = false;
+    int spacingTwips = 0; // added after every character
+    int scalePercent = 100; // horizontal scale
+    Position position = Position::Baseline;
+
+    bool operator==(const RunFormat&) const = default;
+};
+
+struct TabStop {
+    enum class Kind : unsigned char { Left, Center, Right, Decimal, Bar, Clear };
+
+    int position = 0; // twips from the left edge of the text column
+    Kind kind = Kind::Left;
+
+    bool operator==(const TabStop&) const = default;
+};
+
+// The numbering label that starts a list paragraph: not text, but it takes room.
+struct ListLabel {
+    enum class Suffix : unsigned char { Tab, Space, Nothing };
+
+    std::u32string text;
+    RunFormat format;
+    Suffix suffix = Suffix::Tab;
+};
+
+// How a paragraph is set, as far as it changes where its lines break. Twips.
+struct ParagraphFormat {
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstLineIndent = 0; // negative for a hanging indent
+    std::vector<TabStop> tabs; // by position, without Clear entries
+    int defaultTabStop = 720;
+    ListLabel label; // no label when its text is empty
+};
+
+} // namespace lindenmoor

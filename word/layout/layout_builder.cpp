@@ -1,0 +1,305 @@
+#include "word/layout/layout_builder.h"
+
+#include "common/error.h"
+#include "word/layout/font_catalog.h"
+#include "word/layout/line_breaker.h"
+#include "word/layout/text_measurer.h"
+#include "word/reader_limits.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr char32_t kTab = 0x09;
+constexpr char32_t kNoteMark = 0x02;
+constexpr char32_t kCommentMark = 0x05;
+constexpr char32_t kNoBreakHyphen = 0x1E;
+constexpr char32_t kOptionalHyphen = 0x1F;
+
+bool isMark(char32_t c)
+{
+    return c == kNoteMark || c == kCommentMark;
+}
+
+bool takesNoRoom(char32_t c)
+{
+    return c == kTab || c == 0x0B || c == 0x0C || c == 0x0E || c == kOptionalHyphen || isMark(c);
+}
+
+bool isSpace(char32_t c)
+{
+    return c == ' ' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+}
+
+void appendUtf8(std::string& to, char32_t c)
+{
+    char bytes[U8_MAX_LENGTH];
+    std::size_t length = 0;
+    UBool error = false;
+    U8_APPEND(bytes, length, sizeof bytes, static_cast<UChar32>(c), error);
+    if (!error)
+        to.append(bytes, length);
+}
+
+// Measures a paragraph's characters piece by piece, so that the measurer's memory of words
+// serves every later occurrence of the same word in the same format.
+class ParagraphMeasure {
+public:
+    explicit ParagraphMeasure(TextMeasurer& measurer)
+        : m_measurer(measurer)
+    {
+    }
+
+    void measure(std::u32string_view text, std::size_t format, float* advances)
+    {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const char32_t c = text[i];
+            if (takesNoRoom(c)) {
+                advances[i++] = 0;
+                continue;
+            }
+            if (isSpace(c) || c == kNoBreakHyphen) {
+                const char32_t shown = c == kNoBreakHyphen ? U'-' : c;
+                m_measurer.measure(format, std::u32string_view(&shown, 1), advances + i);
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < text.size() && !takesNoRoom(text[end]) && !isSpace(text[end])
+                && text[end] != kNoBreakHyphen)
+                ++end;
+            m_measurer.measure(format, text.substr(i, end - i), advances + i);
+            i = end;
+        }
+    }
+
+    double width(std::u32string_view text, std::size_t format)
+    {
+        m_scratch.resize(text.size());
+        measure(text, format, m_scratch.data());
+        double sum = 0;
+        for (const float advance : m_scratch)
+            sum += advance;
+        return sum;
+    }
+
+private:
+    TextMeasurer& m_measurer;
+    std::vector<float> m_scratch;
+};
+
+// Where the first line's text starts: after the first-line indent and the list label with
+// what follows it.
+double firstLineStart(
+    const ParagraphFormat& format, ParagraphMeasure& measure, TextMeasurer& measurer)
+{
+    double x = format.leftIndent + format.firstLineIndent;
+    const ListLabel& label = format.label;
+    if (label.text.empty())
+        return x;
+    const std::size_t labelFormat = measurer.formatIndex(label.format);
+    x += measure.width(label.text, labelFormat);
+    switch (label.suffix) {
+    case ListLabel::Suffix::Space:
+        return x + measure.width(U" ", labelFormat);
+    case ListLabel::Suffix::Nothing:
+        return x;
+    case ListLabel::Suffix::Tab:
+        break;
+    }
+    for (const TabStop& stop : format.tabs)
+        if (stop.kind != TabStop::Kind::Bar && stop.position > x)
+            return stop.position;
+    if (format.firstLineIndent < 0 && format.leftIndent > x)
+        return format.leftIndent;
+    const double every = std::max(1, format.defaultTabStop);
+    return (std::floor(x / every) + 1) * every;
+}
+
+} // namespace
+
+LayoutBuilder::LayoutBuilder(FontCatalog& catalog)
+    : m_catalog(catalog)
+{
+}
+
+bool LayoutBuilder::collecting() const
+{
+    return !m_inFootnote && (m_cells.empty() || !m_cells.back().covered);
+}
+
+void LayoutBuilder::append(std::u32string_view characters)
+{
+    if (characters.empty())
+        return;
+    if (m_text.size() + characters.size() > limits::kMaxDocumentTextBytes)
+        throw Error("The document's text is larger than the limit of "
+            + std::to_string(limits::kMaxDocumentTextBytes >> 20) + " MiB");
+    std::size_t format = 0;
+    while (format < m_formats.size() && !(m_formats[format] == m_runFormat))
+        ++format;
+    if (format == m_formats.size())
+        m_formats.push_back(m_runFormat);
+    if (m_spans.size() == m_spanBegin || m_spans.back().format != format)
+        m_spans.push_back({m_text.size(), format});
+    m_text.append(characters);
+    m_afterParagraphMark = false;
+}
+
+void LayoutBuilder::text(std::string_view utf8)
+{
+    if (!collecting())
+        return;
+    std::u32string decoded;
+    decoded.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        UChar32 c = 0;
+        U8_NEXT(utf8.data(), i, utf8.size(), c);
+        if (c < 0)
+            c = 0xFFFD;
+        // Carriage returns and line feeds inside text show as spaces.
+        decoded.push_back(c == '\r' || c == '\n' ? U' ' : static_cast<char32_t>(c));
+    }
+    append(decoded);
+}
+
+void LayoutBuilder::endParagraph()
+{
+    if (collecting()) {
+        const int cellWidth = m_cells.empty() ? -1 : m_cells.back().width;
+        m_paragraphs.push_back({m_paragraphBegin, m_text.size(), m_spanBegin, m_spans.size(),
+            m_paragraphFormat, cellWidth, m_section});
+    }
+    m_paragraphBegin = m_text.size();
+    m_spanBegin = m_spans.size();
+    m_afterParagraphMark = true;
+}
+
+void LayoutBuilder::paragraphEnd()
+{
+    if (!m_inFootnote)
+        endParagraph();
+}
+
+void LayoutBuilder::sectionEnd()
+{
+    if (m_inFootnote)
+        return;
+    endParagraph();
+    ++m_section;
+}
+
+void LayoutBuilder::setSectionWidth(int twips)
+{
+    if (m_sectionWidths.size() <= m_section)
+        m_sectionWidths.resize(m_section + 1, 0);
+    m_sectionWidths[m_section] = twips;
+}
+
+void LayoutBuilder::cellEnd()
+{
+    // A cell's last paragraph is ended by the cell mark alone.
+    if (!m_inFootnote && !m_afterParagraphMark)
+        endParagraph();
+}
+
+void LayoutBuilder::enterCell(int widthTwips, bool covered)
+{
+    m_cells.push_back({widthTwips, covered});
+}
+
+void LayoutBuilder::leaveCell()
+{
+    if (!m_cells.empty())
+        m_cells.pop_back();
+    m_afterParagraphMark = true;
+}
+
+void LayoutBuilder::footnoteReference(std::string_view, bool numbered)
+{
+    if (m_inFootnote || !numbered || !collecting())
+        return;
+    // The reference shows its number, raised and smaller.
+    const RunFormat around = m_runFormat;
+    m_runFormat.position = RunFormat::Position::Superscript;
+    std::u32string number;
+    for (const char digit : std::to_string(++m_footnoteNumber))
+        number.push_back(static_cast<char32_t>(digit));
+    append(number);
+    m_runFormat = around;
+}
+
+void LayoutBuilder::beginFootnote(std::string_view)
+{
+    m_inFootnote = true;
+}
+
+void LayoutBuilder::endFootnote()
+{
+    m_inFootnote = false;
+}
+
+std::string LayoutBuilder::finish()
+{
+    if (!m_afterParagraphMark || m_paragraphs.empty())
+        endParagraph();
+    TextMeasurer measurer(m_catalog);
+    std::vector<std::size_t> measured(m_formats.size());
+    for (std::size_t i = 0; i < m_formats.size(); ++i)
+        measured[i] = measurer.formatIndex(m_formats[i]);
+    ParagraphMeasure measure(measurer);
+
+    std::string lines;
+    std::vector<float> advances;
+    for (const Paragraph& paragraph : m_paragraphs) {
+        const std::u32string_view text(
+            m_text.data() + paragraph.textBegin, paragraph.textEnd - paragraph.textBegin);
+        advances.assign(text.size(), 0.0f);
+        std::size_t hyphenFormat = measured.empty() ? measurer.formatIndex(m_runFormat) : 0;
+        for (std::size_t s = paragraph.spanBegin; s < paragraph.spanEnd; ++s) {
+            const std::size_t begin = m_spans[s].begin - paragraph.textBegin;
+            const std::size_t end = s + 1 < paragraph.spanEnd
+                ? m_spans[s + 1].begin - paragraph.textBegin
+                : text.size();
+            hyphenFormat = measured[m_spans[s].format];
+            measure.measure(text.substr(begin, end - begin), hyphenFormat, advances.data() + begin);
+        }
+
+        int width = paragraph.cellWidth;
+        if (width < 0) {
+            const int stated = paragraph.section < m_sectionWidths.size()
+                ? m_sectionWidths[paragraph.section]
+                : 0;
+            width = stated > 0 ? stated : m_defaultSectionWidth;
+        }
+        const ParagraphFormat& format = paragraph.format;
+        LineGeometry geometry;
+        geometry.firstLineStart = firstLineStart(format, measure, measurer);
+        geometry.lineStart = format.leftIndent;
+        geometry.lineEnd = width - format.rightIndent;
+        geometry.tabs = &format.tabs;
+        geometry.defaultTabStop = format.defaultTabStop;
+        geometry.hangingStop = format.firstLineIndent < 0 ? format.leftIndent : -1;
+        const float hyphenWidth = static_cast<float>(measure.width(U"-", hyphenFormat));
+
+        for (const LineRange& line : breakLines(text, advances, geometry, hyphenWidth)) {
+            for (std::size_t i = line.begin; i < line.end; ++i) {
+                const char32_t c = text[i];
+                if (c == kNoBreakHyphen)
+                    lines.push_back('-');
+                else if (c != kOptionalHyphen && !isMark(c))
+                    appendUtf8(lines, c);
+            }
+            lines.push_back('\n');
+        }
+    }
+    return lines;
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,250 @@
+#include "word/layout/line_breaker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr char32_t kTab = 0x09;
+constexpr char32_t kLineBreak = 0x0B;
+constexpr char32_t kOptionalHyphen = 0x1F;
+constexpr char32_t kSoftHyphen = 0xAD;
+constexpr char32_t kZeroWidthSpace = 0x200B;
+// Word processors measure lines in whole twips: text a fraction of a twip wider than the line
+// still fits.
+constexpr double kTolerance = 1;
+
+bool endsLine(char32_t c)
+{
+    return c == 0x0B || c == 0x0C || c == 0x0E;
+}
+
+// Spaces a line may break after. No-break spaces (160, 8199, 8239) are not among them.
+bool isBreakingSpace(char32_t c)
+{
+    return c == ' ' || c == 0x3000 || c == 0x1680 || c == 0x205F
+        || (c >= 0x2000 && c <= 0x200A && c != 0x2007);
+}
+
+bool isTrailing(char32_t c)
+{
+    return isBreakingSpace(c) || c == kTab;
+}
+
+bool isHyphen(char32_t c)
+{
+    return c == '-' || c == 0x2010 || c == 0x2013 || c == 0x2014;
+}
+
+// Text that breaks between any two characters: Han, kana, Hangul and their full-width signs.
+bool isIdeographic(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF)
+        || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF)
+        || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Closing signs, small kana and the like never start a line; opening signs never end one.
+bool neverStartsLine(char32_t c)
+{
+    constexpr std::u32string_view kSigns
+        = U")]},.:;!?%\u2019\u201D\u2026\u2025\u3001\u3002\u3005\u3009\u300B\u300D\u300F\u3011"
+          U"\u3015\u3017\u3019\u301B\u301E\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087"
+          U"\u308E\u309D\u309E\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5"
+          U"\u30F6\u30FB\u30FC\u30FD\u30FE\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D"
+          U"\uFF61\uFF63\uFF64";
+    return kSigns.find(c) != std::u32string_view::npos;
+}
+
+bool neverEndsLine(char32_t c)
+{
+    constexpr std::u32string_view kSigns = U"([{\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014"
+                                           U"\u3016\u3018\u301A\u301D\uFF08\uFF3B\uFF5B\uFF62";
+    return kSigns.find(c) != std::u32string_view::npos;
+}
+
+// Whether a line may end just before text[i].
+bool mayBreakBefore(std::u32string_view text, std::size_t i)
+{
+    const char32_t before = text[i - 1];
+    const char32_t at = text[i];
+    if (isTrailing(at))
+        return false; // spaces stay with the word before them
+    if (isTrailing(before) || before == kZeroWidthSpace || before == kOptionalHyphen
+        || before == kSoftHyphen)
+        return true;
+    if (isHyphen(before))
+        return i >= 2 && !isTrailing(text[i - 2]);
+    if (isIdeographic(before) || isIdeographic(at))
+        return !neverStartsLine(at) && !neverEndsLine(before);
+    return false;
+}
+
+class Breaker {
+public:
+    Breaker(std::u32string_view text, std::span<const float> advances, const LineGeometry& geometry,
+        float hyphenWidth)
+        : m_text(text)
+        , m_advances(advances)
+        , m_geometry(geometry)
+        , m_hyphenWidth(hyphenWidth)
+        , m_x(geometry.firstLineStart)
+    {
+    }
+
+    std::vector<LineRange> run()
+    {
+        std::size_t i = 0;
+        while (i < m_text.size()) {
+            if (endsLine(m_text[i])) {
+                endLine(i);
+                // A page or column break that ends a paragraph keeps the paragraph mark on
+                // its own line; a line break moves the mark to a new line.
+                if (i + 1 == m_text.size() && m_text[i] != kLineBreak)
+                    return std::move(m_lines);
+                m_lineBegin = ++i;
+                continue;
+            }
+            const std::size_t segmentEnd = nextBreak(i);
+            std::size_t wordEnd = segmentEnd;
+            while (wordEnd > i && isTrailing(m_text[wordEnd - 1]))
+                --wordEnd;
+            const double wordWidth = width(i, wordEnd);
+            if (wordWidth == 0 || m_x + wordWidth <= m_geometry.lineEnd + kTolerance) {
+                m_x += wordWidth;
+                m_segmentBegin = i;
+                m_hyphenEnd = wordEnd > i && m_text[wordEnd - 1] == kOptionalHyphen
+                    ? m_x + m_hyphenWidth
+                    : 0;
+                for (std::size_t t = wordEnd; t < segmentEnd; ++t)
+                    m_x = m_text[t] == kTab ? tabStop(t) : m_x + m_advances[t];
+                m_lineHasText = true;
+                i = segmentEnd;
+            } else if (m_lineHasText) {
+                // A line that ends at an optional hyphen shows the hyphen, which must fit too.
+                if (m_hyphenEnd > m_geometry.lineEnd + kTolerance && m_segmentBegin > m_lineBegin)
+                    i = m_segmentBegin;
+                endLine(i);
+                m_lineBegin = i;
+            } else {
+                i = breakWord(i, wordEnd);
+            }
+        }
+        endLine(m_text.size());
+        return std::move(m_lines);
+    }
+
+private:
+    std::size_t nextBreak(std::size_t from) const
+    {
+        std::size_t at = from + 1;
+        while (at < m_text.size() && !endsLine(m_text[at]) && !mayBreakBefore(m_text, at))
+            ++at;
+        return at;
+    }
+
+    double width(std::size_t begin, std::size_t end) const
+    {
+        double sum = 0;
+        for (std::size_t i = begin; i < end; ++i)
+            sum += m_advances[i];
+        return sum;
+    }
+
+    // A word alone on a line and wider than it: as many characters as fit (at least one, with
+    // the marks that combine with it) end the line; what remains of the word starts the next.
+    std::size_t breakWord(std::size_t begin, std::size_t end)
+    {
+        std::size_t at = begin;
+        while (at < end && m_x + m_advances[at] <= m_geometry.lineEnd + kTolerance)
+            m_x += m_advances[at++];
+        if (at == begin)
+            m_x += m_advances[at++];
+        while (at < end && m_advances[at] == 0)
+            ++at;
+        if (at < end) {
+            endLine(at);
+            m_lineBegin = at;
+        } else {
+            m_lineHasText = true;
+        }
+        return at;
+    }
+
+    void endLine(std::size_t end)
+    {
+        m_lines.push_back({m_lineBegin, end});
+        m_x = m_geometry.lineStart;
+        m_lineHasText = false;
+        m_hyphenEnd = 0;
+    }
+
+    // Where the tab at index tab takes the text that follows it.
+    double tabStop(std::size_t tab) const
+    {
+        TabStop stop{0, TabStop::Kind::Left};
+        bool found = false;
+        if (m_geometry.tabs)
+            for (const TabStop& candidate : *m_geometry.tabs)
+                if (candidate.kind != TabStop::Kind::Bar && candidate.position > m_x + kTolerance) {
+                    stop = candidate;
+                    found = true;
+                    break;
+                }
+        if (m_geometry.hangingStop > m_x + kTolerance
+            && (!found || m_geometry.hangingStop < stop.position)) {
+            stop = {static_cast<int>(m_geometry.hangingStop), TabStop::Kind::Left};
+            found = true;
+        }
+        if (!found) {
+            const double every = std::max(1, m_geometry.defaultTabStop);
+            return (std::floor((m_x + kTolerance) / every) + 1) * every;
+        }
+        const double following = followingWidth(tab, stop.kind == TabStop::Kind::Decimal);
+        switch (stop.kind) {
+        case TabStop::Kind::Right:
+        case TabStop::Kind::Decimal:
+            return std::max(m_x, stop.position - following);
+        case TabStop::Kind::Center:
+            return std::max(m_x, stop.position - following / 2);
+        default:
+            return stop.position;
+        }
+    }
+
+    // The width of the text after a tab, up to the next tab or line end (or decimal point).
+    double followingWidth(std::size_t tab, bool toDecimalPoint) const
+    {
+        double sum = 0;
+        for (std::size_t i = tab + 1; i < m_text.size(); ++i) {
+            const char32_t c = m_text[i];
+            if (c == kTab || endsLine(c) || (toDecimalPoint && (c == '.' || c == ',')))
+                break;
+            sum += m_advances[i];
+        }
+        return sum;
+    }
+
+    std::u32string_view m_text;
+    std::span<const float> m_advances;
+    const LineGeometry& m_geometry;
+    double m_hyphenWidth;
+    std::vector<LineRange> m_lines;
+    std::size_t m_segmentBegin = 0; // the last segment placed
+    double m_hyphenEnd = 0; // where its optional hyphen would end, if it ends with one
+    std::size_t m_lineBegin = 0;
+    double m_x;
+    bool m_lineHasText = false;
+};
+
+} // namespace
+
+std::vector<LineRange> breakLines(std::u32string_view text, std::span<const float> advances,
+    const LineGeometry& geometry, float hyphenWidth)
+{
+    return Breaker(text, advances, geometry, hyphenWidth).run();
+}
+
+} // namespace lindenmoor

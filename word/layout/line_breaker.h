@@ -1,0 +1,38 @@
+#pragma once
+
+#include "word/layout/formatting.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace lindenmoor {
+
+// Where a paragraph's lines may run, in twips from the left edge of its text column.
+struct LineGeometry {
+    double firstLineStart = 0; // where the first line's text starts (after any list label)
+    double lineStart = 0; // where every other line starts: the left indent
+    double lineEnd = 0; // where text must stop: the column width less the right indent
+    const std::vector<TabStop>* tabs = nullptr; // the paragraph's own stops, by position
+    int defaultTabStop = 720;
+    double hangingStop = -1; // the left indent of a hanging paragraph acts as a stop; < 0: none
+};
+
+// One laid-out line: the characters [begin, end) of the paragraph, without the character
+// (11 line break, 12 page break or 14 column break) that ends it.
+struct LineRange {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool operator==(const LineRange&) const = default;
+};
+
+// Breaks one paragraph into lines as a word processor does: lines break after spaces, after
+// hyphens and at optional hyphens, and between East-Asian characters; spaces at the end of a
+// line hang past the margin and never wrap; a word wider than a line is broken at the last
+// character that fits; tabs advance to the next stop. advances gives each character's width
+// in twips (tabs are measured here, line ends are ignored); hyphenWidth is what an optional
+// hyphen takes when a line breaks at it. A paragraph gives at least one line.
+std::vector<LineRange> breakLines(std::u32string_view text, std::span<const float> advances,
+    const LineGeometry& geometry, float hyphenWidth);
+
+} // namespace lindenmoor

@@ -1,0 +1,154 @@
+#include "word/layout/text_measurer.h"
+
+#include "word/layout/font_catalog.h"
+
+#include <hb.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace lindenmoor {
+
+namespace {
+
+// Word sets text without kerning or ligatures unless a document asks for them.
+const std::array<hb_feature_t, 3>& shapingFeatures()
+{
+    static const std::array<hb_feature_t, 3> features = [] {
+        std::array<hb_feature_t, 3> made{};
+        hb_feature_from_string("-kern", -1, &made[0]);
+        hb_feature_from_string("-liga", -1, &made[1]);
+        hb_feature_from_string("-clig", -1, &made[2]);
+        return made;
+    }();
+    return features;
+}
+
+// Size of super- and subscript text against the text around it.
+constexpr double kRaisedSize = 0.58;
+// Size of the capitals that stand for lower-case letters in small capitals.
+constexpr double kSmallCapitalSize = 0.8;
+
+struct BufferDeleter {
+    void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
+
+hb_buffer_t* threadBuffer()
+{
+    thread_local std::unique_ptr<hb_buffer_t, BufferDeleter> buffer(hb_buffer_create());
+    return buffer.get();
+}
+
+} // namespace
+
+TextMeasurer::TextMeasurer(FontCatalog& catalog)
+    : m_catalog(catalog)
+{
+}
+
+std::size_t TextMeasurer::formatIndex(const RunFormat& format)
+{
+    for (std::size_t i = 0; i < m_formats.size(); ++i)
+        if (m_formats[i].format == format)
+            return i;
+    Format made;
+    made.format = format;
+    made.face = m_catalog.face(format.family, format.bold, format.italic);
+    double size = format.halfPoints * 10.0; // twips per em
+    if (format.position != RunFormat::Position::Baseline)
+        size *= kRaisedSize;
+    made.twipsPerUnit = size * format.scalePercent / 100.0 / made.face->unitsPerEm();
+    m_formats.push_back(std::move(made));
+    return m_formats.size() - 1;
+}
+
+void TextMeasurer::measure(std::size_t formatIndex, std::u32string_view text, float* advances)
+{
+    Format& format = m_formats.at(formatIndex);
+    auto found = format.words.find(std::u32string(text));
+    if (found == format.words.end()) {
+        std::vector<float> measured(text.size());
+        shape(format, text, measured.data());
+        found = format.words.emplace(std::u32string(text), std::move(measured)).first;
+    }
+    std::copy(found->second.begin(), found->second.end(), advances);
+}
+
+namespace {
+
+// Shapes text in face and adds each glyph's advance, in font units, to its cluster's first
+// character; marks the characters the face has no glyph for.
+void shapeIn(const FontFace& face, std::u32string_view text, std::vector<double>& units,
+    std::vector<bool>* missing)
+{
+    hb_buffer_t* buffer = threadBuffer();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()),
+        static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    const auto& features = shapingFeatures();
+    hb_shape(face.font(), buffer, features.data(), features.size());
+    unsigned count = 0;
+    const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    units.assign(text.size(), 0.0);
+    for (unsigned i = 0; i < count; ++i) {
+        const std::size_t at = std::min<std::size_t>(glyphs[i].cluster, text.size() - 1);
+        units[at] += positions[i].x_advance;
+        if (missing && glyphs[i].codepoint == 0)
+            (*missing)[at] = true;
+    }
+}
+
+} // namespace
+
+void TextMeasurer::shape(const Format& format, std::u32string_view text, float* advances)
+{
+    const RunFormat& run = format.format;
+    m_shaped.assign(text);
+    if (run.caps || run.smallCaps)
+        for (char32_t& character : m_shaped)
+            character = static_cast<char32_t>(u_toupper(static_cast<UChar32>(character)));
+
+    std::vector<bool> missing(text.size(), false);
+    std::vector<double> units;
+    shapeIn(*format.face, m_shaped, units, &missing);
+    const double perUnit = format.twipsPerUnit;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        advances[i] = static_cast<float>(units[i] * perUnit);
+
+    // What the font lacks is shaped as one piece in a font that has it, so that scripts
+    // whose letters join are measured joined.
+    std::vector<double> fallbackUnits;
+    for (std::size_t begin = 0; begin < text.size();) {
+        if (!missing[begin]) {
+            ++begin;
+            continue;
+        }
+        std::size_t end = begin + 1;
+        while (end < text.size() && missing[end])
+            ++end;
+        const FontFace* other
+            = m_catalog.fallback(run.family, m_shaped[begin], run.bold, run.italic);
+        if (other) {
+            const std::u32string_view piece
+                = std::u32string_view(m_shaped).substr(begin, end - begin);
+            shapeIn(*other, piece, fallbackUnits, nullptr);
+            const double scale = perUnit * format.face->unitsPerEm() / other->unitsPerEm();
+            for (std::size_t i = begin; i < end; ++i)
+                advances[i] = static_cast<float>(fallbackUnits[i - begin] * scale);
+        }
+        begin = end;
+    }
+
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (run.smallCaps && u_islower(static_cast<UChar32>(text[i])))
+            advances[i] *= static_cast<float>(kSmallCapitalSize);
+        if (run.spacingTwips)
+            advances[i] += static_cast<float>(run.spacingTwips);
+    }
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "word/layout/formatting.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lindenmoor {
+
+class FontCatalog;
+class FontFace;
+
+// Measures text as a word processor sets it: advances from the fonts' design units, unhinted,
+// without kerning or ligatures (Word's defaults), in twips per character. One measurer serves
+// one document on one thread and remembers every word it has measured.
+class TextMeasurer {
+public:
+    explicit TextMeasurer(FontCatalog& catalog);
+
+    // Registers a format; the number names it in measure().
+    std::size_t formatIndex(const RunFormat& format);
+    const RunFormat& format(std::size_t index) const { return m_formats.at(index).format; }
+
+    // The advance of each character of text (one word, or any piece without line ends), in
+    // twips, written to advances (text.size() of them). Characters of one cluster give their
+    // width to its first character.
+    void measure(std::size_t formatIndex, std::u32string_view text, float* advances);
+
+private:
+    struct Format {
+        RunFormat format;
+        const FontFace* face = nullptr;
+        double twipsPerUnit = 0; // the size and scale of the format, per font design unit
+        std::unordered_map<std::u32string, std::vector<float>> words;
+    };
+
+    void shape(const Format& format, std::u32string_view text, float* advances);
+
+    FontCatalog& m_catalog;
+    std::vector<Format> m_formats;
+    std::u32string m_shaped;
+};
+
+} // namespace lindenmoor
