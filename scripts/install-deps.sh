@@ -13,7 +13,7 @@ packages=(
     fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea
 )
 case ${1:-} in
-bench) packages+=(python3 python3-docx pandoc docx2txt time antiword catdoc libreoffice-writer-nogui) ;;
+bench) packages+=(python3 python3-docx python3-uno pandoc docx2txt time antiword catdoc libreoffice-writer-nogui) ;;
 fuzz) packages+=(clang libclang-rt-14-dev) ;;
 esac
 
