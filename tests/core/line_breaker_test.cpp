@@ -106,6 +106,9 @@ TEST(LineBreaker, TabsAdvanceToTheNextStop)
     EXPECT_EQ(breakInto(U"a\tbb", 920), (Lines{U"a\tbb"}));
     EXPECT_EQ(breakInto(U"a bb", 900), (Lines{U"a bb"}));
 
+    // A tab whose stop is past the end of the line starts the next line.
+    EXPECT_EQ(breakInto(U"abcdefgh\tb", 950), (Lines{U"abcdefgh", U"\tb"}));
+
     // A hanging indent is a stop of its own: the tab ends at 300, not 720.
     LineGeometry hanging;
     hanging.lineStart = 300;

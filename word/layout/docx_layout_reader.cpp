@@ -53,10 +53,10 @@ std::string formatCounter(int value, std::string_view format)
         text = romanNumeral(value);
     else if (format == "lowerLetter" || format == "upperLetter")
         text = letters(value);
-    else if (format == "decimalZero")
-        text = (value < 10 ? "0" : "") + std::to_string(value);
     else
         text = std::to_string(value);
+    if (format == "decimalZero" && value < 10)
+        text.insert(text.begin(), '0');
     if (format.starts_with("upper"))
         std::transform(text.begin(), text.end(), text.begin(),
             [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });

@@ -118,10 +118,8 @@ public:
                 m_hyphenEnd = wordEnd > i && m_text[wordEnd - 1] == kOptionalHyphen
                     ? m_x + m_hyphenWidth
                     : 0;
-                for (std::size_t t = wordEnd; t < segmentEnd; ++t)
-                    m_x = m_text[t] == kTab ? tabStop(t) : m_x + m_advances[t];
                 m_lineHasText = true;
-                i = segmentEnd;
+                i = placeTrailing(wordEnd, segmentEnd);
             } else if (m_lineHasText) {
                 // A line that ends at an optional hyphen shows the hyphen, which must fit too.
                 if (m_hyphenEnd > m_geometry.lineEnd + kTolerance && m_segmentBegin > m_lineBegin)
@@ -137,6 +135,26 @@ public:
     }
 
 private:
+    // Places the spaces and tabs after a word. A tab whose stop lies past the end of the line
+    // starts the next line instead; returns where the line goes on.
+    std::size_t placeTrailing(std::size_t begin, std::size_t end)
+    {
+        for (std::size_t t = begin; t < end; ++t) {
+            if (m_text[t] != kTab) {
+                m_x += m_advances[t];
+                continue;
+            }
+            const double stop = tabStop(t);
+            if (stop > m_geometry.lineEnd + kTolerance && t > m_lineBegin) {
+                endLine(t);
+                m_lineBegin = t;
+                return t;
+            }
+            m_x = stop;
+        }
+        return end;
+    }
+
     std::size_t nextBreak(std::size_t from) const
     {
         std::size_t at = from + 1;
