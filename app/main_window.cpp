@@ -15,6 +15,7 @@
 #include "extract/line_command.h"
 #include "extract/line_numbers.h"
 #include "extract/text_sets.h"
+#include "results/column_list.h"
 #include "ui/app_icon.h"
 #include "ui/centring.h"
 #include "ui/colours.h"
@@ -157,6 +158,9 @@ void Form1::connectHandlers()
     connect(PushButton17, &QPushButton::clicked, this, &Form1::PushButton17_Click);
     connect(PushButton18, &QPushButton::clicked, this, &Form1::PushButton18_Click);
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+    connect(PushButton6, &QPushButton::clicked, this, &Form1::PushButton6_Click);
+    connect(PushButton10, &QPushButton::clicked, this, &Form1::PushButton10_Click);
+    connect(PushButton13, &QPushButton::clicked, this, &Form1::PushButton13_Click);
 
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
@@ -321,6 +325,45 @@ QString Form1::resultsCaption() const
 void Form1::setResultsEnabled(bool enabled)
 {
     ListView2->setEnabled(enabled);
+}
+
+void Form1::PushButton6_Click()
+{
+    runOutput("PushButton6_Click", saveResultsAsText);
+}
+
+void Form1::PushButton10_Click()
+{
+    runOutput("PushButton10_Click", saveResultsCommaDelimited);
+}
+
+void Form1::PushButton13_Click()
+{
+    // Copying while a save yields would read a list the user may be changing; the saves
+    // themselves meet in the file channel, which refuses the second with a report.
+    if (m_outputRunning)
+        return;
+    runOutput("PushButton13_Click", copyResultsToClipboard);
+}
+
+void Form1::runOutput(
+    std::string_view handler, void (*command)(const OutputRun& run, StepReport& report))
+{
+    StepReport report = errorReport(handler);
+    const ResultsColumns results(m_results);
+    std::optional<BusyCursor> busy;
+    const OutputRun run{m_platform, results, m_fileChannel, [this] { m_platform.processEvents(); },
+        [&](bool on) {
+            if (on)
+                busy.emplace(*m_pointer);
+            else
+                busy.reset();
+        }};
+    const bool outer = !m_outputRunning;
+    m_outputRunning = true;
+    command(run, report);
+    if (outer)
+        m_outputRunning = false;
 }
 
 void Form1::PushButton16_Click()

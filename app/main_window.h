@@ -3,6 +3,7 @@
 #include "documents/document_list.h"
 #include "extract/line_extraction.h"
 #include "results/add_result.h"
+#include "results/result_output.h"
 #include "results/results_list.h"
 #include "word/word_reader.h"
 
@@ -125,6 +126,10 @@ public:
     // "Extract Lines Containing These Text Sets" and its "Help >"
     void PushButton17_Click();
     void PushButton18_Click();
+    // "Save Results As Text File", "Save As Comma Delimited", "Copy Results To Clipboard"
+    void PushButton6_Click();
+    void PushButton10_Click();
+    void PushButton13_Click();
     // "Clear Results"
     void PushButton9_Click();
     // Double-click and Delete on the document list remove its selected entry.
@@ -143,6 +148,9 @@ private:
     void connectHandlers();
     StepReport errorReport(std::string_view handler);
     void runLines(LineFilter filter, std::string_view handler, const QString& searchText);
+    // Runs one of the output commands, unless another command is running.
+    void runOutput(std::string_view handler,
+        void (*command)(const OutputRun& run, StepReport& report));
     static std::optional<std::size_t> selectedRow(const QTreeView& list);
 
     Platform& m_platform;
@@ -154,6 +162,8 @@ private:
     ResultsModel* m_resultsModel = nullptr;
     WindowPointer* m_pointer = nullptr;
     bool m_closing = false;
+    FileChannel m_fileChannel;
+    bool m_outputRunning = false; // an output command is yielding to window events
     std::unique_ptr<Form2> m_form2; // after the lists: they go before them
     std::unique_ptr<Form3> m_form3;
 };

@@ -1,7 +1,10 @@
 #include "cli/cli.h"
 
 #include "cli/cli_arguments.h"
+#include "common/file_exists.h"
+#include "common/locale_encoding.h"
 #include "common/path.h"
+#include "common/safe_file.h"
 #include "common/step_report.h"
 #include "common/text.h"
 #include "documents/folder_scan.h"
@@ -10,7 +13,10 @@
 #include "extract/line_extraction.h"
 #include "extract/line_numbers.h"
 #include "extract/text_sets.h"
+#include "results/column_list.h"
+#include "results/result_output.h"
 #include "results/result_target.h"
+#include "results/results_list.h"
 #include "word/document_text_provider.h"
 #include "word/document_texts.h"
 
@@ -64,6 +70,14 @@ Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
   --ext PATTERN   in folders, take files whose extension matches PATTERN ("*"
                   and "?" are wildcards, case is ignored); may be repeated;
                   the default is do* (.doc, .docx, .docm, .dot, ...)
+  -o FILE, --output FILE
+                  write the results to FILE as "Save Results As Text File" does
+                  (each line ended by CR LF, a CR inside a result as a space)
+                  instead of to standard output
+  --comma FILE    write the results to FILE comma-delimited, as "Save As
+                  Comma Delimited" does
+  --force         replace FILE when it exists; without it the run stops before
+                  reading any document
   --jobs N        read N documents at once (default: one per hardware thread);
                   results still come out in document order
   -h, --help      show this text
@@ -181,6 +195,12 @@ public:
 
     int run(const CliArguments& arguments)
     {
+        for (const std::string* file : {&arguments.textFile, &arguments.commaFile})
+            if (!file->empty() && !arguments.force && fileExists(*file)) {
+                m_err << "lindenmoor-cli: " << *file << " exists; add --force to replace it\n";
+                return 1;
+            }
+        m_collect = !arguments.textFile.empty() || !arguments.commaFile.empty();
         const std::vector<std::string> paths = documentPaths(arguments);
         if (paths.empty()) {
             m_err << "lindenmoor-cli: No files added.\n";
@@ -188,7 +208,8 @@ public:
         }
         const unsigned jobs = arguments.jobs ? arguments.jobs : DocumentTexts::hardwareJobs();
         const bool laidOut = arguments.command == "numbers" || arguments.command == "layout";
-        DocumentTexts texts(paths, m_provider, arguments.command == "text" ? 1 : jobs,
+        DocumentTexts texts(
+            paths, m_provider, arguments.command == "text" ? 1 : jobs,
             [this](const std::string& path, const std::string& description) {
                 unreadable(path, description);
             },
@@ -206,10 +227,46 @@ public:
             extractAll(texts, arguments);
         }
         m_out.flush();
+        if (m_collect)
+            writeFiles(arguments);
         return m_failed ? 1 : 0;
     }
 
 private:
+    // Gives body the place results go: standard output as they come, or the list the
+    // files are written from at the end.
+    template <class Body> void withResults(bool remember, Body body)
+    {
+        if (m_collect) {
+            body(static_cast<ResultTarget&>(m_collected));
+            return;
+        }
+        OutputResults results(m_out, remember);
+        body(static_cast<ResultTarget&>(results));
+    }
+
+    void writeFiles(const CliArguments& arguments)
+    {
+        const auto write = [&](const std::string& path, const std::string& utf8) {
+            std::string bytes;
+            LocaleEncoder().append(utf8, bytes);
+            SafeFileWriter file(path);
+            file.write(bytes);
+            file.commit();
+        };
+        if (!arguments.textFile.empty()) {
+            std::string text;
+            for (std::size_t i = 0; i < m_collected.count(); ++i)
+                appendTextFileLine(m_collected.text(i), text);
+            write(arguments.textFile, text);
+        }
+        if (!arguments.commaFile.empty()) {
+            std::string text;
+            appendCommaDelimited(ResultsColumns(m_collected), text);
+            write(arguments.commaFile, text);
+        }
+    }
+
     StepReport reportFor(const char* window, const char* handler)
     {
         return StepReport(procedureName(window, handler), [this](const StepFailure& failure) {
@@ -227,18 +284,18 @@ private:
 
     void extractBetweenAll(DocumentTexts& texts, const CliArguments& arguments)
     {
-        OutputResults results(m_out, !arguments.keepDuplicates);
         StepReport report = reportFor("Form2", "PushButton4_Click");
-        for (std::size_t i = 0; i < texts.count(); ++i) {
-            const std::string text = texts.take(i);
-            extractBetween(text, arguments.texts[0], arguments.texts[1], texts.path(i),
-                optionsOf(arguments), results, report);
-        }
+        withResults(!arguments.keepDuplicates, [&](ResultTarget& results) {
+            for (std::size_t i = 0; i < texts.count(); ++i) {
+                const std::string text = texts.take(i);
+                extractBetween(text, arguments.texts[0], arguments.texts[1], texts.path(i),
+                    optionsOf(arguments), results, report);
+            }
+        });
     }
 
     void extractSetsAll(DocumentTexts& texts, const CliArguments& arguments)
     {
-        OutputResults results(m_out, !arguments.keepDuplicates);
         StepReport report = reportFor("Form3", "PushButton4_Click");
         std::vector<std::string> loweredSets;
         for (const std::string& set : arguments.sets)
@@ -246,11 +303,13 @@ private:
         ExtractionHost host; // no windows to tell
         const SetElements kind
             = arguments.paragraphs ? SetElements::Paragraphs : SetElements::Lines;
-        for (std::size_t i = 0; i < texts.count(); ++i) {
-            const std::string text = texts.take(i);
-            extractTextSets(text, kind, loweredSets, texts.path(i), optionsOf(arguments), results,
-                report, host);
-        }
+        withResults(!arguments.keepDuplicates, [&](ResultTarget& results) {
+            for (std::size_t i = 0; i < texts.count(); ++i) {
+                const std::string text = texts.take(i);
+                extractTextSets(text, kind, loweredSets, texts.path(i), optionsOf(arguments),
+                    results, report, host);
+            }
+        });
     }
 
     void extractAll(DocumentTexts& texts, const CliArguments& arguments)
@@ -258,26 +317,35 @@ private:
         const LineFilter filter = lineFilterOf(arguments.command);
         const LineQuery query(filter, arguments.texts.empty() ? "" : arguments.texts.front());
         const ResultOptions options{.showSourceFilename = arguments.showSource};
-        OutputResults results(m_out, false);
         StepReport report = reportFor("Form1", handlerOf(filter));
-        for (std::size_t i = 0; i < texts.count(); ++i) {
-            const std::string text = texts.take(i);
-            extractLines(text, query, texts.path(i), options, results, report);
-        }
+        withResults(false, [&](ResultTarget& results) {
+            for (std::size_t i = 0; i < texts.count(); ++i) {
+                const std::string text = texts.take(i);
+                extractLines(text, query, texts.path(i), options, results, report);
+            }
+        });
     }
 
     void extractLaidOutLines(DocumentTexts& texts, const CliArguments& arguments)
     {
         const ResultOptions options{.showSourceFilename = arguments.showSource};
-        OutputResults results(m_out, false);
         StepReport report = reportFor("Form1", "PushButton12_Click");
+        withResults(false, [&](ResultTarget& results) {
+            extractLaidOutLines(texts, arguments, options, results, report);
+        });
+    }
+
+    void extractLaidOutLines(DocumentTexts& texts, const CliArguments& arguments,
+        const ResultOptions& options, ResultTarget& results, StepReport& report)
+    {
         for (std::size_t i = 0; i < texts.count(); ++i) {
             const std::size_t unreadableBefore = m_unreadable;
             const std::string lines = texts.take(i);
             if (m_unreadable > unreadableBefore)
                 continue;
             if (arguments.command == "numbers") {
-                extractLinesByNumber(lines, arguments.texts[0], texts.path(i), options, results, report);
+                extractLinesByNumber(
+                    lines, arguments.texts[0], texts.path(i), options, results, report);
                 continue;
             }
             for (std::size_t start = 0; start < lines.size();) {
@@ -301,6 +369,8 @@ private:
     NativeTextProvider m_provider;
     bool m_failed = false;
     std::size_t m_unreadable = 0;
+    bool m_collect = false;
+    ResultsList m_collected;
 };
 
 } // namespace

@@ -70,6 +70,12 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
             parsed.sets.push_back(std::move(set));
         } else if (!optionsEnded && isOption(argument, "--ext")) {
             parsed.extensions.push_back(optionValue(arguments, at, "--ext"));
+        } else if (!optionsEnded && (argument == "-o" || isOption(argument, "--output"))) {
+            parsed.textFile = optionValue(arguments, at, argument == "-o" ? "-o" : "--output");
+        } else if (!optionsEnded && isOption(argument, "--comma")) {
+            parsed.commaFile = optionValue(arguments, at, "--comma");
+        } else if (!optionsEnded && argument == "--force") {
+            parsed.force = true;
         } else if (!optionsEnded && isOption(argument, "--jobs")) {
             parsed.jobs = parseJobs(optionValue(arguments, at, "--jobs"));
         } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
@@ -97,6 +103,10 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
         throw UsageError{parsed.command + " needs at least one path"};
     if (parsed.command == "text" && parsed.paths.size() != 1)
         throw UsageError{"text takes exactly one file"};
+    if (parsed.command == "text" && !(parsed.textFile.empty() && parsed.commaFile.empty()))
+        throw UsageError{"text writes to standard output only"};
+    if (!parsed.textFile.empty() && parsed.textFile == parsed.commaFile)
+        throw UsageError{"-o and --comma need two different files"};
     if (parsed.command == "sets" && parsed.sets.empty())
         throw UsageError{"sets needs at least one --set TEXT"};
     if (parsed.command == "between" && (parsed.texts[0].empty() || parsed.texts[1].empty()))

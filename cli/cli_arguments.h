@@ -17,6 +17,9 @@ struct CliArguments {
     bool paragraphs = false; // --paragraph
     std::vector<std::string> extensions; // empty: the default
     unsigned jobs = 0; // 0: one per hardware thread
+    std::string textFile; // -o: the results as a text file instead of standard output
+    std::string commaFile; // --comma: the results comma-delimited
+    bool force = false; // replace those files when they exist
     bool help = false;
 };
 

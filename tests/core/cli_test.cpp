@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <sstream>
 
@@ -71,6 +73,30 @@ TEST_F(Cli, NumbersAndLayoutGiveLaidOutLines)
     EXPECT_EQ(refused.out, "alpha two\n");
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("Type mismatch: \"x\" is not a line number"), std::string::npos);
+}
+
+TEST_F(Cli, WritesResultFilesAsTheWindowsSaveThem)
+{
+    const std::string text = folder.file("out.txt");
+    const std::string comma = folder.file("out.csv");
+    const Outcome written = cli({"lines", a, "-o", text, "--comma=" + comma});
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, "");
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(text), "Alpha one\r\nalpha two\r\nBeta\r\n");
+    EXPECT_EQ(bytes(comma), "Alpha one,alpha two,Beta");
+
+    // An existing file stops the run before any document is read, unless --force is given.
+    const Outcome refused = cli({"lines", b, "--output", text});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(text + " exists; add --force"), std::string::npos);
+    EXPECT_EQ(bytes(text), "Alpha one\r\nalpha two\r\nBeta\r\n");
+    EXPECT_EQ(cli({"containing", "cell", b, "-o", text, "--force"}).status, 0);
+    EXPECT_EQ(bytes(text), "cell\r\n\aALPHA cell\r\n");
+    EXPECT_EQ(cli({"text", a, "-o", text}).status, 2);
 }
 
 TEST_F(Cli, BetweenAndSetsGiveWhatTheWindowsGive)

@@ -5,6 +5,8 @@
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
 #include "extract/line_numbers.h"
+
+#include <fstream>
 #include "word/document_text_provider.h"
 
 #include <QCheckBox>
@@ -413,6 +415,29 @@ private slots:
         platform->messages.clear();
         QTest::mouseClick(form->PushButton11, Qt::LeftButton);
         QCOMPARE(platform->plainMessages(), (std::vector<std::string>{lineNumberHelpText()}));
+    }
+
+    void savesAndCopiesTheResults()
+    {
+        fixture::TemporaryFolder folder;
+        const std::string text = folder.file("results.txt");
+        const std::string comma = folder.file("results.csv");
+        form->results().append("first\rline");
+        form->results().append("second  ");
+        form->results().setTicked(1, true);
+        platform->saveAnswers = {text, comma};
+        QTest::mouseClick(form->PushButton6, Qt::LeftButton);
+        QTest::mouseClick(form->PushButton10, Qt::LeftButton);
+        QTest::mouseClick(form->PushButton13, Qt::LeftButton);
+        const auto bytes = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        QCOMPARE(bytes(text), std::string("first line\r\nsecond  \r\n"));
+        QCOMPARE(bytes(comma), std::string("first\rline,second  "));
+        QCOMPARE(platform->clipboard, std::string("second\r\n"));
+        QVERIFY(platform->errorReports().empty());
+        QCOMPARE(form->pointer().value(), MousePointer::Default);
     }
 
     void lineCommandsNeedDocuments()
