@@ -9,6 +9,7 @@
 #include "common/platform.h"
 #include "common/step_report.h"
 #include "documents/add_word_files.h"
+#include "documents/folder_commands.h"
 #include "extract/between_extraction.h"
 #include "extract/form2.h"
 #include "extract/form3.h"
@@ -28,12 +29,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeView>
+#include <QUrl>
 
 namespace lindenmoor {
 
@@ -150,6 +154,10 @@ void Form1::connectHandlers()
     connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
     connect(PushButton5, &QPushButton::clicked, this, &Form1::PushButton5_Click);
     connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
+    connect(PushButton19, &QPushButton::clicked, this, &Form1::PushButton19_Click);
+    connect(PushButton14, &QPushButton::clicked, this, &Form1::PushButton14_Click);
+    connect(PushButton15, &QPushButton::clicked, this, &Form1::PushButton15_Click);
     connect(PushButton12, &QPushButton::clicked, this, &Form1::PushButton12_Click);
     connect(PushButton11, &QPushButton::clicked, this, &Form1::PushButton11_Click);
     connect(PushButton16, &QPushButton::clicked, this, &Form1::PushButton16_Click);
@@ -164,6 +172,7 @@ void Form1::connectHandlers()
 
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
+    ListView1->viewport()->setAcceptDrops(true);
     ListView2->viewport()->installEventFilter(this);
 
     for (QPushButton* button : findChildren<QPushButton*>())
@@ -263,6 +272,51 @@ void Form1::runLines(LineFilter filter, std::string_view handler, const QString&
     const LineCommandRun run{m_platform, m_reader, m_documents, m_results, resultOptions(),
         DocumentTexts::hardwareJobs()};
     runLineCommand(filter, toUtf8(searchText), run, report);
+}
+
+FolderRun Form1::folderRun(std::optional<BusyCursor>& busy)
+{
+    return {m_platform, m_documents, [this] { m_platform.processEvents(); },
+        [this, &busy](bool on) {
+            if (on)
+                busy.emplace(*m_pointer);
+            else
+                busy.reset();
+        }};
+}
+
+void Form1::PushButton4_Click()
+{
+    StepReport report = errorReport("PushButton4_Click");
+    std::optional<BusyCursor> busy;
+    addAllWordFilesInFolder(folderRun(busy), report);
+}
+
+void Form1::PushButton19_Click()
+{
+    StepReport report = errorReport("PushButton19_Click");
+    std::optional<BusyCursor> busy;
+    loadSampleFiles(folderRun(busy), m_programFolder, report);
+}
+
+void Form1::PushButton14_Click()
+{
+    StepReport report = errorReport("PushButton14_Click");
+    std::optional<BusyCursor> busy;
+    removeFilenames(folderRun(busy), true, report);
+}
+
+void Form1::PushButton15_Click()
+{
+    StepReport report = errorReport("PushButton15_Click");
+    std::optional<BusyCursor> busy;
+    removeFilenames(folderRun(busy), false, report);
+}
+
+void Form1::ListView1_Drop(const std::vector<std::string>& paths)
+{
+    std::optional<BusyCursor> busy;
+    addDroppedPaths(folderRun(busy), paths);
 }
 
 void Form1::PushButton12_Click()
@@ -409,6 +463,26 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             ListView2_DblClick();
             return true;
         }
+    }
+    if (watched == ListView1->viewport()
+        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        // Only files may be dropped: text and anything else is refused while dragging.
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData()->hasUrls())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    if (watched == ListView1->viewport() && event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        std::vector<std::string> paths;
+        for (const QUrl& url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                paths.push_back(toUtf8(url.toLocalFile()));
+        drop->acceptProposedAction();
+        ListView1_Drop(paths);
+        return true;
     }
     if (event->type() == QEvent::KeyPress && watched == ListView1) {
         const int key = static_cast<QKeyEvent*>(event)->key();

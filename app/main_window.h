@@ -31,7 +31,9 @@ class Platform;
 class ResultsModel;
 class SkinFramework;
 class StepReport;
+class BusyCursor;
 class WindowPointer;
+struct FolderRun;
 
 // The main window: the document list and its commands on the left, the results list, its
 // options and its output commands on the right. It owns both lists. Closing it ends the program.
@@ -115,6 +117,14 @@ public:
     void PushButton7_Click();
     void PushButton5_Click();
     void PushButton8_Click();
+    // "Add All Word File(s) In Folder", "Load Sample/Example Files"
+    void PushButton4_Click();
+    void PushButton19_Click();
+    // "Remove Filenames Containing X", "Remove Filenames Not Cont. X"
+    void PushButton14_Click();
+    void PushButton15_Click();
+    // Files and folders dropped on the document list.
+    void ListView1_Drop(const std::vector<std::string>& paths);
     // "Extract Lines By Number:" and its "Help >"
     void PushButton12_Click();
     void PushButton11_Click();
@@ -148,6 +158,7 @@ private:
     void connectHandlers();
     StepReport errorReport(std::string_view handler);
     void runLines(LineFilter filter, std::string_view handler, const QString& searchText);
+    FolderRun folderRun(std::optional<BusyCursor>& busy);
     // Runs one of the output commands, unless another command is running.
     void runOutput(std::string_view handler,
         void (*command)(const OutputRun& run, StepReport& report));

@@ -132,7 +132,7 @@ private:
     std::unordered_set<std::string> m_seen;
 };
 
-std::vector<std::string> documentPaths(const CliArguments& arguments)
+std::vector<std::string> documentPaths(const CliArguments& arguments, std::ostream& err)
 {
     std::vector<std::string> patterns;
     for (const std::string& extension : arguments.extensions)
@@ -148,7 +148,11 @@ std::vector<std::string> documentPaths(const CliArguments& arguments)
             paths.push_back(path);
             continue;
         }
-        for (const std::string& folder : collectFolders(path)) {
+        const FolderScan scan = scanFolders(path);
+        for (const std::string& folder : scan.unreadable)
+            err << "lindenmoor-cli: " << folder
+                << ": the folder could not be read and was skipped\n";
+        for (const std::string& folder : scan.folders) {
             std::vector<std::string> names;
             for (const std::string& pattern : patterns)
                 for (std::string& name : listFolderFiles(folder, pattern))
@@ -201,7 +205,7 @@ public:
                 return 1;
             }
         m_collect = !arguments.textFile.empty() || !arguments.commaFile.empty();
-        const std::vector<std::string> paths = documentPaths(arguments);
+        const std::vector<std::string> paths = documentPaths(arguments, m_err);
         if (paths.empty()) {
             m_err << "lindenmoor-cli: No files added.\n";
             return 1;

@@ -4,6 +4,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -13,6 +14,9 @@ namespace lindenmoor {
 namespace fs = std::filesystem;
 
 namespace {
+
+// How long a scan may keep the window from repainting.
+constexpr auto kYieldInterval = std::chrono::milliseconds(15);
 
 std::string nameOf(const fs::directory_entry& entry)
 {
@@ -25,14 +29,16 @@ fs::path toPath(const std::string& text)
     return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-// Entries of folder in name order; empty when it cannot be listed.
-std::vector<fs::directory_entry> sortedEntries(const std::string& folder)
+// Entries of folder in name order; empty when it cannot be listed, and then listed is false.
+std::vector<fs::directory_entry> sortedEntries(const std::string& folder, bool* listed = nullptr)
 {
     std::vector<fs::directory_entry> entries;
     std::error_code error;
-    fs::directory_iterator it(toPath(folder), fs::directory_options::skip_permission_denied, error);
+    fs::directory_iterator it(toPath(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error))
         entries.push_back(*it);
+    if (listed)
+        *listed = !error;
     std::sort(entries.begin(), entries.end(),
         [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     return entries;
@@ -81,24 +87,50 @@ bool matchesPattern(std::string_view name, std::string_view pattern)
     return matchesLowered(lowerCase(name), lowerCase(pattern));
 }
 
-std::vector<std::string> collectFolders(const std::string& root)
+FolderScan scanFolders(const std::string& root, const std::function<void()>& yield)
 {
-    std::vector<std::string> folders{root};
+    FolderScan scan;
+    scan.folders.push_back(root);
     std::set<fs::path> entered;
     std::error_code error;
     entered.insert(fs::canonical(toPath(root), error));
-    for (std::size_t next = 0; next < folders.size(); ++next) {
-        for (const fs::directory_entry& entry : sortedEntries(folders[next])) {
+    auto lastYield = std::chrono::steady_clock::now();
+    const auto yieldNow = [&](bool always) {
+        if (!yield)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (always || now - lastYield >= kYieldInterval) {
+            yield();
+            lastYield = std::chrono::steady_clock::now();
+        }
+    };
+    for (std::size_t next = 0; next < scan.folders.size(); ++next) {
+        bool listed = true;
+        const std::vector<fs::directory_entry> entries = sortedEntries(scan.folders[next], &listed);
+        yieldNow(true);
+        if (!listed) {
+            scan.unreadable.push_back(scan.folders[next]);
+            continue;
+        }
+        for (const fs::directory_entry& entry : entries) {
+            yieldNow(false);
             const std::string name = nameOf(entry);
-            if (name.starts_with('.') || !entry.is_directory(error))
+            if (name.starts_with('.') || name.find('?') != std::string::npos
+                || !entry.is_directory(error))
                 continue;
+            // A link back up the tree would be walked for ever: each folder is entered once.
             const fs::path identity = fs::canonical(entry.path(), error);
             if (error || !entered.insert(identity).second)
                 continue;
-            folders.push_back(joinPath(folders[next], name));
+            scan.folders.push_back(joinPath(scan.folders[next], name));
         }
     }
-    return folders;
+    return scan;
+}
+
+std::vector<std::string> collectFolders(const std::string& root)
+{
+    return scanFolders(root).folders;
 }
 
 std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view pattern)

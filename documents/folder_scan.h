@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,15 @@ namespace lindenmoor {
 // are not entered, and a folder reached a second time through a link is not entered again.
 // A folder that cannot be listed is passed over.
 std::vector<std::string> collectFolders(const std::string& root);
+
+// The same walk, with the folders that could not be listed (they are passed over). yield
+// lets window events run: after each folder is listed, and every few milliseconds while a
+// long listing is looked through.
+struct FolderScan {
+    std::vector<std::string> folders;
+    std::vector<std::string> unreadable;
+};
+FolderScan scanFolders(const std::string& root, const std::function<void()>& yield = {});
 
 // The names of the files in folder that match pattern, in name order. Hidden files are
 // included; folders are not. A folder that cannot be listed gives no names.

@@ -7,6 +7,9 @@
 #include "extract/line_numbers.h"
 
 #include <fstream>
+#include <QDropEvent>
+#include <QUrl>
+#include <QMimeData>
 #include "word/document_text_provider.h"
 
 #include <QCheckBox>
@@ -438,6 +441,33 @@ private slots:
         QCOMPARE(platform->clipboard, std::string("second\r\n"));
         QVERIFY(platform->errorReports().empty());
         QCOMPARE(form->pointer().value(), MousePointer::Default);
+    }
+
+    void documentListTakesDroppedFilesButNotText()
+    {
+        fixture::TemporaryFolder folder;
+        const std::string file = folder.file("dropped.pdf");
+        fixture::writeFile(file, "x");
+        fixture::writeFile(folder.file("inner.doc"), "x");
+        QWidget* target = form->ListView1->viewport();
+        const QPoint at = target->rect().center();
+
+        QMimeData text;
+        text.setText(QStringLiteral("just text"));
+        QDragEnterEvent textDrag(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &textDrag);
+        QVERIFY(!textDrag.isAccepted());
+
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QString::fromStdString(file)),
+            QUrl::fromLocalFile(QString::fromStdString(folder.path()))});
+        QDragEnterEvent fileDrag(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &fileDrag);
+        QVERIFY(fileDrag.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(entries(form->documents()),
+            (std::vector<std::string>{file, folder.file("dropped.pdf"), folder.file("inner.doc")}));
     }
 
     void lineCommandsNeedDocuments()
