@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/run_status.h"
+
 #include "app/document_list_model.h"
 #include "app/qt_text.h"
 #include "app/results_model.h"
@@ -27,6 +29,7 @@
 #include "ui/window_pointer.h"
 #include "word/document_texts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -142,6 +145,11 @@ void Form1::createControls()
     // clang-format on
 
     ListView2->setToolTip(QString::fromUtf8(kResultsToolTip));
+    // Over the last row of command buttons, which take no clicks while a run goes on.
+    m_runStatus = place(new RunStatus(
+                            m_platform, [this] { return m_closing; }, this),
+        "RunStatus", {120, 5870, 7800, 405}, twips);
+    m_runStatus->hide();
     m_documentModel = new DocumentListModel(m_documents, this);
     ListView1->setModel(m_documentModel);
     m_resultsModel = new ResultsModel(m_results, this);
@@ -150,25 +158,42 @@ void Form1::createControls()
 
 void Form1::connectHandlers()
 {
-    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
-    connect(PushButton7, &QPushButton::clicked, this, &Form1::PushButton7_Click);
-    connect(PushButton5, &QPushButton::clicked, this, &Form1::PushButton5_Click);
-    connect(PushButton8, &QPushButton::clicked, this, &Form1::PushButton8_Click);
-    connect(PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
-    connect(PushButton19, &QPushButton::clicked, this, &Form1::PushButton19_Click);
-    connect(PushButton14, &QPushButton::clicked, this, &Form1::PushButton14_Click);
-    connect(PushButton15, &QPushButton::clicked, this, &Form1::PushButton15_Click);
-    connect(PushButton12, &QPushButton::clicked, this, &Form1::PushButton12_Click);
-    connect(PushButton11, &QPushButton::clicked, this, &Form1::PushButton11_Click);
-    connect(PushButton16, &QPushButton::clicked, this, &Form1::PushButton16_Click);
-    connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
-    connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
-    connect(PushButton17, &QPushButton::clicked, this, &Form1::PushButton17_Click);
-    connect(PushButton18, &QPushButton::clicked, this, &Form1::PushButton18_Click);
-    connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+    connect(
+        PushButton1, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton1_Click));
+    connect(
+        PushButton7, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton7_Click));
+    connect(
+        PushButton5, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton5_Click));
+    connect(
+        PushButton8, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton8_Click));
+    connect(
+        PushButton4, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton4_Click));
+    connect(
+        PushButton19, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton19_Click));
+    connect(
+        PushButton14, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton14_Click));
+    connect(
+        PushButton15, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton15_Click));
+    connect(
+        PushButton12, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton12_Click));
+    connect(
+        PushButton11, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton11_Click));
+    connect(
+        PushButton16, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton16_Click));
+    connect(
+        PushButton3, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton3_Click));
+    connect(
+        PushButton2, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton2_Click));
+    connect(
+        PushButton17, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton17_Click));
+    connect(
+        PushButton18, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton18_Click));
+    connect(
+        PushButton9, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton9_Click));
     connect(PushButton6, &QPushButton::clicked, this, &Form1::PushButton6_Click);
     connect(PushButton10, &QPushButton::clicked, this, &Form1::PushButton10_Click);
-    connect(PushButton13, &QPushButton::clicked, this, &Form1::PushButton13_Click);
+    connect(
+        PushButton13, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton13_Click));
 
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
@@ -269,9 +294,27 @@ void Form1::runLines(LineFilter filter, std::string_view handler, const QString&
 {
     StepReport report = errorReport(handler);
     BusyCursor busy(*m_pointer);
+    const RunningCommand running(*this);
     const LineCommandRun run{m_platform, m_reader, m_documents, m_results, resultOptions(),
-        DocumentTexts::hardwareJobs()};
+        DocumentTexts::hardwareJobs(), m_runStatus};
     runLineCommand(filter, toUtf8(searchText), run, report);
+}
+
+Form1::RunningCommand::RunningCommand(Form1& form)
+    : m_form(form)
+{
+    m_form.m_running = true;
+    m_form.m_runStatus->begin();
+}
+
+Form1::RunningCommand::~RunningCommand()
+{
+    m_form.m_running = false;
+}
+
+void Form1::refuse()
+{
+    QApplication::beep();
 }
 
 FolderRun Form1::folderRun(std::optional<BusyCursor>& busy)
@@ -323,8 +366,9 @@ void Form1::PushButton12_Click()
 {
     StepReport report = errorReport("PushButton12_Click");
     BusyCursor busy(*m_pointer);
+    const RunningCommand running(*this);
     const LineNumberRun run{m_platform, m_reader, m_documents, m_results, resultOptions(),
-        [this] { return toUtf8(Text5->text()); }, DocumentTexts::hardwareJobs()};
+        toUtf8(Text5->text()), DocumentTexts::hardwareJobs(), m_runStatus};
     runLineNumberCommand(run, report);
 }
 
@@ -393,10 +437,6 @@ void Form1::PushButton10_Click()
 
 void Form1::PushButton13_Click()
 {
-    // Copying while a save yields would read a list the user may be changing; the saves
-    // themselves meet in the file channel, which refuses the second with a report.
-    if (m_outputRunning)
-        return;
     runOutput("PushButton13_Click", copyResultsToClipboard);
 }
 
@@ -413,11 +453,14 @@ void Form1::runOutput(
             else
                 busy.reset();
         }};
-    const bool outer = !m_outputRunning;
-    m_outputRunning = true;
+    // The saves stay open to a second save from a yield: the file channel refuses it with a
+    // report. Everything else is refused while this runs.
+    const bool outer = !m_running;
+    if (outer)
+        m_running = true;
     command(run, report);
     if (outer)
-        m_outputRunning = false;
+        m_running = false;
 }
 
 void Form1::PushButton16_Click()

@@ -29,6 +29,7 @@ class Form2;
 class Form3;
 class Platform;
 class ResultsModel;
+class RunStatus;
 class SkinFramework;
 class StepReport;
 class BusyCursor;
@@ -117,6 +118,10 @@ public:
     void PushButton7_Click();
     void PushButton5_Click();
     void PushButton8_Click();
+    // The status area of long runs, with its Cancel button.
+    RunStatus* runStatus() const noexcept { return m_runStatus; }
+    bool commandRunning() const noexcept { return m_running; }
+
     // "Add All Word File(s) In Folder", "Load Sample/Example Files"
     void PushButton4_Click();
     void PushButton19_Click();
@@ -159,9 +164,30 @@ private:
     StepReport errorReport(std::string_view handler);
     void runLines(LineFilter filter, std::string_view handler, const QString& searchText);
     FolderRun folderRun(std::optional<BusyCursor>& busy);
+    // Marks a long run from start to end; other commands are refused meanwhile.
+    class RunningCommand {
+    public:
+        explicit RunningCommand(Form1& form);
+        ~RunningCommand();
+
+    private:
+        Form1& m_form;
+    };
+    // A button handler that does nothing (but beep) while a command runs.
+    template <class Handler> auto refusedWhileRunning(Handler handler)
+    {
+        return [this, handler] {
+            if (m_running) {
+                refuse();
+                return;
+            }
+            (this->*handler)();
+        };
+    }
+    void refuse();
     // Runs one of the output commands, unless another command is running.
-    void runOutput(std::string_view handler,
-        void (*command)(const OutputRun& run, StepReport& report));
+    void runOutput(
+        std::string_view handler, void (*command)(const OutputRun& run, StepReport& report));
     static std::optional<std::size_t> selectedRow(const QTreeView& list);
 
     Platform& m_platform;
@@ -174,7 +200,8 @@ private:
     WindowPointer* m_pointer = nullptr;
     bool m_closing = false;
     FileChannel m_fileChannel;
-    bool m_outputRunning = false; // an output command is yielding to window events
+    bool m_running = false; // a command runs and lets window events in meanwhile
+    RunStatus* m_runStatus = nullptr;
     std::unique_ptr<Form2> m_form2; // after the lists: they go before them
     std::unique_ptr<Form3> m_form3;
 };

@@ -137,19 +137,21 @@ def main():
     rows.append(('docx2txt, once per document', n, peers['docx2txt']))
     pandoc = median_of(args.runs, per_document(['pandoc', '-f', 'docx', '-t', 'plain'], sample))
     rows.append(('pandoc, once per document', len(sample), pandoc))
-    memory = peak_memory_kb([cli, 'lines', args.corpus])
+    # Ten thousand documents: the set, given ten times over.
+    memory = peak_memory_kb([cli, 'lines'] + [args.corpus] * 10)
 
     rate = lambda docs, seconds: docs / seconds
     ours_rate = rate(n, ours)
     print_rows(f'Reading {n} .docx files from {args.corpus}; medians of {args.runs} runs', rows)
     return print_checks([
-        ('documents/s against pandoc', ours_rate / rate(len(sample), pandoc), 100, 'at least'),
-        ('documents/s against docx2txt', ours_rate / rate(n, peers['docx2txt']), 10, 'at least'),
-        ('documents/s against python-docx', ours_rate / rate(n, peers['python-docx']), 5, 'at least'),
-        ('time against the floor (1 thread)', ours / floor_one, 2, 'at most'),
+        ('documents/s against pandoc', ours_rate / rate(len(sample), pandoc), 200, 'at least'),
+        ('documents/s against docx2txt', ours_rate / rate(n, peers['docx2txt']), 20, 'at least'),
+        ('documents/s against python-docx', ours_rate / rate(n, peers['python-docx']), 8, 'at least'),
+        ('time against the floor (1 thread)', ours / floor_one, 1.5, 'at most'),
+        (f'speed-up of --jobs {jobs} over --jobs 1', ours_one / ours, 1.7, 'at least'),
         (f'time against the floor ({jobs} threads)', ours / floor_all, None, ''),
         ('--jobs 1 time against the floor (1 thread)', ours_one / floor_one, None, ''),
-        ('peak memory, MB', memory / 1024, 64, 'at most'),
+        ('peak memory over 10,000 documents, MB', memory / 1024, 64, 'at most'),
     ])
 
 

@@ -54,11 +54,10 @@ void runLineCommand(
             reader.reportUnreadable(path, description);
         });
     const LineQuery query(filter, searchText);
-    for (std::size_t i = 0; i < texts.count(); ++i) {
-        const std::string text = texts.take(i);
+    const bool complete = takeEach(texts, run.monitor, [&](std::size_t i, const std::string& text) {
         extractLines(text, query, texts.path(i), run.options, run.results, report);
-    }
-    if (steps.doneMessage)
+    });
+    if (complete && steps.doneMessage)
         report.step(steps.doneMessage, [&] { showMessage(run.platform, "Done."); });
 }
 

@@ -104,16 +104,19 @@ void runLineNumberCommand(const LineNumberRun& run, StepReport& report)
                     report.procedure(), kOpenStep, description, "\r\n\r\nfile1:" + path));
         },
         DocumentTexts::Content::Lines);
-    for (std::size_t i = 0; i < documents.count(); ++i) {
-        unreadable = false;
-        const std::string lines = documents.take(i);
-        if (unreadable)
-            continue; // one report, and no lines to take from it
-        std::string numberList;
-        report.step(124, [&] { numberList = run.numberList(); });
-        extractLinesByNumber(
-            lines, numberList, documents.path(i), run.options, run.results, report);
-    }
+    const bool complete
+        = takeEach(documents, run.monitor, [&](std::size_t i, const std::string& lines) {
+              if (unreadable) {
+                  unreadable = false;
+                  return; // one report, and no lines to take from it
+              }
+              std::string numberList;
+              report.step(124, [&] { numberList = run.numberList; });
+              extractLinesByNumber(
+                  lines, numberList, documents.path(i), run.options, run.results, report);
+          });
+    if (!complete)
+        return;
     report.step(180, [&] { showMessage(run.platform, "Done."); });
 }
 

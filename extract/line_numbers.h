@@ -11,6 +11,7 @@ namespace lindenmoor {
 class DocumentList;
 class Platform;
 class ResultTarget;
+class RunMonitor;
 class StepReport;
 class WordReader;
 
@@ -35,12 +36,15 @@ struct LineNumberRun {
     const DocumentList& documents;
     ResultTarget& results;
     ResultOptions options;
-    std::function<std::string()> numberList; // read again for every document
+    std::string numberList; // as the user gave it when the run started
     unsigned jobs = 1;
+    RunMonitor* monitor = nullptr; // the window's progress and Cancel, if any
 };
 
-// "Extract Lines By Number:" over every listed document, in list order, ending with "Done.".
-// A document that cannot be read is reported once (step 120) and adds nothing.
+// "Extract Lines By Number:" over every listed document, in list order, ending with "Done."
+// unless the user stopped it. A document that cannot be read is reported once (step 120) and
+// adds nothing. The number list is taken once, when the run starts, so that editing it
+// during a long run cannot mix two lists.
 void runLineNumberCommand(const LineNumberRun& run, StepReport& report);
 
 // "Help >" beside the command.

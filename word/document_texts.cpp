@@ -1,11 +1,17 @@
 #include "word/document_texts.h"
 
+#include "common/run_monitor.h"
 #include "common/step_report.h"
 #include "word/document_text_provider.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace lindenmoor {
+
+namespace {
+constexpr auto kWaitSlice = std::chrono::milliseconds(15);
+} // namespace
 
 DocumentTexts::DocumentTexts(std::vector<std::string> paths, DocumentTextProvider& provider,
     unsigned jobs, ReportUnreadable reportUnreadable, Content content)
@@ -78,7 +84,7 @@ void DocumentTexts::work()
     }
 }
 
-std::string DocumentTexts::take(std::size_t index)
+std::string DocumentTexts::take(std::size_t index, RunMonitor* monitor)
 {
     std::string text;
     std::string error;
@@ -86,7 +92,13 @@ std::string DocumentTexts::take(std::size_t index)
         read(index, text, error);
     } else {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_slots[index].ready; });
+        // A window waiting here gets a chance to repaint every few milliseconds.
+        while (!m_changed.wait_for(lock, kWaitSlice, [&] { return m_slots[index].ready; }))
+            if (monitor) {
+                lock.unlock();
+                monitor->waiting();
+                lock.lock();
+            }
         text = std::move(m_slots[index].text);
         error = std::move(m_slots[index].error);
         m_slots[index] = {};
@@ -97,6 +109,23 @@ std::string DocumentTexts::take(std::size_t index)
     if (!error.empty() && m_reportUnreadable)
         m_reportUnreadable(m_paths[index], error);
     return text;
+}
+
+bool takeEach(DocumentTexts& texts, RunMonitor* monitor,
+    const std::function<void(std::size_t index, const std::string& text)>& body)
+{
+    std::size_t taken = 0;
+    for (; taken < texts.count(); ++taken) {
+        if (monitor && monitor->cancelled())
+            break;
+        if (monitor)
+            monitor->documentStarting(taken, texts.count(), texts.path(taken));
+        body(taken, texts.take(taken, monitor));
+    }
+    const bool complete = taken == texts.count();
+    if (monitor)
+        monitor->finished(taken, texts.count(), !complete);
+    return complete;
 }
 
 } // namespace lindenmoor

@@ -11,6 +11,7 @@
 namespace lindenmoor {
 
 class DocumentTextProvider;
+class RunMonitor;
 
 // Hands out the texts of a run's documents in list order while worker threads read the next
 // few ahead, so a run gives exactly what reading one document at a time gives, only sooner.
@@ -34,8 +35,9 @@ public:
     std::size_t count() const noexcept { return m_paths.size(); }
     const std::string& path(std::size_t index) const { return m_paths.at(index); }
 
-    // The text of document index. Indexes must be taken in ascending order.
-    std::string take(std::size_t index);
+    // The text of document index. Indexes must be taken in ascending order. While it waits
+    // for the document, monitor (when given) is told now and then.
+    std::string take(std::size_t index, RunMonitor* monitor = nullptr);
 
     // The number of threads the machine runs at once; at least 1.
     static unsigned hardwareJobs() noexcept;
@@ -64,5 +66,11 @@ private:
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };
+
+// Takes every document in list order and hands its text to body, telling monitor (when
+// given) which comes next and what became of the run. Stops before a document when the
+// monitor says so; returns whether every document was taken.
+bool takeEach(DocumentTexts& texts, RunMonitor* monitor,
+    const std::function<void(std::size_t index, const std::string& text)>& body);
 
 } // namespace lindenmoor

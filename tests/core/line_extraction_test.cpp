@@ -2,6 +2,7 @@
 #include "extract/line_extraction.h"
 
 #include "common/messages.h"
+#include "common/run_monitor.h"
 #include "common/step_report.h"
 #include "documents/document_list.h"
 #include "results/results_list.h"
@@ -148,10 +149,78 @@ TEST_F(LineCommand, ParallelReadingGivesWhatOneAtATimeGives)
     const Lines sequentialReports = platform.errorReports();
     results.clear();
     platform.messages.clear();
-    run(LineFilter::All, {}, {}, 4);
+    run(LineFilter::All, {}, {}, 8);
     EXPECT_EQ(entries(results), sequential);
     EXPECT_EQ(platform.errorReports(), sequentialReports);
     EXPECT_EQ(sequentialReports.size(), 5u);
+}
+
+// Watches a run: where each document's report falls among the results, and a Cancel.
+struct WatchingMonitor final : RunMonitor {
+    const ResultsList& results;
+    FakePlatform& platform;
+    std::size_t cancelBefore = SIZE_MAX;
+    Lines log;
+    std::size_t read = 0;
+    bool stopped = false;
+    int waits = 0;
+
+    WatchingMonitor(const ResultsList& results, FakePlatform& platform)
+        : results(results)
+        , platform(platform)
+    {
+    }
+    void documentStarting(std::size_t index, std::size_t, const std::string&) override
+    {
+        log.push_back("doc " + std::to_string(index) + " after " + std::to_string(results.count())
+            + " results, " + std::to_string(platform.errorReports().size()) + " reports");
+    }
+    void waiting() override { ++waits; }
+    bool cancelled() override { return log.size() >= cancelBefore; }
+    void finished(std::size_t documents, std::size_t, bool cancelledRun) override
+    {
+        read = documents;
+        stopped = cancelledRun;
+    }
+};
+
+TEST_F(LineCommand, ReportsFallInListOrderAndCancelKeepsTheResultsSoFar)
+{
+    provider.delay = std::chrono::milliseconds(3);
+    for (int i = 0; i < 6; ++i) {
+        const std::string path
+            = "/doc" + std::to_string(i) + (i == 1 || i == 4 ? ".broken" : ".docx");
+        if (i != 1 && i != 4)
+            provider.texts[path] = "line of " + std::to_string(i) + "\r";
+        documents.add(path);
+    }
+    for (const unsigned jobs : {1u, 8u}) {
+        results.clear();
+        platform.messages.clear();
+        WatchingMonitor monitor(results, platform);
+        StepReport report(procedureName("Form1", "PushButton7_Click"), reportThrough(platform));
+        runLineCommand(LineFilter::All, {},
+            {platform, reader, documents, results, {}, jobs, &monitor}, report);
+        EXPECT_EQ(monitor.log,
+            (Lines{"doc 0 after 0 results, 0 reports", "doc 1 after 1 results, 0 reports",
+                "doc 2 after 1 results, 1 reports", "doc 3 after 2 results, 1 reports",
+                "doc 4 after 3 results, 1 reports", "doc 5 after 3 results, 2 reports"}));
+        EXPECT_EQ(monitor.read, 6u);
+        EXPECT_FALSE(monitor.stopped);
+        EXPECT_EQ(platform.plainMessages(), (Lines{"Done."}));
+    }
+
+    results.clear();
+    platform.messages.clear();
+    WatchingMonitor monitor(results, platform);
+    monitor.cancelBefore = 3; // Cancel pressed while the third document is read
+    StepReport report(procedureName("Form1", "PushButton7_Click"), reportThrough(platform));
+    runLineCommand(
+        LineFilter::All, {}, {platform, reader, documents, results, {}, 8, &monitor}, report);
+    EXPECT_EQ(entries(results), (Lines{"line of 0", "line of 2"}));
+    EXPECT_EQ(monitor.read, 3u);
+    EXPECT_TRUE(monitor.stopped);
+    EXPECT_TRUE(platform.plainMessages().empty()); // no "Done." for a stopped run
 }
 
 TEST_F(LineCommand, StopsWhenTheUserWouldRatherCloseTheWordProcessor)

@@ -27,9 +27,8 @@ struct LineNumbers : ::testing::Test {
     Lines run(const std::string& numberList, ResultOptions options = {}, unsigned jobs = 1)
     {
         StepReport report(procedureName("Form1", "PushButton12_Click"), reportThrough(platform));
-        runLineNumberCommand({platform, reader, documents, results, options,
-                                 [numberList] { return numberList; }, jobs},
-            report);
+        runLineNumberCommand(
+            {platform, reader, documents, results, options, numberList, jobs}, report);
         Lines texts;
         for (std::size_t i = 0; i < results.count(); ++i)
             texts.emplace_back(results.text(i));

@@ -1,16 +1,19 @@
 #include "app/list_model.h"
 #include "app/main_window.h"
+#include "app/run_status.h"
+#include "extract/line_numbers.h"
 #include "tests/support/docx_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
-#include "extract/line_numbers.h"
 
-#include <fstream>
-#include <QDropEvent>
-#include <QUrl>
-#include <QMimeData>
+#include "tests/support/fake_text_provider.h"
 #include "word/document_text_provider.h"
+#include <QDropEvent>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QUrl>
+#include <fstream>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -180,7 +183,9 @@ private slots:
         const Twips twips = Twips::forWidget(*form);
         QCOMPARE(form->size(), twips.size(15960, 6390));
         QCOMPARE(form->minimumSize(), form->maximumSize());
-        const QList<QWidget*> controls = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QList<QWidget*> controls = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        // The status area of long runs lies over the last row of buttons while a run goes on.
+        controls.removeAll(static_cast<QWidget*>(form->runStatus()));
         QCOMPARE(controls.size(), 19 + 3 + 2 + 1); // buttons, input boxes, lists, frame
         for (QWidget* a : controls)
             for (QWidget* b : controls)
@@ -468,6 +473,45 @@ private slots:
         QApplication::sendEvent(target, &drop);
         QCOMPARE(entries(form->documents()),
             (std::vector<std::string>{file, folder.file("dropped.pdf"), folder.file("inner.doc")}));
+    }
+
+    void longRunsShowProgressRefuseOtherCommandsAndCancel()
+    {
+        FakeTextProvider slowReader;
+        slowReader.delay = std::chrono::milliseconds(40);
+        Form1 window(*platform, slowReader, "/opt/lindenmoor");
+        Form1* form = &window;
+        for (int i = 0; i < 40; ++i) {
+            const std::string path = "/doc" + std::to_string(i) + ".docx";
+            slowReader.texts[path] = "text of " + std::to_string(i) + "\r";
+            form->documents().add(path);
+        }
+        bool sawProgress = false;
+        bool refusedCleanly = false;
+        platform->onProcessEvents = [&] {
+            if (form->runStatus()->isHidden())
+                return;
+            sawProgress = sawProgress || form->runStatus()->ProgressBar->maximum() == 40;
+            // Another command clicked during the run does nothing.
+            const std::size_t before = form->results().count();
+            form->PushButton7->click();
+            form->PushButton9->click();
+            refusedCleanly = form->results().count() == before && form->commandRunning();
+            form->runStatus()->CancelButton->click();
+        };
+        QTest::mouseClick(form->PushButton7, Qt::LeftButton);
+        platform->onProcessEvents = nullptr;
+        QVERIFY(sawProgress);
+        QVERIFY(refusedCleanly);
+        QVERIFY(!form->commandRunning());
+        QVERIFY(form->runStatus()->isHidden());
+        const std::size_t kept = form->results().count();
+        QVERIFY(kept > 0 && kept < 40);
+        QCOMPARE(entries(form->results()).front(), std::string("text of 0"));
+        QCOMPARE(platform->plainMessages(),
+            (std::vector<std::string>{"Stopped after " + std::to_string(kept)
+                + " of 40 documents. The results found so far are kept."}));
+        QCOMPARE(form->pointer().value(), MousePointer::Default);
     }
 
     void lineCommandsNeedDocuments()
