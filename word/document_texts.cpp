@@ -11,6 +11,11 @@ namespace lindenmoor {
 
 namespace {
 constexpr auto kWaitSlice = std::chrono::milliseconds(15);
+// Workers read up to this many documents per worker ahead of the one taken, so that a long
+// document does not hold the others up...
+constexpr std::size_t kAheadPerWorker = 64;
+// ...as long as the texts waiting to be taken stay under this size.
+constexpr std::size_t kMaxWaitingBytes = 24u << 20;
 } // namespace
 
 DocumentTexts::DocumentTexts(std::vector<std::string> paths, DocumentTextProvider& provider,
@@ -22,7 +27,7 @@ DocumentTexts::DocumentTexts(std::vector<std::string> paths, DocumentTextProvide
 {
     const std::size_t workers
         = m_provider.concurrent() ? std::min<std::size_t>(jobs, m_paths.size()) : 0;
-    m_window = workers * 2;
+    m_window = workers * kAheadPerWorker;
     if (workers <= 1)
         return; // one at a time, on the caller's thread
     m_slots.resize(m_paths.size());
@@ -69,7 +74,8 @@ void DocumentTexts::work()
     while (true) {
         m_changed.wait(lock, [this] {
             return m_stopping || m_nextToRead >= m_paths.size()
-                || m_nextToRead < m_nextToTake + m_window;
+                || (m_nextToRead < m_nextToTake + m_window
+                    && (m_waitingBytes < kMaxWaitingBytes || m_nextToRead == m_nextToTake));
         });
         if (m_stopping || m_nextToRead >= m_paths.size())
             return;
@@ -79,6 +85,7 @@ void DocumentTexts::work()
         std::string error;
         read(index, text, error);
         lock.lock();
+        m_waitingBytes += text.size();
         m_slots[index] = {std::move(text), std::move(error), true};
         m_changed.notify_all();
     }
@@ -101,6 +108,7 @@ std::string DocumentTexts::take(std::size_t index, RunMonitor* monitor)
             }
         text = std::move(m_slots[index].text);
         error = std::move(m_slots[index].error);
+        m_waitingBytes -= text.size();
         m_slots[index] = {};
         m_nextToTake = index + 1;
         lock.unlock();

@@ -63,6 +63,7 @@ private:
     std::vector<Slot> m_slots;
     std::size_t m_nextToRead = 0;
     std::size_t m_nextToTake = 0;
+    std::size_t m_waitingBytes = 0; // texts read and not yet taken
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };
