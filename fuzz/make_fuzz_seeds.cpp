@@ -66,6 +66,38 @@ std::vector<std::pair<std::string, std::string>> docSeeds()
         {"notes.doc", makeDoc(notes)}, {"hidden.doc", makeDoc(hidden)}};
 }
 
+// A document with everything the layout reads: defaults, styles, a theme, numbering, a
+// section, indents, tabs and a table.
+std::string formattedDocx()
+{
+    Docx docx;
+    docx.styles = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\"/>"
+                  "<w:sz w:val=\"22\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+                  "<w:style w:type=\"paragraph\" w:styleId=\"L\"><w:basedOn w:val=\"N\"/><w:pPr>"
+                  "<w:numPr><w:numId w:val=\"1\"/></w:numPr><w:tabs><w:tab w:val=\"right\" "
+                  "w:pos=\"4000\"/></w:tabs></w:pPr><w:rPr><w:b/><w:caps/></w:rPr></w:style>";
+    docx.theme = "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+                 "<a:themeElements><a:fontScheme name=\"f\"><a:minorFont><a:latin "
+                 "typeface=\"Arial\"/></a:minorFont></a:fontScheme></a:themeElements></a:theme>";
+    docx.numbering = "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:numFmt "
+                     "w:val=\"upperRoman\"/><w:lvlText w:val=\"%1.\"/><w:pPr><w:ind w:left=\"720\" "
+                     "w:hanging=\"360\"/></w:pPr></w:lvl></w:abstractNum><w:num w:numId=\"1\">"
+                     "<w:abstractNumId w:val=\"0\"/></w:num>";
+    docx.settings = "<w:defaultTabStop w:val=\"708\"/>";
+    docx.section = "<w:pgSz w:w=\"11906\"/><w:pgMar w:left=\"1134\" w:right=\"1134\"/><w:cols "
+                   "w:num=\"2\"/>";
+    docx.body = "<w:p><w:pPr><w:pStyle w:val=\"L\"/><w:ind w:firstLine=\"200\"/></w:pPr><w:r>"
+                "<w:t xml:space=\"preserve\">item\tright  long-word\u00ADsoft </w:t></w:r></w:p>"
+                "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>"
+                "<w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr>"
+        + paragraph("spanned cell text")
+        + "</w:tc></w:tr><w:tr><w:tc><w:tcPr><w:vMerge "
+          "w:val=\"restart\"/></w:tcPr>"
+        + paragraph("a") + "</w:tc><w:tc>" + paragraph("日本語のテキスト")
+        + "</w:tc></w:tr></w:tbl>";
+    return makeDocx(docx);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -75,14 +107,25 @@ int main(int argc, char* argv[])
         return 2;
     }
     const fs::path out = argv[1];
-    for (const auto& [name, bytes] : docxSeeds())
+    for (const auto& [name, bytes] : docxSeeds()) {
         write(out / "document", name, bytes);
+        write(out / "layout", name, bytes);
+        write(out / "zip", name, bytes);
+    }
+    write(out / "layout", "formatted.docx", formattedDocx());
     for (const auto& [name, bytes] : docSeeds()) {
         write(out / "document", name, bytes);
         write(out / "compound_file", name, bytes);
+        write(out / "doc", name, bytes);
     }
-    write(out / "document", "text.txt", "one\r\ntwo\rthree\ncaf\xE9\n");
-    write(out / "document", "utf16.txt", std::string("\xFF\xFEh\0i\0\n\0", 8));
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"text.txt", "one\r\ntwo\rthree\ncaf\xE9\n"},
+             {"utf16.txt", std::string("\xFF\xFEh\0i\0\n\0", 8)},
+             {"wide.txt", "\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC\tword-word \x0B end\n"}}) {
+        write(out / "document", name, bytes);
+        write(out / "plain_text", name, bytes);
+        write(out / "layout", name, bytes);
+    }
     const std::string rtf
         = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 "
           "M;}}"

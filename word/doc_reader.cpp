@@ -4,6 +4,7 @@
 #include "word/compound_file.h"
 #include "word/little_endian.h"
 #include "word/read_errors.h"
+#include "word/reader_limits.h"
 #include "word/text_sink.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@ namespace lindenmoor {
 namespace {
 
 constexpr std::size_t kFkpSize = 512;
-constexpr std::size_t kMaxPieces = 1'000'000;
-constexpr std::size_t kMaxFootnotes = 1'000'000;
 
 // Character properties this reader cares about.
 struct CharacterFlags {
@@ -229,8 +228,9 @@ private:
         if (plc.size() < 4 || (plc.size() - 4) % 12 != 0)
             throwDamaged("the piece table has an impossible size");
         const std::size_t count = (plc.size() - 4) / 12;
-        if (count > kMaxPieces)
-            throwDamaged("the piece table holds more than a million pieces");
+        if (count > limits::kMaxPieces)
+            throwDamaged("the piece table holds more than the limit of "
+                + std::to_string(limits::kMaxPieces) + " pieces");
         m_pieces.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             Piece piece;
@@ -352,7 +352,10 @@ private:
         if (references.size() < 4 || (references.size() - 4) % 6 != 0)
             throwDamaged("the footnote references have an impossible size");
         const std::size_t count = (references.size() - 4) / 6;
-        if (count > kMaxFootnotes || texts.size() / 4 < count + 1)
+        if (count > limits::kMaxFootnotes)
+            throwDamaged("the document holds more than the limit of "
+                + std::to_string(limits::kMaxFootnotes) + " footnotes");
+        if (texts.size() / 4 < count + 1)
             throwDamaged("the footnote texts do not match their references");
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t cp = le::u32(references, 4 * i, "the footnote references");

@@ -52,6 +52,8 @@ void readCompoundFile(std::string_view bytes, TextSink& sink)
 
 void readDocument(std::string_view bytes, TextSink& sink)
 {
+    if (bytes.empty())
+        throw Error("The file is empty");
     const SniffedFormat sniffed = sniffFormat(bytes);
     switch (sniffed.format) {
     case FileFormat::Zip:

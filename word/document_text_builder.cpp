@@ -65,6 +65,9 @@ void DocumentTextBuilder::footnoteReference(std::string_view id, bool numbered)
 
 void DocumentTextBuilder::beginFootnote(std::string_view id)
 {
+    if (m_notes.size() >= limits::kMaxFootnotes)
+        throw Error("The document holds more than the limit of "
+            + std::to_string(limits::kMaxFootnotes) + " footnotes");
     m_inNote = true;
     m_noteId.assign(id);
     m_note.clear();

@@ -9,6 +9,15 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30; // 1 GiB
 inline constexpr std::size_t kMaxDocumentTextBytes = std::size_t{256} << 20; // 256 MiB
 inline constexpr std::size_t kMaxZipEntries = 100'000;
 inline constexpr std::size_t kMaxPartBytes = std::size_t{1} << 30; // uncompressed, per part
+inline constexpr std::size_t kMaxPackageBytes = std::size_t{2}
+    << 30; // uncompressed, all parts read
+// A part may unpack to at most this many times its packed size, once past the floor below:
+// real documents stay far under it, zip bombs go far over.
+inline constexpr std::size_t kMaxCompressionRatio = 1000;
+inline constexpr std::size_t kCompressionRatioFloor = std::size_t{10} << 20;
 inline constexpr std::size_t kMaxXmlDepth = 512;
+inline constexpr std::size_t kMaxRtfGroupDepth = 1000;
+inline constexpr std::size_t kMaxFootnotes = 1'000'000;
+inline constexpr std::size_t kMaxPieces = 1'000'000; // Word 97-2003 piece table entries
 
 } // namespace lindenmoor::limits

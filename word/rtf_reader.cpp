@@ -3,6 +3,7 @@
 #include "common/encoding.h"
 #include "word/code_page.h"
 #include "word/read_errors.h"
+#include "word/reader_limits.h"
 #include "word/text_sink.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ namespace lindenmoor {
 
 namespace {
 
-constexpr std::size_t kMaxGroupDepth = 1000;
 constexpr std::size_t kMaxControlWordLength = 32;
 constexpr std::size_t kMaxParameterDigits = 10;
 
@@ -193,8 +193,8 @@ private:
     {
         flush();
         m_unicodeFallback = 0;
-        if (m_groups.size() >= kMaxGroupDepth)
-            throwDamaged("RTF groups nested deeper than " + std::to_string(kMaxGroupDepth));
+        if (m_groups.size() >= limits::kMaxRtfGroupDepth)
+            throwDamaged("RTF groups nested deeper than " + std::to_string(limits::kMaxRtfGroupDepth));
         GroupState next = m_groups.empty() ? GroupState{} : state();
         next.opensFootnote = false;
         m_groups.push_back(next);

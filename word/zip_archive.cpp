@@ -5,6 +5,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 namespace lindenmoor {
 
 namespace {
@@ -16,9 +18,15 @@ bool isPasswordError(int code)
 
 } // namespace
 
-ZipEntryReader::ZipEntryReader(zip* archive, std::uint64_t index, std::string name)
+ZipEntryReader::ZipEntryReader(
+    zip* archive, std::uint64_t index, std::string name, std::size_t& packageTotal)
     : m_name(std::move(name))
+    , m_packageTotal(packageTotal)
 {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE))
+        m_packed = static_cast<std::size_t>(stat.comp_size);
     m_file = zip_fopen_index(archive, index, 0);
     if (!m_file) {
         const int code = zip_error_code_zip(zip_get_error(archive));
@@ -40,9 +48,18 @@ std::size_t ZipEntryReader::read(char* to, std::size_t size)
     if (got < 0)
         throwDamaged(m_name + ": " + zip_error_strerror(zip_file_get_error(m_file)));
     m_total += static_cast<std::size_t>(got);
+    m_packageTotal += static_cast<std::size_t>(got);
     if (m_total > limits::kMaxPartBytes)
-        throwDamaged(m_name + " unpacks to more than " + std::to_string(limits::kMaxPartBytes >> 20)
-            + " MiB");
+        throwDamaged(m_name + " unpacks to more than the limit of "
+            + std::to_string(limits::kMaxPartBytes >> 20) + " MiB for a part");
+    if (m_packageTotal > limits::kMaxPackageBytes)
+        throwDamaged("the parts read unpack to more than the limit of "
+            + std::to_string(limits::kMaxPackageBytes >> 20) + " MiB for a document");
+    if (m_total > limits::kCompressionRatioFloor
+        && m_total / std::max<std::size_t>(m_packed, 1) > limits::kMaxCompressionRatio)
+        throwDamaged(m_name + " unpacks to more than "
+            + std::to_string(limits::kMaxCompressionRatio)
+            + " times its packed size, the limit of the compression ratio (a zip bomb?)");
     return static_cast<std::size_t>(got);
 }
 
@@ -82,10 +99,17 @@ std::optional<std::uint64_t> ZipArchive::find(std::string_view name) const
     return static_cast<std::uint64_t>(index);
 }
 
+std::uint64_t ZipArchive::entryCount() const
+{
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    return count < 0 ? 0 : static_cast<std::uint64_t>(count);
+}
+
 ZipEntryReader ZipArchive::open(std::uint64_t index) const
 {
     const char* name = zip_get_name(m_archive, index, 0);
-    return ZipEntryReader(m_archive, index, name ? name : "entry " + std::to_string(index));
+    return ZipEntryReader(
+        m_archive, index, name ? name : "entry " + std::to_string(index), m_unpacked);
 }
 
 std::string ZipArchive::readAll(std::uint64_t index) const

@@ -11,10 +11,11 @@ struct zip_file;
 
 namespace lindenmoor {
 
-// Reads one entry of a ZipArchive in chunks, within the size limit of a part.
+// Reads one entry of a ZipArchive in chunks, within the limits on a part's size, on its
+// compression ratio and on all a package unpacks to.
 class ZipEntryReader {
 public:
-    ZipEntryReader(zip* archive, std::uint64_t index, std::string name);
+    ZipEntryReader(zip* archive, std::uint64_t index, std::string name, std::size_t& packageTotal);
     ~ZipEntryReader();
     ZipEntryReader(const ZipEntryReader&) = delete;
     ZipEntryReader& operator=(const ZipEntryReader&) = delete;
@@ -28,6 +29,8 @@ private:
     zip_file* m_file = nullptr;
     std::string m_name;
     std::size_t m_total = 0;
+    std::size_t m_packed = 0;
+    std::size_t& m_packageTotal; // everything unpacked from the archive so far
 };
 
 // A zip archive held in memory (the bytes must outlive it), read-only.
@@ -43,12 +46,14 @@ public:
     std::optional<std::uint64_t> find(std::string_view name) const;
     bool contains(std::string_view name) const { return find(name).has_value(); }
 
+    std::uint64_t entryCount() const;
     ZipEntryReader open(std::uint64_t index) const;
     // The whole entry; for the small parts that describe a package.
     std::string readAll(std::uint64_t index) const;
 
 private:
     zip* m_archive = nullptr;
+    mutable std::size_t m_unpacked = 0;
 };
 
 } // namespace lindenmoor

@@ -1,3 +1,4 @@
+#include "common/error.h"
 #include "word/document_format.h"
 #include "word/document_reader.h"
 #include "word/document_text_builder.h"
@@ -43,7 +44,7 @@ TEST(PlainTextReader, EachLineIsAParagraph)
 {
     EXPECT_EQ(documentTextFromBytes("one\r\ntwo\rthree\nfour"), "one\rtwo\rthree\rfour\r");
     EXPECT_EQ(documentTextFromBytes("ends with newline\n\n"), "ends with newline\r\r");
-    EXPECT_EQ(documentTextFromBytes(""), "\r");
+    EXPECT_THROW(documentTextFromBytes(""), Error); // an empty file is no document at all
     EXPECT_EQ(documentTextFromBytes("tab\tand\fform feed"), "tab\tand\fform feed\r");
 }
 

@@ -1,0 +1,24 @@
+// Any bytes as a compound file holding a Word 97-2003 document: the WordDocument and table
+// streams, pieces, footnotes, hidden text and tables.
+
+#include "common/error.h"
+#include "word/compound_file.h"
+#include "word/doc_reader.h"
+#include "word/document_text_builder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try {
+        const lindenmoor::CompoundFile file(
+            std::string_view(reinterpret_cast<const char*>(data), size));
+        lindenmoor::DocumentTextBuilder builder;
+        lindenmoor::readWordBinary(file, builder);
+        builder.finish();
+    } catch (const lindenmoor::Error&) {
+    }
+    return 0;
+}

@@ -1,0 +1,197 @@
+// Damaged, hostile and odd input: every case ends in an Error saying what is wrong, never a
+// crash, a hang, exhausted memory or partial text passed off as whole.
+
+#include "common/error.h"
+#include "tests/support/docx_fixture.h"
+#include "word/document_reader.h"
+#include "word/document_text_builder.h"
+#include "word/layout/document_lines.h"
+#include "word/reader_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+namespace lindenmoor {
+namespace {
+
+using fixture::paragraph;
+
+// The reason a document is refused; empty when it reads.
+std::string failureOf(std::string_view bytes)
+{
+    try {
+        documentTextFromBytes(bytes);
+        // The layout reads the same containers and must refuse the same input.
+        documentLinesFromBytes(bytes);
+        return {};
+    } catch (const Error& error) {
+        return error.what();
+    }
+}
+
+std::string readFailure(const std::string& path)
+{
+    try {
+        readDocumentText(path);
+        return {};
+    } catch (const Error& error) {
+        return error.what();
+    }
+}
+
+bool contains(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A zip written by libzip itself, for what the project's own writer does not make.
+std::string libzipArchive(const std::function<void(zip_t*)>& fill)
+{
+    const fixture::TemporaryFolder folder;
+    const std::string path = folder.file("a.zip");
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    fill(archive);
+    zip_close(archive);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// libzip reads the content when the archive is closed, so it gets a copy of its own.
+void addEntry(zip_t* archive, const char* name, const std::string& content)
+{
+    void* copy = std::malloc(content.size());
+    std::memcpy(copy, content.data(), content.size());
+    zip_source_t* source = zip_source_buffer(archive, copy, content.size(), 1);
+    zip_file_add(archive, name, source, ZIP_FL_OVERWRITE);
+}
+
+const char* const kPackageRelationships
+    = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"r\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+
+const std::string kDocument = fixture::makeDocx({paragraph("Hello") + paragraph("world")});
+
+TEST(HostileInput, DamagedPackagesAreReportedAsDamaged)
+{
+    ASSERT_EQ(failureOf(kDocument), "");
+    EXPECT_TRUE(failureOf(kDocument.substr(0, kDocument.size() / 2))
+                    .starts_with("The document is damaged"));
+
+    // The end-of-directory record points the central directory past the file's end.
+    std::string badDirectory = kDocument;
+    const std::size_t end = badDirectory.rfind("PK\x05\x06");
+    ASSERT_NE(end, std::string::npos);
+    badDirectory[end + 16] = '\x7F';
+    badDirectory[end + 19] = '\x7F';
+    EXPECT_TRUE(failureOf(badDirectory).starts_with("The document is damaged"));
+
+    // A package with everything but its main part.
+    const std::string withoutMain = libzipArchive([&](zip_t* archive) {
+        addEntry(archive, "[Content_Types].xml",
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
+        addEntry(archive, "_rels/.rels", kPackageRelationships);
+    });
+    EXPECT_EQ(
+        failureOf(withoutMain), "The document is damaged: the part word/document.xml is missing");
+
+    // Malformed XML in the main part names the part and the byte.
+    const std::string malformed = fixture::makeDocx({"<w:p><w:r><w:t>open</w:r></w:p>"});
+    EXPECT_TRUE(contains(failureOf(malformed), "word/document.xml"));
+}
+
+TEST(HostileInput, EncryptedEntriesAreProtectedNotDamaged)
+{
+    const std::string encrypted = libzipArchive([](zip_t* archive) {
+        addEntry(archive, "[Content_Types].xml", "<Types/>");
+        addEntry(archive, "_rels/.rels", kPackageRelationships);
+        addEntry(archive, "word/document.xml", "<w:document/>");
+        for (zip_uint64_t entry = 0; entry < 3; ++entry)
+            zip_file_set_encryption(archive, entry, ZIP_EM_AES_256, "secret");
+    });
+    EXPECT_EQ(failureOf(encrypted), "The document is password-protected");
+}
+
+TEST(HostileInput, ZipBombsStopAtTheCompressionRatioLimit)
+{
+    // 64 MiB of one letter packs to about 64 KiB: over a thousand to one.
+    const std::string bomb = libzipArchive([](zip_t* archive) {
+        static const std::string body = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                                        "wordprocessingml/2006/main\"><w:body><w:p><w:r><w:t>"
+            + std::string(64u << 20, 'a') + "</w:t></w:r></w:p></w:body></w:document>";
+        addEntry(archive, "[Content_Types].xml", "<Types/>");
+        addEntry(archive, "_rels/.rels", kPackageRelationships);
+        addEntry(archive, "word/document.xml", body);
+        zip_set_file_compression(archive, 2, ZIP_CM_DEFLATE, 9);
+    });
+    ASSERT_LT(bomb.size(), 1u << 20);
+    const std::string failure = failureOf(bomb);
+    EXPECT_TRUE(contains(failure, "the limit of the compression ratio")) << failure;
+    EXPECT_TRUE(contains(failure, std::to_string(limits::kMaxCompressionRatio)));
+}
+
+TEST(HostileInput, AHugeDeclaredSizeIsNeverBelieved)
+{
+    // The central directory claims 2 GB for an entry of a few bytes.
+    std::string declared = kDocument;
+    const std::string name = "word/document.xml";
+    std::size_t central = declared.find("PK\x01\x02");
+    while (central != std::string::npos && declared.compare(central + 46, name.size(), name) != 0)
+        central = declared.find("PK\x01\x02", central + 4);
+    ASSERT_NE(central, std::string::npos);
+    const char twoGigabytes[4] = {0, 0, 0, '\x80'};
+    declared.replace(central + 24, 4, twoGigabytes, 4);
+    // Parts are streamed, never given room by what they claim: the text is read as it is.
+    const std::string failure = failureOf(declared);
+    if (failure.empty())
+        EXPECT_EQ(documentTextFromBytes(declared), documentTextFromBytes(kDocument));
+    else
+        EXPECT_TRUE(failure.starts_with("The document is damaged")) << failure;
+}
+
+TEST(HostileInput, FilesThatAreNoDocumentSaySo)
+{
+    EXPECT_EQ(failureOf(std::string("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF", 14)),
+        "Not a Word document: the file is a Windows program");
+    EXPECT_EQ(failureOf(""), "The file is empty");
+
+    fixture::TemporaryFolder folder;
+    EXPECT_EQ(readFailure(folder.path()), "The path is a folder, not a file");
+    EXPECT_EQ(readFailure(folder.file("gone.docx")), "The file does not exist");
+    if (geteuid() != 0) { // permissions do not bind the superuser
+        const std::string locked = folder.file("locked.docx");
+        fixture::writeFile(locked, kDocument);
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        EXPECT_EQ(readFailure(locked), "The file cannot be read: permission denied");
+    }
+}
+
+TEST(HostileInput, TooManyFootnotesStopAtTheirLimit)
+{
+    DocumentTextBuilder builder;
+    const auto addNotes = [&] {
+        for (std::size_t i = 0; i <= limits::kMaxFootnotes; ++i) {
+            builder.beginFootnote(std::to_string(i));
+            builder.endFootnote();
+        }
+    };
+    try {
+        addNotes();
+        ADD_FAILURE() << "no limit";
+    } catch (const Error& error) {
+        EXPECT_TRUE(
+            contains(error.what(), "the limit of " + std::to_string(limits::kMaxFootnotes)));
+    }
+}
+
+} // namespace
+} // namespace lindenmoor
