@@ -175,6 +175,26 @@ TEST(HostileInput, FilesThatAreNoDocumentSaySo)
     }
 }
 
+TEST(HostileInput, SizesAndCountsStopAtTheirLimits)
+{
+    // A file past the size limit is refused before any of it is read (the file is sparse).
+    fixture::TemporaryFolder folder;
+    const std::string huge = folder.file("huge.docx");
+    fixture::writeFile(huge, "PK");
+    std::filesystem::resize_file(huge, limits::kMaxFileBytes + 1);
+    EXPECT_TRUE(readFailure(huge).starts_with("The file is too large to read"))
+        << readFailure(huge);
+
+    const std::string crowded = libzipArchive([](zip_t* archive) {
+        for (std::size_t i = 0; i <= limits::kMaxZipEntries; ++i)
+            zip_file_add(archive, ("e" + std::to_string(i)).c_str(),
+                zip_source_buffer(archive, nullptr, 0, 0), 0);
+    });
+    EXPECT_EQ(failureOf(crowded),
+        "The document is damaged: the archive holds more than "
+            + std::to_string(limits::kMaxZipEntries) + " entries");
+}
+
 TEST(HostileInput, TooManyFootnotesStopAtTheirLimit)
 {
     DocumentTextBuilder builder;

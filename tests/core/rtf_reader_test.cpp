@@ -110,7 +110,7 @@ TEST(RtfReader, AppendsFootnotesButNotEndnotes)
 TEST(RtfReader, RefusesMalformedFiles)
 {
     EXPECT_NE(failureOf("{\\rtf1 cut short").find("cut short"), std::string::npos);
-    EXPECT_NE(failureOf(std::string("{\\rtf1 ") + std::string(2000, '{')).find("nested deeper"),
+    EXPECT_NE(failureOf(std::string("{\\rtf1 ") + std::string(100000, '{')).find("nested deeper"),
         std::string::npos);
     EXPECT_NE(failureOf("{\\rtf1 \\" + std::string(100, 'a') + "}").find("control word longer"),
         std::string::npos);

@@ -179,7 +179,7 @@ TEST(XmlParser, RefusesWhatIsNotWellFormedOrNotAllowed)
     EXPECT_NE(failureOf("").find("no element found"), std::string::npos);
     EXPECT_NE(failureOf(std::string(600, '<')).find("bad XML at byte"), std::string::npos);
     std::string deep;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 10000; ++i)
         deep += "<a>";
     EXPECT_NE(failureOf(deep).find("nested deeper"), std::string::npos);
 }
