@@ -90,6 +90,11 @@ Form1::Form1(
 
 Form1::~Form1()
 {
+    // A list being destroyed still sends events; they must not reach this window's filter,
+    // which would look at the list half gone.
+    ListView1->removeEventFilter(this);
+    ListView1->viewport()->removeEventFilter(this);
+    ListView2->viewport()->removeEventFilter(this);
     m_form2.reset();
     m_form3.reset();
     // The views may still ask their models for rows while they go; the lists must outlive them.

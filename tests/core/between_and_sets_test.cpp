@@ -65,7 +65,8 @@ TEST(ScanBetween, HelpSampleGivesWhatTheHelpSays)
 {
     const Texts lines = [] {
         Texts result;
-        for (std::string_view line : splitAll(betweenHelpText(), "\r"))
+        const std::string help = betweenHelpText();
+        for (std::string_view line : splitAll(help, "\r"))
             result.emplace_back(line);
         return result;
     }();
@@ -79,7 +80,8 @@ TEST(ScanBetween, HelpSampleGivesWhatTheHelpSays)
 
 TEST(TextSets, HelpTextHasItsLines)
 {
-    const std::vector<std::string_view> lines = splitAll(textSetsHelpText(), "\r");
+    const std::string help = textSetsHelpText();
+    const std::vector<std::string_view> lines = splitAll(help, "\r");
     ASSERT_EQ(lines.size(), 33u);
     for (std::size_t line : {10, 12, 15, 17})
         EXPECT_TRUE(lines[line - 1].starts_with("   ")) << line;

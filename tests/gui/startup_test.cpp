@@ -129,7 +129,8 @@ private slots:
         QCOMPARE(skin.effectiveStyleSheet(), QStringLiteral("QPushButton {   }"));
 
         // A skin that is no style sheet at all does not stop start-up.
-        write(folder.file("x/o.cjs"), QByteArray("\x00\xff{{{ not a style sheet", 26));
+        static constexpr char kNotAStyleSheet[] = "\x00\xff{{{ not a style sheet";
+        write(folder.file("x/o.cjs"), QByteArray(kNotAStyleSheet, sizeof kNotAStyleSheet - 1));
         auto broken = makeForm(folder.path());
         broken->Form_Load();
         QCOMPARE(broken->windowTitle(), QStringLiteral("Lindenmoor"));
