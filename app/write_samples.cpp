@@ -1,6 +1,9 @@
 // Writes the sample documents that "Load Sample/Example Files" adds: one or more for every
 // command, in each format the program reads. Run by the build; the folder is its argument.
 
+#include "common/text.h"
+#include "extract/between_extraction.h"
+#include "extract/text_sets.h"
 #include "tests/support/doc_fixture.h"
 #include "tests/support/docx_fixture.h"
 
@@ -13,24 +16,17 @@ namespace {
 
 using namespace lindenmoor::fixture;
 
-const std::vector<std::string> kPoem{
-    "A door just opened on a street--",
-    "   I, lost, was passing by--",
-    "An instant 's width of warmth disclosed",
-    "   And wealth, and company.",
-    "",
-    "The door as sudden shut, and I,",
-    "   I, lost, was passing by,--",
-    "Lost doubly, but by contrast most,",
-    "   Enlightening misery.",
-    "",
-    "- Emily Dickinson",
-};
+// The sample texts the help messages show, so that the samples give what the help promises.
+std::vector<std::string> helpLines(const std::string& help, std::size_t first, std::size_t last)
+{
+    const std::vector<std::string_view> lines = lindenmoor::splitAll(help, "\r");
+    return {lines.begin() + static_cast<std::ptrdiff_t>(first),
+        lines.begin() + static_cast<std::ptrdiff_t>(last) + 1};
+}
 
-const char* kUnsubscribe
-    = "UNSUBSCRIBE: If you would like to stop receiving emails from Mira Holloway, you can easily "
-      "<a href=https://news.example.org/unsubscribe?list=weekly&remove=mira.holloway@example.org "
-      "target=\"_blank\">unsubscribe</a>.<br><br>";
+const std::vector<std::string> kPoem = helpLines(lindenmoor::textSetsHelpText(), 8, 18);
+const std::string kRain = helpLines(lindenmoor::betweenHelpText(), 2, 2).front();
+const std::string kUnsubscribe = helpLines(lindenmoor::betweenHelpText(), 17, 17).front();
 
 std::string xmlEscaped(const std::string& text)
 {
@@ -85,7 +81,7 @@ std::string quarterlyReport()
         + "<w:p><w:r><w:t xml:space=\"preserve\">Deliveries were on time</w:t></w:r>"
           "<w:r><w:footnoteReference w:id=\"1\"/></w:r><w:r><w:t xml:space=\"preserve\"> in every "
           "region but one.</w:t></w:r></w:p>"
-        + docxParagraph("The rain in spain falls mainly on the plain.")
+        + docxParagraph(kRain)
         + "<w:tbl><w:tblGrid><w:gridCol w:w=\"2880\"/><w:gridCol w:w=\"2880\"/></w:tblGrid>"
           "<w:tr>"
         + docxCell("Region") + docxCell("Orders")
@@ -146,14 +142,15 @@ std::string newsletterRtf()
                       "Roman;}}\\paperw12240\\margl1800\\margr1800\n"
                       "{\\b Weekly Newsletter}\\par\n"
                       "Our team visited three schools this week.\\par\n";
-    for (const char* c = kUnsubscribe; *c; ++c) {
-        if (*c == '{' || *c == '}' || *c == '\\')
+    for (const char c : kUnsubscribe) {
+        if (c == '{' || c == '}' || c == '\\')
             rtf += '\\';
-        rtf += *c;
+        rtf += c;
     }
     rtf += "\\par\n\\trowd\\cellx2880\\cellx5760\n\\intbl Item\\cell Price\\cell\\row\n"
            "\\trowd\\cellx2880\\cellx5760\n\\intbl Lunch\\cell Total: 12.50\\cell\\row\n"
-           "\\pard The rain in spain falls mainly on the plain.\\par\n}";
+           "\\pard "
+        + kRain + "\\par\n}";
     return rtf;
 }
 

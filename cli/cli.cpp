@@ -2,9 +2,7 @@
 
 #include "cli/cli_arguments.h"
 #include "common/file_exists.h"
-#include "common/locale_encoding.h"
 #include "common/path.h"
-#include "common/safe_file.h"
 #include "common/step_report.h"
 #include "common/text.h"
 #include "documents/folder_scan.h"
@@ -251,23 +249,16 @@ private:
 
     void writeFiles(const CliArguments& arguments)
     {
-        const auto write = [&](const std::string& path, const std::string& utf8) {
-            std::string bytes;
-            LocaleEncoder().append(utf8, bytes);
-            SafeFileWriter file(path);
-            file.write(bytes);
-            file.commit();
-        };
         if (!arguments.textFile.empty()) {
             std::string text;
             for (std::size_t i = 0; i < m_collected.count(); ++i)
                 appendTextFileLine(m_collected.text(i), text);
-            write(arguments.textFile, text);
+            writeEncodedFile(arguments.textFile, text);
         }
         if (!arguments.commaFile.empty()) {
             std::string text;
             appendCommaDelimited(ResultsColumns(m_collected), text);
-            write(arguments.commaFile, text);
+            writeEncodedFile(arguments.commaFile, text);
         }
     }
 

@@ -8,6 +8,9 @@ namespace lindenmoor {
 // Appends the UTF-8 form of a code point; surrogates and values past U+10FFFF become U+FFFD.
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// The code points of UTF-8 text; bytes that are not UTF-8 become U+FFFD.
+std::u32string utf32Of(std::string_view utf8);
+
 bool isValidUtf8(std::string_view bytes) noexcept;
 
 // One Windows-1252 byte as a Unicode code point.

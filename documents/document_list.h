@@ -18,6 +18,8 @@ public:
 
     // Throws Error when index is out of range.
     const std::string& text(std::size_t index) const;
+    // Every entry's text, in list order: what a run works through.
+    const std::vector<std::string>& texts() const noexcept { return m_entries; }
     void remove(std::size_t index);
 
     void clear();

@@ -70,11 +70,8 @@ void runBetween(const BetweenRun& run, ExtractionHost& host, StepReport& report)
         report.step(158, [&] { showMessage(run.platform, "No files in list."); });
         return;
     }
-    std::vector<std::string> paths;
-    for (std::size_t i = 0; i < run.documents.count(); ++i)
-        paths.push_back(run.documents.text(i));
     WordReader& reader = run.reader;
-    DocumentTexts texts(paths, reader.provider(), run.jobs,
+    DocumentTexts texts(run.documents.texts(), reader.provider(), run.jobs,
         [&reader](const std::string& path, const std::string& description) {
             reader.reportUnreadable(path, description);
         });

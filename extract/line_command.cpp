@@ -44,12 +44,8 @@ void runLineCommand(
     if (cancelled)
         return;
 
-    std::vector<std::string> paths;
-    paths.reserve(run.documents.count());
-    for (std::size_t i = 0; i < run.documents.count(); ++i)
-        paths.push_back(run.documents.text(i));
     WordReader& reader = run.reader;
-    DocumentTexts texts(paths, reader.provider(), run.jobs,
+    DocumentTexts texts(run.documents.texts(), reader.provider(), run.jobs,
         [&reader](const std::string& path, const std::string& description) {
             reader.reportUnreadable(path, description);
         });

@@ -90,13 +90,9 @@ void runLineNumberCommand(const LineNumberRun& run, StepReport& report)
     if (cancelled)
         return;
 
-    std::vector<std::string> paths;
-    paths.reserve(run.documents.count());
-    for (std::size_t i = 0; i < run.documents.count(); ++i)
-        paths.push_back(run.documents.text(i));
     bool unreadable = false;
     DocumentTexts documents(
-        paths, run.reader.provider(), run.jobs,
+        run.documents.texts(), run.reader.provider(), run.jobs,
         [&](const std::string& path, const std::string& description) {
             unreadable = true;
             showErrorReport(run.platform,

@@ -60,11 +60,8 @@ TextSetOutcome runTextSets(const TextSetRun& run, ExtractionHost& host, StepRepo
     std::vector<std::string> loweredSets;
     for (const std::string& set : run.sets)
         loweredSets.push_back(lowerCase(set));
-    std::vector<std::string> paths;
-    for (std::size_t i = 0; i < run.documents.count(); ++i)
-        paths.push_back(run.documents.text(i));
     WordReader& reader = run.reader;
-    DocumentTexts texts(paths, reader.provider(), run.jobs,
+    DocumentTexts texts(run.documents.texts(), reader.provider(), run.jobs,
         [&reader](const std::string& path, const std::string& description) {
             reader.reportUnreadable(path, description);
         });

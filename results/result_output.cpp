@@ -76,6 +76,13 @@ std::string askSavePath(Platform& platform, StepReport& report)
     return path;
 }
 
+void writeEncodedFile(const std::string& path, std::string_view utf8)
+{
+    EncodedFile file(path);
+    file.write(utf8);
+    file.commit();
+}
+
 void appendTextFileLine(std::string_view result, std::string& out)
 {
     const std::size_t start = out.size();

@@ -58,6 +58,10 @@ void saveResultsCommaDelimited(const OutputRun& run, StepReport& report);
 // the first failure, leaving any previous file as it was.
 void writeCommaDelimited(const OutputRun& run, const std::string& path);
 
+// Writes utf8 to path in the user's encoding, whole or not at all (the previous file stays
+// until the new one is complete). Throws Error saying why it cannot.
+void writeEncodedFile(const std::string& path, std::string_view utf8);
+
 // One text-file line for a result, as "Save Results As Text File" writes it.
 void appendTextFileLine(std::string_view result, std::string& out);
 

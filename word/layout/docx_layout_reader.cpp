@@ -1,5 +1,6 @@
 #include "word/layout/docx_layout_reader.h"
 
+#include "common/encoding.h"
 #include "word/docx_reader.h"
 #include "word/docx_story.h"
 #include "word/docx_styles.h"
@@ -9,8 +10,6 @@
 #include "word/read_errors.h"
 #include "word/wordprocessingml.h"
 #include "word/zip_archive.h"
-
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -60,17 +59,6 @@ std::string formatCounter(int value, std::string_view format)
     if (format.starts_with("upper"))
         std::transform(text.begin(), text.end(), text.begin(),
             [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
-    return text;
-}
-
-std::u32string toUtf32(std::string_view utf8)
-{
-    std::u32string text;
-    for (std::size_t i = 0; i < utf8.size();) {
-        UChar32 c = 0;
-        U8_NEXT(utf8.data(), i, utf8.size(), c);
-        text.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
     return text;
 }
 
@@ -307,7 +295,7 @@ private:
                 text.push_back(pattern[i]);
             }
         }
-        label.text = toUtf32(text);
+        label.text = utf32Of(text);
         return label;
     }
 
@@ -347,13 +335,11 @@ private:
             std::tie(table.marginLeft, table.marginRight)
                 = m_sheet.cellMargins(attributes.find(name.ns, "val").value_or(""));
         } else if (parentIs("tblCellMar")) {
-            const auto width = integerAttribute(attributes, name.ns, "w");
-            if (!width)
-                return;
-            if (name.local == "left" || name.local == "start")
-                table.marginLeft = *width;
-            else if (name.local == "right" || name.local == "end")
-                table.marginRight = *width;
+            std::optional<int> left;
+            std::optional<int> right;
+            readCellMargin(name, attributes, left, right);
+            table.marginLeft = left.value_or(table.marginLeft);
+            table.marginRight = right.value_or(table.marginRight);
         }
     }
 
@@ -369,11 +355,7 @@ private:
             if (attributes.find(name.ns, "type").value_or("dxa") == "dxa")
                 cell.preferredWidth = integerAttribute(attributes, name.ns, "w");
         } else if (parentIs("tcMar")) {
-            const auto width = integerAttribute(attributes, name.ns, "w");
-            if (local == "left" || local == "start")
-                cell.marginLeft = width;
-            else if (local == "right" || local == "end")
-                cell.marginRight = width;
+            readCellMargin(name, attributes, cell.marginLeft, cell.marginRight);
         }
     }
 

@@ -215,4 +215,16 @@ bool readParagraphProperty(
     return true;
 }
 
+void readCellMargin(const XmlName& name, const XmlAttributes& attributes, std::optional<int>& left,
+    std::optional<int>& right)
+{
+    const auto width = integerAttribute(attributes, name.ns, "w");
+    if (!width || attributes.find(name.ns, "type").value_or("dxa") != "dxa")
+        return;
+    if (name.local == "left" || name.local == "start")
+        left = width;
+    else if (name.local == "right" || name.local == "end")
+        right = width;
+}
+
 } // namespace lindenmoor

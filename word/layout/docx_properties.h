@@ -59,6 +59,10 @@ bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunPr
 bool readParagraphProperty(
     const XmlName& name, const XmlAttributes& attributes, ParagraphProperties& into);
 
+// One child of w:tblCellMar or w:tcMar (left/start, right/end), when given in twips.
+void readCellMargin(const XmlName& name, const XmlAttributes& attributes, std::optional<int>& left,
+    std::optional<int>& right);
+
 // A twips (or other integer) attribute; nullopt when absent or not a number.
 std::optional<int> integerAttribute(
     const XmlAttributes& attributes, std::string_view ns, std::string_view local);

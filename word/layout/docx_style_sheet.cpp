@@ -47,18 +47,6 @@ private:
     std::vector<std::string> m_path;
 };
 
-void readCellMargin(const XmlName& name, const XmlAttributes& attributes, std::optional<int>& left,
-    std::optional<int>& right)
-{
-    const auto width = integerAttribute(attributes, name.ns, "w");
-    if (!width || attributes.find(name.ns, "type").value_or("dxa") != "dxa")
-        return;
-    if (name.local == "left" || name.local == "start")
-        left = width;
-    else if (name.local == "right" || name.local == "end")
-        right = width;
-}
-
 } // namespace
 
 class StyleSheetReader {

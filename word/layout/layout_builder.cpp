@@ -1,12 +1,12 @@
 #include "word/layout/layout_builder.h"
 
+#include "common/encoding.h"
 #include "common/error.h"
+#include "word/layout/characters.h"
 #include "word/layout/font_catalog.h"
 #include "word/layout/line_breaker.h"
 #include "word/layout/text_measurer.h"
 #include "word/reader_limits.h"
-
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +15,7 @@ namespace lindenmoor {
 
 namespace {
 
-constexpr char32_t kTab = 0x09;
-constexpr char32_t kNoteMark = 0x02;
-constexpr char32_t kCommentMark = 0x05;
-constexpr char32_t kNoBreakHyphen = 0x1E;
-constexpr char32_t kOptionalHyphen = 0x1F;
+using namespace characters;
 
 bool isMark(char32_t c)
 {
@@ -28,22 +24,12 @@ bool isMark(char32_t c)
 
 bool takesNoRoom(char32_t c)
 {
-    return c == kTab || c == 0x0B || c == 0x0C || c == 0x0E || c == kOptionalHyphen || isMark(c);
+    return c == kTab || endsLine(c) || c == kOptionalHyphen || isMark(c);
 }
 
 bool isSpace(char32_t c)
 {
     return c == ' ' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
-}
-
-void appendUtf8(std::string& to, char32_t c)
-{
-    char bytes[U8_MAX_LENGTH];
-    std::size_t length = 0;
-    UBool error = false;
-    U8_APPEND(bytes, length, sizeof bytes, static_cast<UChar32>(c), error);
-    if (!error)
-        to.append(bytes, length);
 }
 
 // Measures a paragraph's characters piece by piece, so that the measurer's memory of words
@@ -156,16 +142,10 @@ void LayoutBuilder::text(std::string_view utf8)
 {
     if (!collecting())
         return;
-    std::u32string decoded;
-    decoded.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        UChar32 c = 0;
-        U8_NEXT(utf8.data(), i, utf8.size(), c);
-        if (c < 0)
-            c = 0xFFFD;
-        // Carriage returns and line feeds inside text show as spaces.
-        decoded.push_back(c == '\r' || c == '\n' ? U' ' : static_cast<char32_t>(c));
-    }
+    std::u32string decoded = utf32Of(utf8);
+    // Carriage returns and line feeds inside text show as spaces.
+    std::replace_if(
+        decoded.begin(), decoded.end(), [](char32_t c) { return c == '\r' || c == '\n'; }, U' ');
     append(decoded);
 }
 

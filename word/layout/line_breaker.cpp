@@ -1,5 +1,7 @@
 #include "word/layout/line_breaker.h"
 
+#include "word/layout/characters.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,19 +9,12 @@ namespace lindenmoor {
 
 namespace {
 
-constexpr char32_t kTab = 0x09;
-constexpr char32_t kLineBreak = 0x0B;
-constexpr char32_t kOptionalHyphen = 0x1F;
+using namespace characters;
 constexpr char32_t kSoftHyphen = 0xAD;
 constexpr char32_t kZeroWidthSpace = 0x200B;
 // Word processors measure lines in whole twips: text a fraction of a twip wider than the line
 // still fits.
 constexpr double kTolerance = 1;
-
-bool endsLine(char32_t c)
-{
-    return c == 0x0B || c == 0x0C || c == 0x0E;
-}
 
 // Spaces a line may break after. No-break spaces (160, 8199, 8239) are not among them.
 bool isBreakingSpace(char32_t c)

@@ -67,7 +67,7 @@ std::size_t TextMeasurer::formatIndex(const RunFormat& format)
 void TextMeasurer::measure(std::size_t formatIndex, std::u32string_view text, float* advances)
 {
     Format& format = m_formats.at(formatIndex);
-    auto found = format.words.find(std::u32string(text));
+    auto found = format.words.find(text);
     if (found == format.words.end()) {
         std::vector<float> measured(text.size());
         shape(format, text, measured.data());

@@ -29,11 +29,19 @@ public:
     void measure(std::size_t formatIndex, std::u32string_view text, float* advances);
 
 private:
+    // Looks words up without making a string of them first.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u32string_view word) const noexcept
+        {
+            return std::hash<std::u32string_view>{}(word);
+        }
+    };
     struct Format {
         RunFormat format;
         const FontFace* face = nullptr;
         double twipsPerUnit = 0; // the size and scale of the format, per font design unit
-        std::unordered_map<std::u32string, std::vector<float>> words;
+        std::unordered_map<std::u32string, std::vector<float>, WordHash, std::equal_to<>> words;
     };
 
     void shape(const Format& format, std::u32string_view text, float* advances);
