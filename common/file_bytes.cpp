@@ -3,17 +3,32 @@
 #include "common/error.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lindenmoor {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) noexcept
+        : m_descriptor(descriptor)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const noexcept { return m_descriptor; }
+
+private:
+    int m_descriptor;
 };
 
 [[noreturn]] void failOpening(int error)
@@ -30,6 +45,15 @@ struct FileCloser {
     }
 }
 
+void requireRegularFile(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        throw Error("The path is a folder, not a file");
+    if (!S_ISREG(info.st_mode))
+        throw Error(std::string("The path is ") + describeFileKind(info.st_mode)
+            + ", not a file; only files are read");
+}
+
 std::string megabytes(std::size_t bytes)
 {
     return std::to_string(bytes / (1024 * 1024)) + " MiB";
@@ -37,37 +61,65 @@ std::string megabytes(std::size_t bytes)
 
 } // namespace
 
+const char* describeFileKind(unsigned mode) noexcept
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return "a file";
+    case S_IFDIR:
+        return "a folder";
+    case S_IFIFO:
+        return "a named pipe";
+    case S_IFCHR:
+    case S_IFBLK:
+        return "a device";
+    case S_IFSOCK:
+        return "a socket";
+    case S_IFLNK:
+        return "a link";
+    default:
+        return "not a file";
+    }
+}
+
 std::string readFileBytes(const std::string& path, std::size_t limit)
 {
     if (path.empty())
         throw Error("The file does not exist: the path is empty");
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        failOpening(errno);
+    // A device is not even opened (opening one can act: rewind a tape, start a watchdog).
     struct stat info { };
-    if (fstat(fileno(file.get()), &info) != 0)
+    if (stat(path.c_str(), &info) != 0)
         failOpening(errno);
-    if (S_ISDIR(info.st_mode))
-        throw Error("The path is a folder, not a file");
-    if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) > limit)
+    requireRegularFile(info);
+    // Opened without blocking, in case a pipe took the file's place since: opening one would
+    // wait for a writer for ever. The flag means nothing to a regular file.
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
+        failOpening(errno);
+    if (fstat(file.get(), &info) != 0)
+        failOpening(errno);
+    requireRegularFile(info);
+    if (static_cast<std::size_t>(info.st_size) > limit)
         throw Error("The file is too large to read ("
             + megabytes(static_cast<std::size_t>(info.st_size)) + "; the limit is "
             + megabytes(limit) + ")");
 
     std::string bytes;
-    if (S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[64 * 1024];
     while (true) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.append(chunk, got);
+        const ssize_t got = read(file.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Error(std::string("The file cannot be read: ") + std::strerror(errno));
+        }
+        if (got == 0)
+            return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        // The file may grow while it is read.
         if (bytes.size() > limit)
             throw Error("The file is too large to read (over " + megabytes(limit) + ")");
-        if (got < sizeof chunk) {
-            if (std::ferror(file.get()))
-                throw Error(std::string("The file cannot be read: ") + std::strerror(errno));
-            return bytes;
-        }
     }
 }
 

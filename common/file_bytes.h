@@ -5,8 +5,13 @@
 
 namespace lindenmoor {
 
-// The whole content of the file at path. Throws Error saying plainly why it cannot be had:
-// missing, a folder, no permission, larger than limit bytes.
+// The whole content of the regular file at path (a link to one is followed). Throws Error
+// saying plainly why it cannot be had: missing, a folder, something that is not a file (a
+// named pipe, a device, a socket), no permission, larger than limit bytes. Never waits for
+// a writer or a device: what is not a regular file is refused before anything is read.
 std::string readFileBytes(const std::string& path, std::size_t limit);
+
+// What kind of thing mode (st_mode) names, for reports: "a named pipe", "a device", ...
+const char* describeFileKind(unsigned mode) noexcept;
 
 } // namespace lindenmoor

@@ -44,6 +44,23 @@ std::vector<fs::directory_entry> sortedEntries(const std::string& folder, bool* 
     return entries;
 }
 
+// Folders, named pipes, devices and sockets (or links to them) are no documents. What cannot be
+// looked at (a link that leads nowhere, no permission) is listed, so its report says why.
+bool isListableFile(const fs::directory_entry& entry)
+{
+    std::error_code error;
+    switch (entry.status(error).type()) {
+    case fs::file_type::directory:
+    case fs::file_type::fifo:
+    case fs::file_type::socket:
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // The length of the UTF-8 character that starts at byte.
 std::size_t characterLength(unsigned char byte)
 {
@@ -136,9 +153,8 @@ std::vector<std::string> collectFolders(const std::string& root)
 std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view pattern)
 {
     std::vector<std::string> names;
-    std::error_code error;
     for (const fs::directory_entry& entry : sortedEntries(folder)) {
-        if (entry.is_directory(error))
+        if (!isListableFile(entry))
             continue;
         std::string name = nameOf(entry);
         if (matchesPattern(name, pattern))

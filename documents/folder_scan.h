@@ -23,7 +23,8 @@ struct FolderScan {
 FolderScan scanFolders(const std::string& root, const std::function<void()>& yield = {});
 
 // The names of the files in folder that match pattern, in name order. Hidden files are
-// included; folders are not. A folder that cannot be listed gives no names.
+// included; folders, named pipes, devices and sockets are not. A folder that cannot be listed
+// gives no names.
 std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view pattern);
 
 // Whether name matches a file pattern: "*" any run of characters, "?" any one character,

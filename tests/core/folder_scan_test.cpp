@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace lindenmoor {
 namespace {
@@ -53,6 +57,29 @@ TEST(FolderScan, EntersAFolderOnlyOnceWhateverTheLinks)
     fs::create_directory_symlink(root.file("a"), root.file("again"));
     const Names folders = collectFolders(root.path());
     EXPECT_EQ(folders, (Names{root.path(), root.file("a"), root.file("a") + "/b"}));
+}
+
+// Named pipes, sockets and devices would hang or flood a run: a scan leaves them out, and a
+// link that leads nowhere stays in so that its document is reported missing.
+TEST(FolderScan, ListsFilesAndLinksButNoPipesSocketsOrDevices)
+{
+    fixture::TemporaryFolder root;
+    fixture::writeFile(root.file("a.doc"), "x");
+    ASSERT_EQ(mkfifo(root.file("pipe.doc").c_str(), 0600), 0);
+    fs::create_symlink(root.file("pipe.doc"), root.file("link to pipe.doc"));
+    fs::create_symlink("/dev/zero", root.file("zero.doc"));
+    fs::create_symlink(root.file("a.doc"), root.file("b.doc"));
+    fs::create_symlink(root.file("gone"), root.file("c.doc"));
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = root.file("socket.doc");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    EXPECT_EQ(listFolderFiles(root.path(), "*.doc"), (Names{"a.doc", "b.doc", "c.doc"}));
+    close(listener);
 }
 
 } // namespace
