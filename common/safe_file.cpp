@@ -1,10 +1,13 @@
 #include "common/safe_file.h"
 
 #include "common/error.h"
+#include "common/path.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,10 +16,65 @@ namespace lindenmoor {
 namespace {
 
 constexpr std::size_t kBufferBytes = 256 * 1024;
+constexpr int kMaxLinks = 40; // as the kernel's own limit on links followed
 
 [[noreturn]] void fail(const std::string& path, int error)
 {
     throw Error("Cannot write " + path + ": " + std::strerror(error));
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The path with every link at its end followed, also one that leads to nothing yet (then the
+// file is made where the link points, as a shell redirection would). The folders on the way
+// are left as they are: the new file only has to be beside the target.
+std::string followLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info { };
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(current.c_str(), target, sizeof target - 1);
+        if (length < 0)
+            return current;
+        const std::string next(target, static_cast<std::size_t>(length));
+        current = next.starts_with('/') ? next : joinPath(folderOf(current), next);
+    }
+    fail(path, ELOOP);
+}
+
+// A name beside path that nothing has yet, made and opened for writing. The file is made
+// with the mode the user's mask (and the folder's default access lists) give new files; the
+// mask is never changed to be read, since other threads may be making files meanwhile.
+int makeNewFile(const std::string& path, std::string& made)
+{
+    static constexpr char kLetters[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = path + ".";
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[pick(random)];
+        const int descriptor
+            = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (descriptor >= 0) {
+            made = std::move(name);
+            return descriptor;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -24,20 +82,48 @@ constexpr std::size_t kBufferBytes = 256 * 1024;
 SafeFileWriter::SafeFileWriter(std::string path)
     : m_path(std::move(path))
 {
-    // The new file lives in the target's folder, so putting it in place is one rename.
-    std::string pattern = m_path + ".XXXXXX";
-    m_descriptor = mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_descriptor < 0)
-        fail(m_path, errno);
-    m_temporaryPath = std::move(pattern);
-    // Keep the mode an existing file had; a new one gets what the user's mask allows.
+    if (m_path.empty())
+        fail(m_path, ENOENT);
     struct stat existing { };
-    if (stat(m_path.c_str(), &existing) == 0) {
+    const bool exists = stat(m_path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        fail(m_path, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // Without blocking: a named pipe that no program reads would wait for ever.
+        openDirect(O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        m_mode = Mode::Direct;
+        const int flags = fcntl(m_descriptor, F_GETFL);
+        if (flags >= 0)
+            fcntl(m_descriptor, F_SETFL, flags & ~O_NONBLOCK);
+        m_buffer.reserve(kBufferBytes);
+        return;
+    }
+    m_target = followLinks(m_path);
+    struct stat followed { };
+    if (exists
+        && (stat(m_target.c_str(), &followed) != 0 || followed.st_dev != existing.st_dev
+            || followed.st_ino != existing.st_ino)) {
+        // A link that names no path (such as /proc/self/fd/1 to a file since renamed): the
+        // file can only be written where it is.
+        openDirect(O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        m_mode = Mode::InPlace;
+        m_buffer.reserve(kBufferBytes);
+        return;
+    }
+    m_descriptor = makeNewFile(m_target, m_temporaryPath);
+    if (m_descriptor < 0) {
+        const int error = errno;
+        // A file the user may write, in a folder the user may not.
+        const bool folderRefused = error == EACCES || error == EPERM || error == EROFS;
+        if (!exists || !folderRefused)
+            fail(m_path, error);
+        openDirect(O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        m_mode = Mode::InPlace;
+    } else if (exists) {
+        // The owner first: changing it may clear the set-id bits of the mode.
+        if (fchown(m_descriptor, existing.st_uid, existing.st_gid) != 0)
+            (void)fchown(m_descriptor, static_cast<uid_t>(-1), existing.st_gid);
         fchmod(m_descriptor, existing.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(m_descriptor, 0666 & ~mask);
     }
     m_buffer.reserve(kBufferBytes);
 }
@@ -45,6 +131,16 @@ SafeFileWriter::SafeFileWriter(std::string path)
 SafeFileWriter::~SafeFileWriter()
 {
     discard();
+}
+
+void SafeFileWriter::openDirect(int flags)
+{
+    m_descriptor = open(m_path.c_str(), flags);
+    if (m_descriptor >= 0)
+        return;
+    if (errno == ENXIO)
+        throw Error("Cannot write " + m_path + ": no program is reading from it");
+    fail(m_path, errno);
 }
 
 void SafeFileWriter::write(std::string_view bytes)
@@ -58,6 +154,14 @@ void SafeFileWriter::write(std::string_view bytes)
 
 void SafeFileWriter::flush()
 {
+    if (m_mode == Mode::InPlace && !m_truncated) {
+        if (ftruncate(m_descriptor, 0) != 0) {
+            const int error = errno;
+            discard();
+            fail(m_path, error);
+        }
+        m_truncated = true;
+    }
     std::size_t done = 0;
     while (done < m_buffer.size()) {
         const ssize_t wrote = ::write(m_descriptor, m_buffer.data() + done, m_buffer.size() - done);
@@ -75,15 +179,23 @@ void SafeFileWriter::flush()
 
 void SafeFileWriter::commit()
 {
+    if (m_descriptor < 0)
+        throw Error("Cannot write " + m_path + ": the file is closed");
     flush();
-    if (fsync(m_descriptor) != 0 || close(m_descriptor) != 0) {
-        const int error = errno;
-        m_descriptor = -1;
-        discard();
-        fail(m_path, error);
-    }
+    // A device or pipe has nothing to sync: only what it refuses to take is a failure.
+    const bool synced = fsync(m_descriptor) == 0
+        || (m_mode == Mode::Direct && (errno == EINVAL || errno == EROFS));
+    const int syncError = errno;
+    const bool closed = close(m_descriptor) == 0;
+    const int closeError = errno;
     m_descriptor = -1;
-    if (rename(m_temporaryPath.c_str(), m_path.c_str()) != 0) {
+    if (!synced || !closed) {
+        discard();
+        fail(m_path, synced ? closeError : syncError);
+    }
+    if (m_mode != Mode::Replace)
+        return;
+    if (rename(m_temporaryPath.c_str(), m_target.c_str()) != 0) {
         const int error = errno;
         discard();
         fail(m_path, error);

@@ -5,11 +5,20 @@
 
 namespace lindenmoor {
 
-// Writes a file so that it is whole or not there at all: the bytes go to a new file beside
-// the target, which replaces the target only when commit() has written everything. Until
-// then an existing file of that name keeps its content; a writer dropped before commit()
-// removes what it wrote. Throws Error with the reason (no such folder, no permission, disk
-// full) when the file cannot be made, written or put in place.
+// Writes a file so that it is whole or not there at all, as desktop programs save: the bytes
+// go to a new file beside the target, which replaces the target only when commit() has
+// written everything. Until then an existing file of that name keeps its content; a writer
+// dropped before commit() removes what it wrote. The new file keeps the old one's mode, and
+// its owner and group where the process may set them.
+//
+// Where the target is a link, the file it leads to is written and the link stays a link.
+// What is not a regular file (a device such as /dev/null, a named pipe, a terminal) is never
+// replaced: it is written to directly, as a shell redirection would. When the target's folder
+// cannot be written but the file can, the file is written in place: truncated when the first
+// bytes are written, then written and synced; a failure then leaves it incomplete.
+//
+// Throws Error with the reason (no such folder, no permission, disk full) when the file cannot
+// be made, written or put in place.
 class SafeFileWriter {
 public:
     explicit SafeFileWriter(std::string path);
@@ -21,12 +30,18 @@ public:
     void commit();
 
 private:
+    enum class Mode { Replace, InPlace, Direct };
+
+    void openDirect(int flags);
     void flush();
     void discard() noexcept;
 
-    std::string m_path;
-    std::string m_temporaryPath;
+    std::string m_path; // as given
+    std::string m_target; // Replace: the file replaced, the path with its links followed
+    std::string m_temporaryPath; // Replace: the new file, renamed over m_target by commit()
     std::string m_buffer;
+    Mode m_mode = Mode::Replace;
+    bool m_truncated = false; // InPlace: the old content is gone
     int m_descriptor = -1;
 };
 

@@ -1,0 +1,226 @@
+#include "common/safe_file.h"
+
+#include "common/error.h"
+#include "tests/support/docx_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lindenmoor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void save(const std::string& path, std::string_view bytes)
+{
+    SafeFileWriter file(path);
+    file.write(bytes);
+    file.commit();
+}
+
+std::string saveFailure(const std::string& path, std::string_view bytes)
+{
+    try {
+        save(path, bytes);
+        return {};
+    } catch (const Error& error) {
+        return error.what();
+    }
+}
+
+struct stat statOf(const std::string& path)
+{
+    struct stat info { };
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+std::size_t entriesIn(const std::string& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+// Runs body as a user without privileges: in a child process that drops them when this one
+// is the superuser, for whom permissions do not bind. True when body returned true.
+bool asOrdinaryUser(const std::function<bool()>& body)
+{
+    if (geteuid() != 0)
+        return body();
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
+        _exit(dropped && body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SafeFile, ReplacesTheFileWholeKeepingModeAndOwner)
+{
+    fixture::TemporaryFolder folder;
+    const std::string path = folder.file("results.txt");
+    save(path, "first");
+    EXPECT_EQ(readBytes(path), "first");
+    chmod(path.c_str(), 0640);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    const ino_t before = statOf(path).st_ino;
+
+    save(path, "second");
+    EXPECT_EQ(readBytes(path), "second");
+    const struct stat after = statOf(path);
+    EXPECT_NE(after.st_ino, before) << "a new file took the old one's place";
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    if (geteuid() == 0) {
+        EXPECT_EQ(after.st_uid, kNobody);
+        EXPECT_EQ(after.st_gid, kNobody);
+    }
+    EXPECT_EQ(entriesIn(folder.path()), 1u) << "no new file is left beside it";
+}
+
+TEST(SafeFile, WritesThroughLinksAndTheLinksStay)
+{
+    fixture::TemporaryFolder folder;
+    fs::create_directory(folder.file("real"));
+    const std::string target = folder.file("real/results.txt");
+    fixture::writeFile(target, "old");
+    // A link to a link to the file, the second one relative.
+    fs::create_symlink("real/results.txt", folder.file("inner"));
+    fs::create_symlink(folder.file("inner"), folder.file("outer"));
+
+    save(folder.file("outer"), "new");
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_TRUE(fs::is_symlink(folder.file("outer")));
+    EXPECT_TRUE(fs::is_symlink(folder.file("inner")));
+    EXPECT_EQ(entriesIn(folder.file("real")), 1u);
+
+    // A link that leads to nothing yet makes the file it leads to.
+    fs::create_symlink("real/made.txt", folder.file("dangling"));
+    save(folder.file("dangling"), "made");
+    EXPECT_EQ(readBytes(folder.file("real/made.txt")), "made");
+    EXPECT_TRUE(fs::is_symlink(folder.file("dangling")));
+
+    // A loop of links is one clear failure.
+    fs::create_symlink("loop-b", folder.file("loop-a"));
+    fs::create_symlink("loop-a", folder.file("loop-b"));
+    EXPECT_NE(saveFailure(folder.file("loop-a"), "x").find("Too many levels of symbolic links"),
+        std::string::npos);
+}
+
+// A file the user may write, in a folder the user may not: written where it is.
+TEST(SafeFile, AFileInAFolderThatCannotBeWrittenIsWrittenInPlace)
+{
+    fixture::TemporaryFolder folder;
+    const std::string locked = folder.file("locked");
+    fs::create_directory(locked);
+    const std::string path = locked + "/results.txt";
+    fixture::writeFile(path, "a longer previous content");
+    chmod(path.c_str(), 0666);
+    chmod(locked.c_str(), 0555);
+    chmod(folder.path().c_str(), 0755);
+
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        save(path, "short");
+        return readBytes(path) == "short" && entriesIn(locked) == 1;
+    }));
+    // A file that is not there cannot be made there: one report, nothing written.
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        return saveFailure(locked + "/new.txt", "x").find("Permission denied") != std::string::npos
+            && entriesIn(locked) == 1;
+    }));
+    chmod(locked.c_str(), 0755);
+}
+
+TEST(SafeFile, DevicesAndPipesAreWrittenToNeverReplaced)
+{
+    fixture::TemporaryFolder folder;
+    // The system's own null device, written as a shell redirection would write it.
+    save("/dev/null", "discarded");
+    struct stat null = statOf("/dev/null");
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
+    EXPECT_NE(saveFailure("/dev/full", "x").find("No space left on device"), std::string::npos);
+
+    // A private null device, so that a fault here can never break the machine's.
+    if (geteuid() == 0) {
+        const std::string device = folder.file("null");
+        ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        save(device, "discarded");
+        const struct stat after = statOf(device);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, makedev(1, 3));
+        EXPECT_EQ(after.st_uid, 0u);
+        fs::create_symlink(device, folder.file("link-to-null"));
+        save(folder.file("link-to-null"), "discarded");
+        EXPECT_TRUE(fs::is_symlink(folder.file("link-to-null")));
+        EXPECT_TRUE(S_ISCHR(statOf(device).st_mode));
+    }
+
+    // A named pipe: written to while a reader reads it; refused at once when none does.
+    const std::string pipe = folder.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(saveFailure(pipe, "x"), "Cannot write " + pipe + ": no program is reading from it");
+    std::string received;
+    std::thread reader([&] { received = readBytes(pipe); });
+    // The reader must have opened the pipe before the writer does.
+    for (int tries = 0; tries < 500 && saveFailure(pipe, "through the pipe") != ""; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    reader.join();
+    EXPECT_EQ(received, "through the pipe");
+    EXPECT_TRUE(S_ISFIFO(statOf(pipe).st_mode));
+
+    EXPECT_NE(saveFailure(folder.path(), "x").find("Is a directory"), std::string::npos);
+}
+
+// The user's mask decides a new file's mode, and reading it must not change it for a moment:
+// other threads make files meanwhile.
+TEST(SafeFile, TheUserMaskIsNeverChanged)
+{
+    const mode_t previous = umask(027);
+    fixture::TemporaryFolder folder;
+    const auto currentMask = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("Umask:"))
+                return std::stoi(line.substr(6), nullptr, 8);
+        return -1;
+    };
+    std::atomic<bool> saving = true;
+    std::thread saver([&] {
+        for (int i = 0; i < 300; ++i)
+            save(folder.file("new" + std::to_string(i % 3) + ".txt"), "x");
+        saving = false;
+    });
+    int wrong = 0;
+    while (saving)
+        wrong += currentMask() != 027;
+    saver.join();
+    umask(previous);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(statOf(folder.file("new1.txt")).st_mode & 0777, 0640u);
+}
+
+} // namespace
+} // namespace lindenmoor
