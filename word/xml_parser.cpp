@@ -46,6 +46,23 @@ bool isNameStart(char c)
         || byte == ':' || byte >= 0x80;
 }
 
+// The length of the front of text that ends with a whole UTF-8 character: a character cut
+// by the end of a chunk is left for the next one.
+std::size_t wholeCharacters(std::string_view text)
+{
+    const std::size_t size = text.size();
+    for (std::size_t back = 1; back <= std::min<std::size_t>(size, 4); ++back) {
+        const auto byte = static_cast<unsigned char>(text[size - back]);
+        if (byte < 0x80)
+            return size; // ASCII ends the text whole
+        if (byte >= 0xC0) {
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return length > back ? size - back : size;
+        }
+    }
+    return size; // not UTF-8 to hold back: passed on as it is
+}
+
 bool isAllowedCharacter(std::uint32_t code)
 {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
@@ -142,6 +159,7 @@ private:
                 end = at + amp;
             if (end > at && m_data[end - 1] == '\r')
                 --end;
+            end = at + wholeCharacters(m_data.substr(at, end - at));
             if (end == at)
                 return false;
         }
@@ -546,6 +564,22 @@ std::string declaredEncoding(std::string_view head)
     return lowerAscii(declaration.substr(open + 1, close - open - 1));
 }
 
+// Whether head is long enough to tell the part's encoding: its byte-order mark and the whole
+// XML declaration, when it has them.
+bool holdsEncodingClues(std::string_view head)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (head.size() < kMark.size() && kMark.starts_with(head))
+        return false;
+    if (head.starts_with(kMark))
+        head.remove_prefix(kMark.size());
+    constexpr std::string_view kDeclaration = "<?xml";
+    if (head.size() < kDeclaration.size())
+        return false;
+    return !head.starts_with(kDeclaration) || head.find("?>") != std::string_view::npos
+        || head.size() >= kReadChunk;
+}
+
 enum class SourceEncoding { Utf8, Utf16LE, Utf16BE, Latin1, Windows1252 };
 
 SourceEncoding detectEncoding(std::string_view head, std::string_view partName)
@@ -634,6 +668,8 @@ void parseStream(std::string_view partName, Reader& reader, XmlHandler& handler)
     Tokenizer tokenizer(partName, handler);
     ChunkBuffer buffer;
     bool ended = buffer.readMore(reader) == 0;
+    while (!ended && !holdsEncodingClues(buffer.unparsed()))
+        ended = buffer.readMore(reader) == 0;
     const SourceEncoding encoding = detectEncoding(buffer.unparsed(), partName);
     if (encoding != SourceEncoding::Utf8) {
         // Rare in documents: convert the whole part, then parse it at once.
@@ -669,6 +705,11 @@ void parseXml(std::string_view partName, std::string_view bytes, XmlHandler& han
 {
     BytesReader reader(bytes);
     parseStream(partName, reader, handler);
+}
+
+void parseXml(std::string_view partName, XmlByteSource& input, XmlHandler& handler)
+{
+    parseStream(partName, input, handler);
 }
 
 } // namespace lindenmoor

@@ -45,7 +45,8 @@ private:
 };
 
 // Receives the parts of an XML document as they are read. Names and texts are valid only
-// during the call. Text may come in several calls. A handler may throw to stop parsing.
+// during the call. Text may come in several calls, each of whole characters. A handler may
+// throw to stop parsing.
 class XmlHandler {
 public:
     virtual ~XmlHandler() = default;
@@ -63,5 +64,14 @@ public:
 // parser spends more time on it than inflating the package does.
 void parseXml(std::string_view partName, ZipEntryReader& input, XmlHandler& handler);
 void parseXml(std::string_view partName, std::string_view bytes, XmlHandler& handler);
+
+// Bytes of a part as they arrive, in pieces of any size.
+class XmlByteSource {
+public:
+    virtual ~XmlByteSource() = default;
+    // Up to size bytes into to; 0 at the end only.
+    virtual std::size_t read(char* to, std::size_t size) = 0;
+};
+void parseXml(std::string_view partName, XmlByteSource& input, XmlHandler& handler);
 
 } // namespace lindenmoor

@@ -57,6 +57,67 @@ std::vector<std::string> ours(std::string_view xml)
     return recorder.events;
 }
 
+// Hands the bytes out a few at a time, as a slow stream would.
+class Trickle final : public XmlByteSource {
+public:
+    Trickle(std::string_view bytes, unsigned seed)
+        : m_bytes(bytes)
+        , m_random(seed)
+    {
+    }
+    std::size_t read(char* to, std::size_t size) override
+    {
+        const std::size_t piece = std::min({size, m_bytes.size(),
+            std::size_t{1} + std::uniform_int_distribution<std::size_t>(0, 6)(m_random)});
+        m_bytes.copy(to, piece);
+        m_bytes.remove_prefix(piece);
+        return piece;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::mt19937 m_random;
+};
+
+bool isWholeUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// The events of xml read 1 to 7 bytes at a time; every text call must hold whole characters.
+std::vector<std::string> oursTrickled(std::string_view xml, unsigned seed)
+{
+    struct WholeCharacters final : XmlHandler {
+        Recorder recorder;
+        int cutCharacters = 0;
+        void startElement(const XmlName& name, const XmlAttributes& attributes) override
+        {
+            recorder.startElement(name, attributes);
+        }
+        void endElement(const XmlName& name) override { recorder.endElement(name); }
+        void characters(std::string_view text) override
+        {
+            cutCharacters += !isWholeUtf8(text);
+            recorder.characters(text);
+        }
+    } handler;
+    Trickle source(xml, seed);
+    parseXml("test.xml", source, handler);
+    handler.recorder.flushText();
+    EXPECT_EQ(handler.cutCharacters, 0);
+    return handler.recorder.events;
+}
+
 // The same events as expat gives them, for comparison.
 std::vector<std::string> expats(std::string_view xml)
 {
@@ -194,50 +255,78 @@ TEST(XmlParser, ReadsOtherEncodings)
         std::string::npos);
 }
 
+// A random document holding every kind of token: elements with and without prefixes, namespace
+// declarations, attributes in both quotes with references and line ends, self-closing tags, end
+// tags with spaces, text with references and character references, CR LF and CR, characters of
+// two, three and four bytes, CDATA, comments, processing instructions, white space.
+std::string generatedDocument(std::mt19937& random, int steps)
+{
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const char* const pieces[] = {"plain text ", "&amp;", "&lt;&gt;", "&#233;", "&#x4E2D;", "\r\n",
+        "\r", "caf\xC3\xA9 ", "<![CDATA[<cdata>\r\n]]>", "<!-- note -->", "<?pi data?>", "   ",
+        "\xE4\xB8\xAD\xE6\x96\x87", "\xF0\x9F\x98\x80", "&quot;&apos;", "&#x1F600;", "\n\t"};
+    std::string xml = pick(2) ? "\xEF\xBB\xBF" : "";
+    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w:doc xmlns:w=\"urn:w\" "
+           "xmlns=\"urn:d\">";
+    std::vector<std::string> open;
+    for (int step = 0; step < steps; ++step) {
+        const int action = pick(10);
+        if (action < 3 && open.size() < 40) {
+            const std::string name
+                = pick(2) ? "w:e" + std::to_string(pick(5)) : "e" + std::to_string(pick(3));
+            xml += "<" + name + (pick(2) ? " w:val=\"v&amp;" + std::to_string(pick(99)) + "\"" : "")
+                + (pick(4) == 0 ? " xmlns:w=\"urn:w" + std::to_string(pick(3)) + "\"" : "")
+                + (pick(3) ? " a='1'" : "")
+                + (pick(5) == 0 ? "\r\n  b = \"x\r\ny\tz&#10;\xC3\xA9\" " : "");
+            if (pick(3) == 0) {
+                xml += "/>";
+            } else {
+                xml += ">";
+                open.push_back(name);
+            }
+        } else if (action < 5 && !open.empty()) {
+            xml += "</" + open.back() + (pick(2) ? " >" : ">");
+            open.pop_back();
+        } else {
+            xml += pieces[pick(std::size(pieces))];
+        }
+    }
+    while (!open.empty()) {
+        xml += "</" + open.back() + ">";
+        open.pop_back();
+    }
+    xml += "</w:doc>\n";
+    return xml;
+}
+
 // Random documents, large enough to cross the parser's read chunks at every kind of token,
 // must give exactly the events expat gives.
 TEST(XmlParser, AgreesWithExpatOnGeneratedDocuments)
 {
     std::mt19937 random(42);
-    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    const char* const pieces[] = {"plain text ", "&amp;", "&lt;&gt;", "&#233;", "&#x4E2D;", "\r\n",
-        "\r", "caf\xC3\xA9 ", "<![CDATA[<cdata>]]>", "<!-- note -->", "<?pi data?>", "   ",
-        "\xE4\xB8\xAD\xE6\x96\x87"};
     for (int document = 0; document < 40; ++document) {
-        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w:doc xmlns:w=\"urn:w\" "
-                          "xmlns=\"urn:d\">";
-        std::vector<std::string> open;
-        const int size = 2000 + pick(6000);
-        for (int step = 0; step < size; ++step) {
-            const int action = pick(10);
-            if (action < 3 && open.size() < 40) {
-                const std::string name
-                    = pick(2) ? "w:e" + std::to_string(pick(5)) : "e" + std::to_string(pick(3));
-                xml += "<" + name
-                    + (pick(2) ? " w:val=\"v&amp;" + std::to_string(pick(99)) + "\"" : "")
-                    + (pick(4) == 0 ? " xmlns:w=\"urn:w" + std::to_string(pick(3)) + "\"" : "")
-                    + (pick(3) ? " a='1'" : "");
-                if (pick(3) == 0) {
-                    xml += "/>";
-                } else {
-                    xml += ">";
-                    open.push_back(name);
-                }
-            } else if (action < 5 && !open.empty()) {
-                xml += "</" + open.back() + " >";
-                open.pop_back();
-            } else {
-                xml += pieces[pick(std::size(pieces))];
-            }
-        }
-        while (!open.empty()) {
-            xml += "</" + open.back() + ">";
-            open.pop_back();
-        }
-        xml += "</w:doc>\n";
+        const std::string xml = generatedDocument(random, 2000 + static_cast<int>(random() % 6000));
         ASSERT_EQ(ours(xml), expats(xml))
             << "document " << document << " of " << xml.size() << " bytes";
     }
+}
+
+// The same with the bytes arriving 1 to 7 at a time, so that every kind of token, reference,
+// line end and character is cut by the end of what has arrived.
+TEST(XmlParser, AgreesWithExpatWhenTheBytesArriveAFewAtATime)
+{
+    std::mt19937 random(7);
+    for (unsigned document = 0; document < 60; ++document) {
+        const std::string xml = generatedDocument(random, 300 + static_cast<int>(random() % 600));
+        ASSERT_EQ(oursTrickled(xml, document), expats(xml)) << "document " << document << ":\n"
+                                                            << xml;
+    }
+    const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><r>\xE9t\xE9</r>";
+    EXPECT_EQ(oursTrickled(latin1, 1),
+        (std::vector<std::string>{"start |r", "text \xC3\xA9t\xC3\xA9", "end |r"}));
+    const std::string utf16 = std::string("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18);
+    EXPECT_EQ(
+        oursTrickled(utf16, 2), (std::vector<std::string>{"start |r", "text \xC3\xA9", "end |r"}));
 }
 
 } // namespace
