@@ -5,14 +5,13 @@
 
 namespace lindenmoor {
 
-namespace {
-void requireWithinLimit(std::size_t size)
+void DocumentTextBuilder::requireWithinLimit(std::size_t size) const
 {
-    if (size > limits::kMaxDocumentTextBytes)
+    if (size > m_limit)
         throw Error("The document's text is larger than the limit of "
-            + std::to_string(limits::kMaxDocumentTextBytes >> 20) + " MiB");
+            + (m_limit >= (1u << 20) ? std::to_string(m_limit >> 20) + " MiB"
+                                     : std::to_string(m_limit) + " bytes"));
 }
-} // namespace
 
 void DocumentTextBuilder::append(std::string_view characters)
 {
@@ -87,6 +86,8 @@ std::string DocumentTextBuilder::finish()
 {
     if (m_main.empty() || m_main.back() != '\r')
         m_main.push_back('\r');
+    // The notes were counted as they were read; the text counts each as often as it is used.
+    std::size_t size = m_main.size();
     for (const std::string& id : m_references) {
         const auto note = m_notes.find(id);
         if (note == m_notes.end())
@@ -96,8 +97,8 @@ std::string DocumentTextBuilder::finish()
             body.remove_prefix(1);
         if (!body.empty() && body.back() == '\r')
             body.remove_suffix(1);
-        m_size += body.size() + 1;
-        requireWithinLimit(m_size);
+        size += body.size() + 1;
+        requireWithinLimit(size);
         m_main.append(body).push_back(' ');
     }
     return std::move(m_main);

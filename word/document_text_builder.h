@@ -1,5 +1,6 @@
 #pragma once
 
+#include "word/reader_limits.h"
 #include "word/text_sink.h"
 
 #include <string>
@@ -14,6 +15,12 @@ namespace lindenmoor {
 // paragraph mark, followed by one space.
 class DocumentTextBuilder final : public TextSink {
 public:
+    // textLimit: the most bytes the text may have, and the notes held while it is read.
+    explicit DocumentTextBuilder(std::size_t textLimit = limits::kMaxDocumentTextBytes) noexcept
+        : m_limit(textLimit)
+    {
+    }
+
     void text(std::string_view utf8) override;
     void paragraphEnd() override;
     void sectionEnd() override;
@@ -28,13 +35,15 @@ public:
 
 private:
     void append(std::string_view characters);
+    void requireWithinLimit(std::size_t size) const;
 
     std::string m_main;
     std::string m_note;
     std::string m_noteId;
     bool m_inNote = false;
     bool m_afterParagraphMark = false;
-    std::size_t m_size = 0;
+    std::size_t m_limit;
+    std::size_t m_size = 0; // the main text and every note read so far
     std::vector<std::string> m_references;
     std::unordered_map<std::string, std::string> m_notes;
 };

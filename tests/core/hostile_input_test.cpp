@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lindenmoor {
@@ -175,6 +177,59 @@ TEST(HostileInput, FilesThatAreNoDocumentSaySo)
     }
 }
 
+// A named pipe would wait for a writer for ever, a device would be read for ever: what is not a
+// file is refused at once, before it is read.
+TEST(HostileInput, WhatIsNotAFileIsRefusedAtOnce)
+{
+    fixture::TemporaryFolder folder;
+    const std::string pipe = folder.file("pipe.docx");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink(pipe, folder.file("link.docx"));
+    std::filesystem::create_symlink("/dev/zero", folder.file("zero.docx"));
+    const std::pair<std::string, std::string> cases[] = {
+        {pipe, "The path is a named pipe, not a file; only files are read"},
+        {folder.file("link.docx"), "The path is a named pipe, not a file; only files are read"},
+        {"/dev/zero", "The path is a device, not a file; only files are read"},
+        {folder.file("zero.docx"), "The path is a device, not a file; only files are read"},
+    };
+    for (const auto& [path, expected] : cases) {
+        auto failure = std::async(std::launch::async, [path = path] { return readFailure(path); });
+        ASSERT_EQ(failure.wait_for(std::chrono::seconds(20)), std::future_status::ready) << path;
+        EXPECT_EQ(failure.get(), expected) << path;
+        auto lines = std::async(std::launch::async, [path = path] {
+            try {
+                readDocumentLines(path);
+                return std::string();
+            } catch (const Error& error) {
+                return std::string(error.what());
+            }
+        });
+        ASSERT_EQ(lines.wait_for(std::chrono::seconds(20)), std::future_status::ready) << path;
+        EXPECT_EQ(lines.get(), expected) << path;
+    }
+}
+
+// Signatures of pictures and programs are compared byte for byte, NULs included: text that
+// only starts with their letters ("MM/DD", "MMXXIV", "Mz", "ID3 tags") is text.
+TEST(HostileInput, TextThatStartsLikeAPictureOrProgramIsText)
+{
+    for (const std::string prefix : {"MM", "MM*", "II*", "II", "7z", "Rar!", "GIF8", "MZ", "BZh",
+             "ID3", "OggS", "fLaC", "%PDF"}) {
+        const std::string text = prefix + "/DD and more words\r\nA second line";
+        EXPECT_EQ(failureOf(text), "") << prefix;
+        EXPECT_EQ(documentTextFromBytes(text), prefix + "/DD and more words\rA second line\r")
+            << prefix;
+    }
+    EXPECT_EQ(failureOf(std::string("MM\0*\0\0\0\x08", 8)),
+        "Not a Word document: the file is a TIFF picture");
+    EXPECT_EQ(failureOf(std::string("II*\0\x08\0\0\0", 8)),
+        "Not a Word document: the file is a TIFF picture");
+    EXPECT_EQ(failureOf(std::string("GIF89a\x01\0\x01\0\0\0\0", 13)),
+        "Not a Word document: the file is a GIF picture");
+    EXPECT_EQ(failureOf("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj"),
+        "Not a Word document: the file is a PDF file");
+}
+
 TEST(HostileInput, SizesAndCountsStopAtTheirLimits)
 {
     // A file past the size limit is refused before any of it is read (the file is sparse).
@@ -193,6 +248,31 @@ TEST(HostileInput, SizesAndCountsStopAtTheirLimits)
     EXPECT_EQ(failureOf(crowded),
         "The document is damaged: the archive holds more than "
             + std::to_string(limits::kMaxZipEntries) + " entries");
+}
+
+// Each note counts against the text limit as often as the text holds it, and never twice for
+// being read and then used.
+TEST(HostileInput, TheTextLimitCountsNotesAsTheTextHoldsThem)
+{
+    const auto build = [](int references) {
+        DocumentTextBuilder builder(100);
+        builder.text(std::string(40, 'm'));
+        for (int i = 0; i < references; ++i)
+            builder.footnoteReference("1", true);
+        builder.paragraphEnd();
+        builder.beginFootnote("1");
+        builder.text(std::string(40, 'n'));
+        builder.endFootnote();
+        return builder.finish();
+    };
+    // 40 + references + 1 mark, then 41 per use of the note.
+    EXPECT_EQ(build(1).size(), 83u);
+    try {
+        build(2);
+        ADD_FAILURE() << "no limit";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "The document's text is larger than the limit of 100 bytes");
+    }
 }
 
 TEST(HostileInput, TooManyFootnotesStopAtTheirLimit)

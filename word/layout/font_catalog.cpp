@@ -137,8 +137,8 @@ const FontFace* FontCatalog::face(std::string_view family, bool bold, bool itali
     key += bold ? "|b" : "|";
     key += italic ? "i" : "";
     const std::lock_guard lock(m_mutex);
-    if (const auto found = m_byRequest.find(key); found != m_byRequest.end())
-        return found->second;
+    if (const auto found = m_faces.find(key))
+        return *found;
     const FontFace* chosen = nullptr;
     for (const std::string_view name : {metricSubstitute(family), kLastResort}) {
         const Pattern pattern = requestPattern(name, bold, italic);
@@ -148,7 +148,7 @@ const FontFace* FontCatalog::face(std::string_view family, bool bold, bool itali
     }
     if (!chosen)
         throw Error("No font is installed to lay documents out with");
-    m_byRequest.emplace(std::move(key), chosen);
+    m_faces.insert(key, chosen);
     return chosen;
 }
 
@@ -159,8 +159,8 @@ const FontFace* FontCatalog::fallback(
     key += "|U+" + std::to_string(static_cast<unsigned>(character)) + (bold ? "b" : "")
         + (italic ? "i" : "");
     const std::lock_guard lock(m_mutex);
-    if (const auto found = m_byRequest.find(key); found != m_byRequest.end())
-        return found->second;
+    if (const auto found = m_fallbacks.find(key))
+        return *found;
     // Ask for the family with the character: fontconfig then picks what a desktop would show,
     // a font of the same kind (serif or sans) that has it.
     Pattern pattern = requestPattern(metricSubstitute(family), bold, italic);
@@ -172,7 +172,7 @@ const FontFace* FontCatalog::fallback(
     const FontFace* chosen = file.empty() ? nullptr : load(file, index);
     if (chosen && !chosen->hasGlyph(character))
         chosen = nullptr;
-    m_byRequest.emplace(std::move(key), chosen);
+    m_fallbacks.insert(key, chosen);
     return chosen;
 }
 

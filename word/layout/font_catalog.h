@@ -1,5 +1,7 @@
 #pragma once
 
+#include "word/layout/lru_cache.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,7 +52,11 @@ private:
     const FontFace* load(const std::string& file, int index);
 
     std::mutex m_mutex;
-    std::unordered_map<std::string, const FontFace*> m_byRequest;
+    // What was chosen for a family, and for a character a family lacks. Bounded: a document may
+    // name any number of families, and East-Asian text holds thousands of characters.
+    LruCache<const FontFace*> m_faces{1024};
+    LruCache<const FontFace*> m_fallbacks{8192};
+    // Every face loaded, at most one per installed font file; kept for the program's life.
     std::unordered_map<std::string, std::unique_ptr<FontFace>> m_byFile;
 };
 
