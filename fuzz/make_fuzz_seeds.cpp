@@ -156,13 +156,27 @@ int main(int argc, char* argv[])
     write(out / "document", "sample.odt",
         makeZip(
             {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content}}));
-    write(out / "xml", "namespaces.xml",
-        "<?xml version=\"1.0\"?><a:r xmlns:a=\"urn:a\" xmlns=\"urn:d\"><b "
-        "a:val=\"1&amp;2\">t&lt;<![CDATA[c]]>"
-        "<!-- c --><?pi x?></b></a:r>");
-    write(out / "xml", "document.xml",
-        "<w:document "
-        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-        "<w:p><w:r><w:t xml:space=\"preserve\"> x </w:t></w:r></w:p></w:body></w:document>");
+    const std::pair<std::string, std::string> xmlSeeds[] = {
+        {"namespaces.xml",
+            "<?xml version=\"1.0\"?><a:r xmlns:a=\"urn:a\" xmlns=\"urn:d\"><b "
+            "a:val=\"1&amp;2\">t&lt;<![CDATA[c]]>"
+            "<!-- c --><?pi x?></b></a:r>"},
+        {"document.xml",
+            "<w:document "
+            "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+            "<w:p><w:r><w:t xml:space=\"preserve\"> x </w:t></w:r></w:p></w:body></w:document>"},
+        {"line-ends.xml",
+            "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>\r\n<r "
+            "a='x\r\ny&#10;'>caf\xC3\xA9\r\n"
+            "\xF0\x9F\x98\x80&#x4E2D;\r<![CDATA[a\r\nb]]></r>"},
+    };
+    for (const auto& [name, xml] : xmlSeeds) {
+        write(out / "xml", name, xml);
+        // The differential target takes two bytes that choose how the input is cut first.
+        int variant = 0;
+        for (const char* cut : {"\x01\x00", "\x02\x02", "\x03\x05"})
+            write(out / "xml_differential", std::to_string(++variant) + "-" + name,
+                std::string(cut, 2) + xml);
+    }
     return 0;
 }

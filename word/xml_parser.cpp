@@ -171,8 +171,10 @@ private:
     void emitText(std::string_view raw, std::size_t at)
     {
         if (m_frames.empty()) {
-            if (std::any_of(raw.begin(), raw.end(), [](char c) { return !isSpace(c); }))
-                fail(at,
+            const auto stray
+                = std::find_if(raw.begin(), raw.end(), [](char c) { return !isSpace(c); });
+            if (stray != raw.end())
+                fail(at + static_cast<std::size_t>(stray - raw.begin()),
                     m_rootClosed ? "text after the root element" : "text before the root element");
             return;
         }
@@ -360,7 +362,7 @@ private:
                 continue;
             const std::string_view prefix
                 = raw.name.size() > 5 ? raw.name.substr(6) : std::string_view();
-            m_bindings.push_back({std::string(prefix), std::string(valueOf(raw, i, at))});
+            m_bindings.push_back({std::string(prefix), std::string(valueOf(raw, i))});
             ++bindings;
         }
         if (bindings)
@@ -371,7 +373,7 @@ private:
             const RawAttribute& raw = m_raw[i];
             if (raw.name == "xmlns" || raw.name.starts_with("xmlns:"))
                 continue;
-            m_attributes.push_back({split(raw.name, true, at), valueOf(raw, i, at)});
+            m_attributes.push_back({split(raw.name, true, at), valueOf(raw, i)});
         }
         const XmlName element = split(name, false, at);
         const auto nameStart = static_cast<std::uint32_t>(m_names.size());
@@ -403,11 +405,12 @@ private:
             m_rootClosed = true;
     }
 
-    std::string_view valueOf(const RawAttribute& raw, std::size_t index, std::size_t at)
+    std::string_view valueOf(const RawAttribute& raw, std::size_t index)
     {
         if (raw.plain)
             return raw.value;
-        decode(raw.value, m_values[index], true, at);
+        decode(raw.value, m_values[index], true,
+            static_cast<std::size_t>(raw.value.data() - m_data.data()));
         return m_values[index];
     }
 
@@ -438,6 +441,7 @@ private:
     }
 
     // Replaces references and normalises line ends (and, in attribute values, white space).
+    // raw starts at byte at of the data, so that a failure names the byte where it is.
     void decode(std::string_view raw, std::string& out, bool attribute, std::size_t at)
     {
         out.clear();
@@ -445,10 +449,12 @@ private:
         for (std::size_t i = 0; i < raw.size();) {
             const char c = raw[i];
             if (c == '&') {
-                const std::size_t semicolon = raw.find(';', i + 1);
-                if (semicolon == std::string_view::npos || semicolon - i > 12)
-                    fail(at, "an unfinished reference");
-                appendReference(raw.substr(i + 1, semicolon - i - 1), out, at);
+                // A reference runs to its ';', before any other '&'.
+                const std::size_t semicolon = raw.find_first_of(";&", i + 1);
+                if (semicolon == std::string_view::npos || raw[semicolon] != ';'
+                    || semicolon - i > 12)
+                    fail(at + i, "an unfinished reference");
+                appendReference(raw.substr(i + 1, semicolon - i - 1), out, at + i);
                 i = semicolon + 1;
             } else if (c == '\r') {
                 out.push_back(attribute ? ' ' : '\n');
