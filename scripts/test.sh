@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Lindenmoor and runs every test headless: in the normal
-# build, then again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, then again built with AddressSanitizer and UndefinedBehaviorSanitizer, then the tests
+# that read on several threads built with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,3 +12,6 @@ ctest --preset default
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan

@@ -1,0 +1,140 @@
+// Real documents read and laid out on several threads at once, as long runs read them: the
+// texts, the lines and the reports must be those of reading one at a time. Built again with
+// ThreadSanitizer (the tsan preset), where these tests look for data races in the readers,
+// the font catalog and the read-ahead.
+
+#include "common/run_monitor.h"
+#include "tests/support/doc_fixture.h"
+#include "tests/support/docx_fixture.h"
+#include "word/document_text_provider.h"
+#include "word/document_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+namespace {
+
+using fixture::paragraph;
+using Texts = std::vector<std::string>;
+
+// Documents of every format, in several fonts and scripts (so the layout asks for fallback
+// fonts), with damaged and missing ones among them.
+class Folder {
+public:
+    Folder()
+    {
+        const char* const fonts[]
+            = {"Calibri", "Cambria", "Arial", "Times New Roman", "Courier New"};
+        const char* const words[] = {"plain words that wrap", "\xCE\xB1\xCE\xB2\xCE\xB3 greek",
+            "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97 east-asian",
+            "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D hebrew"};
+        for (int i = 0; i < 30; ++i) {
+            const std::string font = fonts[i % std::size(fonts)];
+            std::string body;
+            for (int p = 0; p < 4 + i % 5; ++p) {
+                std::string text;
+                for (int w = 0; w < 8 + (i * p) % 17; ++w)
+                    text += std::string(words[(i + p + w) % std::size(words)]) + " ";
+                body += paragraph(text);
+            }
+            fixture::Docx docx{body};
+            docx.styles = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"" + font
+                + "\" w:hAnsi=\"" + font + "\" w:eastAsia=\"" + font + "\"/><w:sz w:val=\""
+                + std::to_string(16 + 2 * (i % 6)) + "\"/></w:rPr></w:rPrDefault></w:docDefaults>";
+            add("doc" + std::to_string(i) + ".docx", fixture::makeDocx(docx));
+            if (i % 7 == 3) {
+                add("damaged" + std::to_string(i) + ".docx", "PK\x03\x04 cut short");
+                ++unreadable;
+            }
+            if (i % 9 == 4) {
+                paths.push_back(m_folder.file("missing" + std::to_string(i) + ".docx"));
+                ++unreadable;
+            }
+        }
+        fixture::Doc doc{{{u"Word 97 text\rsecond paragraph\r"}}};
+        doc.mainLength = 30;
+        add("old.doc", fixture::makeDoc(doc));
+        add("letter.rtf",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Dear reader,\\par a letter.\\par}");
+        add("notes.txt", "first line\r\nsecond line\r\n");
+    }
+
+    std::vector<std::string> paths;
+    std::ptrdiff_t unreadable = 0;
+
+private:
+    void add(const std::string& name, const std::string& bytes)
+    {
+        fixture::writeFile(m_folder.file(name), bytes);
+        paths.push_back(m_folder.file(name));
+    }
+
+    fixture::TemporaryFolder m_folder;
+};
+
+// Every text of a run (or "error: why" for a document that could not be read), in the order
+// the run took them.
+Texts takeAll(const Folder& folder, unsigned jobs, DocumentTexts::Content content)
+{
+    NativeTextProvider provider;
+    Texts taken;
+    std::string failure;
+    DocumentTexts texts(
+        folder.paths, provider, jobs,
+        [&](const std::string&, const std::string& why) { failure = why; }, content);
+    for (std::size_t i = 0; i < texts.count(); ++i) {
+        failure.clear();
+        std::string text = texts.take(i);
+        taken.push_back(failure.empty() ? std::move(text) : "error: " + failure);
+    }
+    return taken;
+}
+
+TEST(ThreadedReading, AnyNumberOfJobsGivesWhatOneAtATimeGives)
+{
+    const Folder folder;
+    for (const auto content : {DocumentTexts::Content::Text, DocumentTexts::Content::Lines}) {
+        const Texts one = takeAll(folder, 1, content);
+        ASSERT_EQ(one.size(), folder.paths.size());
+        EXPECT_EQ(std::count_if(one.begin(), one.end(),
+                      [](const std::string& text) { return text.starts_with("error: "); }),
+            folder.unreadable);
+        EXPECT_EQ(takeAll(folder, 2, content), one);
+        EXPECT_EQ(takeAll(folder, 8, content), one);
+    }
+}
+
+// A run stopped part-way leaves its workers in the middle of documents: they must finish or
+// stop cleanly, however far ahead they were.
+TEST(ThreadedReading, StoppingMidRunLeavesNothingRunning)
+{
+    const Folder folder;
+    struct StopAfter final : RunMonitor {
+        std::size_t limit;
+        std::size_t started = 0;
+        explicit StopAfter(std::size_t limit)
+            : limit(limit)
+        {
+        }
+        void documentStarting(std::size_t, std::size_t, const std::string&) override { ++started; }
+        bool cancelled() override { return started >= limit; }
+    };
+    NativeTextProvider provider;
+    for (const std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{17}}) {
+        for (const auto content : {DocumentTexts::Content::Text, DocumentTexts::Content::Lines}) {
+            StopAfter monitor(limit);
+            DocumentTexts texts(folder.paths, provider, 8, {}, content);
+            std::size_t bodies = 0;
+            EXPECT_FALSE(
+                takeEach(texts, &monitor, [&](std::size_t, const std::string&) { ++bodies; }));
+            EXPECT_EQ(bodies, limit);
+        }
+    }
+}
+
+} // namespace
+} // namespace lindenmoor
