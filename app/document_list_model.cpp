@@ -1,7 +1,7 @@
 #include "app/document_list_model.h"
 
-#include "app/qt_text.h"
 #include "documents/document_list.h"
+#include "ui/qt_text.h"
 
 namespace lindenmoor {
 

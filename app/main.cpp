@@ -1,7 +1,8 @@
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/qt_platform.h"
-#include "app/qt_text.h"
+#include "extract/workspace.h"
+#include "ui/qt_text.h"
 #include "ui/splash.h"
 #include "word/document_text_provider.h"
 
@@ -24,8 +25,10 @@ int main(int argc, char* argv[])
 
     QtPlatform platform;
     NativeTextProvider provider;
+    // What the user works on outlives every window.
+    Workspace workspace(provider);
     const std::string programFolder = toUtf8(QCoreApplication::applicationDirPath());
-    Form1 mainWindow(platform, provider, programFolder);
+    Form1 mainWindow(platform, workspace, programFolder);
     Splash splash(platform, programFolder);
     mainWindow.showSplash = [&splash] { splash.SplashShow(); };
     mainWindow.Form_Load();

@@ -1,17 +1,15 @@
 #include "app/main_window.h"
 
-#include "app/run_status.h"
-
+#include "app/add_word_files.h"
+#include "app/document_commands.h"
 #include "app/document_list_model.h"
-#include "app/qt_text.h"
+#include "app/output_commands.h"
 #include "app/results_model.h"
 #include "app/startup.h"
 #include "common/app_identity.h"
 #include "common/messages.h"
 #include "common/platform.h"
 #include "common/step_report.h"
-#include "documents/add_word_files.h"
-#include "documents/folder_commands.h"
 #include "extract/between_extraction.h"
 #include "extract/form2.h"
 #include "extract/form3.h"
@@ -23,11 +21,14 @@
 #include "ui/centring.h"
 #include "ui/colours.h"
 #include "ui/hand_cursor.h"
+#include "ui/qt_text.h"
+#include "ui/run_reports.h"
+#include "ui/run_status.h"
 #include "ui/skin_framework.h"
 #include "ui/twips.h"
 #include "ui/window_font.h"
 #include "ui/window_pointer.h"
-#include "word/document_texts.h"
+#include "ui/window_run.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,11 +72,11 @@ QTreeView* createList(QWidget* parent)
 
 } // namespace
 
-Form1::Form1(
-    Platform& platform, DocumentTextProvider& provider, std::string programFolder, QWidget* parent)
+Form1::Form1(Platform& platform, Workspace& workspace, std::string programFolder, QWidget* parent)
     : QWidget(parent)
     , m_platform(platform)
-    , m_reader(platform, provider)
+    , m_workspace(workspace)
+    , m_reader(platform, workspace.provider())
     , m_programFolder(std::move(programFolder))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -95,13 +96,6 @@ Form1::~Form1()
     ListView1->removeEventFilter(this);
     ListView1->viewport()->removeEventFilter(this);
     ListView2->viewport()->removeEventFilter(this);
-    m_form2.reset();
-    m_form3.reset();
-    // The views may still ask their models for rows while they go; the lists must outlive them.
-    delete ListView1;
-    delete ListView2;
-    delete m_documentModel;
-    delete m_resultsModel;
 }
 
 void Form1::createControls()
@@ -151,14 +145,20 @@ void Form1::createControls()
 
     ListView2->setToolTip(QString::fromUtf8(kResultsToolTip));
     // Over the last row of command buttons, which take no clicks while a run goes on.
-    m_runStatus = place(new RunStatus(
-                            m_platform, [this] { return m_closing; }, this),
-        "RunStatus", {120, 5870, 7800, 405}, twips);
+    m_runStatus
+        = place(new RunStatus(m_platform, this), "RunStatus", {120, 5870, 7800, 405}, twips);
     m_runStatus->hide();
-    m_documentModel = new DocumentListModel(m_documents, this);
+    m_documentModel = new DocumentListModel(m_workspace.documents(), this);
     ListView1->setModel(m_documentModel);
-    m_resultsModel = new ResultsModel(m_results, this);
+    m_resultsModel = new ResultsModel(m_workspace.results(), this);
     ListView2->setModel(m_resultsModel);
+    // The options a run takes are the workspace's, kept as the user ticks them.
+    Check14->setChecked(m_workspace.options().showSourceFilename);
+    Check1->setChecked(m_workspace.options().keepDuplicates);
+    connect(Check14, &QCheckBox::toggled, this,
+        [this](bool on) { m_workspace.options().showSourceFilename = on; });
+    connect(Check1, &QCheckBox::toggled, this,
+        [this](bool on) { m_workspace.options().keepDuplicates = on; });
 }
 
 void Form1::connectHandlers()
@@ -256,11 +256,6 @@ void Form1::Form_Load()
     startupStep("reader check", [&] { m_reader.CheckWordInstalled(); });
 }
 
-ResultOptions Form1::resultOptions() const
-{
-    return {Check14->isChecked(), Check1->isChecked()};
-}
-
 StepReport Form1::errorReport(std::string_view handler)
 {
     return StepReport(procedureName("Form1", handler), reportThrough(m_platform));
@@ -277,7 +272,7 @@ std::optional<std::size_t> Form1::selectedRow(const QTreeView& list)
 void Form1::PushButton1_Click()
 {
     StepReport report = errorReport("PushButton1_Click");
-    addWordFiles(m_platform, m_documents, report);
+    addWordFiles(m_platform, m_workspace.documents(), report);
 }
 
 void Form1::PushButton7_Click()
@@ -295,26 +290,34 @@ void Form1::PushButton8_Click()
     runLines(LineFilter::NotContaining, "PushButton8_Click", Text2->text());
 }
 
+bool Form1::readyToRun(StepReport& report, int noFilesLine, int askLine)
+{
+    if (m_workspace.documents().count() == 0) {
+        report.step(noFilesLine, [&] { showMessage(m_platform, "No files added."); });
+        return false;
+    }
+    bool cancelled = false;
+    report.step(askLine, [&] { cancelled = m_reader.AskCancelForRunningWord(); });
+    return !cancelled;
+}
+
 void Form1::runLines(LineFilter filter, std::string_view handler, const QString& searchText)
 {
+    // The steps of the three commands that say something: "No files added." and "Done."
+    // ("not containing" ends silently).
+    const auto [noFilesLine, doneLine] = filter == LineFilter::All ? std::pair{140, 138}
+        : filter == LineFilter::Containing                         ? std::pair{138, 136}
+                                                                   : std::pair{136, 0};
     StepReport report = errorReport(handler);
     BusyCursor busy(*m_pointer);
-    const RunningCommand running(*this);
-    const LineCommandRun run{m_platform, m_reader, m_documents, m_results, resultOptions(),
-        DocumentTexts::hardwareJobs(), m_runStatus};
-    runLineCommand(filter, toUtf8(searchText), run, report);
-}
-
-Form1::RunningCommand::RunningCommand(Form1& form)
-    : m_form(form)
-{
-    m_form.m_running = true;
-    m_form.m_runStatus->begin();
-}
-
-Form1::RunningCommand::~RunningCommand()
-{
-    m_form.m_running = false;
+    if (!readyToRun(report, noFilesLine, 104))
+        return;
+    WindowRun observer(*m_runStatus, report, [this] { return m_closing; });
+    const RunOutcome outcome
+        = lindenmoor::runLines(m_workspace, filter, toUtf8(searchText), observer);
+    tellRunEnd(m_platform, outcome, readerReportPlace(), observer.cancelledByUser());
+    if (outcome.end == RunEnd::Completed && doneLine)
+        report.step(doneLine, [&] { showMessage(m_platform, "Done."); });
 }
 
 void Form1::refuse()
@@ -324,7 +327,7 @@ void Form1::refuse()
 
 FolderRun Form1::folderRun(std::optional<BusyCursor>& busy)
 {
-    return {m_platform, m_documents, [this] { m_platform.processEvents(); },
+    return {m_platform, m_workspace.documents(), [this] { m_platform.processEvents(); },
         [this, &busy](bool on) {
             if (on)
                 busy.emplace(*m_pointer);
@@ -371,10 +374,18 @@ void Form1::PushButton12_Click()
 {
     StepReport report = errorReport("PushButton12_Click");
     BusyCursor busy(*m_pointer);
-    const RunningCommand running(*this);
-    const LineNumberRun run{m_platform, m_reader, m_documents, m_results, resultOptions(),
-        toUtf8(Text5->text()), DocumentTexts::hardwareJobs(), m_runStatus};
-    runLineNumberCommand(run, report);
+    if (!readyToRun(report, 182, 106))
+        return;
+    WindowRun observer(*m_runStatus, report, [this] { return m_closing; });
+    // The list is taken once, so that editing it during a long run cannot mix two lists.
+    const RunOutcome outcome = runLineNumbers(m_workspace, toUtf8(Text5->text()), observer);
+    if (outcome.end == RunEnd::BadNumberList) {
+        report.fail(128, outcome.problem);
+        return;
+    }
+    tellRunEnd(m_platform, outcome, {report.procedure(), 120}, observer.cancelledByUser());
+    if (outcome.end == RunEnd::Completed)
+        report.step(180, [&] { showMessage(m_platform, "Done."); });
 }
 
 void Form1::PushButton11_Click()
@@ -388,7 +399,7 @@ void Form1::PushButton3_Click()
     StepReport report = errorReport("PushButton3_Click");
     report.step(100, [&] {
         if (!m_form2)
-            m_form2 = std::make_unique<Form2>(*this);
+            m_form2 = std::make_unique<Form2>(m_platform, m_workspace, *this, m_programFolder);
         m_form2->showModal();
     });
 }
@@ -404,7 +415,7 @@ void Form1::PushButton17_Click()
     StepReport report = errorReport("PushButton17_Click");
     report.step(100, [&] {
         if (!m_form3)
-            m_form3 = std::make_unique<Form3>(*this);
+            m_form3 = std::make_unique<Form3>(m_platform, m_workspace, *this, m_programFolder);
         m_form3->showModal();
     });
 }
@@ -415,9 +426,9 @@ void Form1::PushButton18_Click()
     report.step(100, [&] { showMessage(m_platform, textSetsHelpText()); });
 }
 
-void Form1::setResultsCaption(const QString& caption)
+void Form1::setResultsCaption(const std::string& caption)
 {
-    m_resultsModel->setHeaderText(caption);
+    m_resultsModel->setHeaderText(toQString(caption));
 }
 
 QString Form1::resultsCaption() const
@@ -425,9 +436,9 @@ QString Form1::resultsCaption() const
     return m_resultsModel->headerText();
 }
 
-void Form1::setResultsEnabled(bool enabled)
+void Form1::setMainPointerNormal()
 {
-    ListView2->setEnabled(enabled);
+    m_pointer->set(MousePointer::Default);
 }
 
 void Form1::PushButton6_Click()
@@ -448,43 +459,44 @@ void Form1::PushButton13_Click()
 void Form1::runOutput(
     std::string_view handler, void (*command)(const OutputRun& run, StepReport& report))
 {
+    // A save started from another save's yield goes on to the file channel, which refuses it
+    // with a report; while anything else runs, the saves are refused like every command.
+    if (m_workspace.busy() && !m_workspace.fileChannel().busy()) {
+        refuse();
+        return;
+    }
     StepReport report = errorReport(handler);
-    const ResultsColumns results(m_results);
+    const ResultsColumns results(m_workspace.results());
     std::optional<BusyCursor> busy;
-    const OutputRun run{m_platform, results, m_fileChannel, [this] { m_platform.processEvents(); },
+    const OutputRun run{m_platform, results, m_workspace.fileChannel(),
+        [this] { m_platform.processEvents(); },
         [&](bool on) {
             if (on)
                 busy.emplace(*m_pointer);
             else
                 busy.reset();
         }};
-    // The saves stay open to a second save from a yield: the file channel refuses it with a
-    // report. Everything else is refused while this runs.
-    const bool outer = !m_running;
-    if (outer)
-        m_running = true;
+    const Workspace::Run running(m_workspace);
     command(run, report);
-    if (outer)
-        m_running = false;
 }
 
 void Form1::PushButton16_Click()
 {
     StepReport report = errorReport("PushButton16_Click");
-    report.step(100, [&] { m_documents.clear(); });
+    report.step(100, [&] { m_workspace.documents().clear(); });
 }
 
 void Form1::PushButton9_Click()
 {
     StepReport report = errorReport("PushButton9_Click");
-    report.step(100, [&] { m_results.clear(); });
+    report.step(100, [&] { m_workspace.results().clear(); });
 }
 
 // The removal gestures never report: with nothing selected they do nothing.
 void Form1::ListView1_DblClick()
 {
     if (const auto row = selectedRow(*ListView1))
-        m_documents.remove(*row);
+        m_workspace.documents().remove(*row);
 }
 
 void Form1::ListView1_KeyDown(int key)
@@ -496,7 +508,7 @@ void Form1::ListView1_KeyDown(int key)
 void Form1::ListView2_DblClick()
 {
     if (const auto row = selectedRow(*ListView2))
-        m_results.remove(*row);
+        m_workspace.results().remove(*row);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

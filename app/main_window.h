@@ -1,10 +1,8 @@
 #pragma once
 
-#include "documents/document_list.h"
 #include "extract/line_extraction.h"
-#include "results/add_result.h"
-#include "results/result_output.h"
-#include "results/results_list.h"
+#include "extract/main_window_link.h"
+#include "extract/workspace.h"
 #include "word/word_reader.h"
 
 #include <QWidget>
@@ -24,7 +22,6 @@ class QTreeView;
 namespace lindenmoor {
 
 class DocumentListModel;
-class DocumentTextProvider;
 class Form2;
 class Form3;
 class Platform;
@@ -35,15 +32,17 @@ class StepReport;
 class BusyCursor;
 class WindowPointer;
 struct FolderRun;
+struct OutputRun;
 
 // The main window: the document list and its commands on the left, the results list, its
-// options and its output commands on the right. It owns both lists. Closing it ends the program.
-class Form1 : public QWidget {
+// options and its output commands on the right, over the workspace's lists. Closing it ends
+// the program.
+class Form1 : public QWidget, public MainWindowLink {
     Q_OBJECT
 public:
-    // provider gives the text of documents; programFolder holds the executable and the
-    // program's own files beside it.
-    Form1(Platform& platform, DocumentTextProvider& provider, std::string programFolder,
+    // workspace outlives the window; programFolder holds the executable and the program's own
+    // files beside it.
+    Form1(Platform& platform, Workspace& workspace, std::string programFolder,
         QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -59,27 +58,23 @@ public:
     // The skin component; the program's own unless a test puts another in.
     std::unique_ptr<SkinFramework> SkinFramework1;
 
-    DocumentList& documents() noexcept { return m_documents; }
-    ResultsList& results() noexcept { return m_results; }
-    WordReader& reader() noexcept { return m_reader; }
+    Workspace& workspace() noexcept { return m_workspace; }
+    DocumentList& documents() noexcept { return m_workspace.documents(); }
+    ResultsList& results() noexcept { return m_workspace.results(); }
     Platform& platform() noexcept { return m_platform; }
     const std::string& programFolder() const noexcept { return m_programFolder; }
 
-    // The results list's column header, which the secondary windows use while they run.
-    void setResultsCaption(const QString& caption);
+    // What the secondary windows' runs show here.
+    void setResultsCaption(const std::string& caption) override;
     QString resultsCaption() const;
-    // Whether the results list takes input.
-    void setResultsEnabled(bool enabled);
+    void setMainPointerNormal() override;
 
     // The secondary windows, made the first time they are shown; null before.
     Form2* form2() const noexcept { return m_form2.get(); }
     Form3* form3() const noexcept { return m_form3.get(); }
 
-    // The options as Check14 and Check1 stand now.
-    ResultOptions resultOptions() const;
-
     // Yes once the window has begun to close; the other windows read it.
-    bool closing() const noexcept { return m_closing; }
+    bool closing() const noexcept override { return m_closing; }
     WindowPointer& pointer() noexcept { return *m_pointer; }
 
     // Controls, named as the layout names them.
@@ -120,7 +115,7 @@ public:
     void PushButton8_Click();
     // The status area of long runs, with its Cancel button.
     RunStatus* runStatus() const noexcept { return m_runStatus; }
-    bool commandRunning() const noexcept { return m_running; }
+    bool commandRunning() const noexcept { return m_workspace.busy(); }
 
     // "Add All Word File(s) In Folder", "Load Sample/Example Files"
     void PushButton4_Click();
@@ -163,21 +158,16 @@ private:
     void connectHandlers();
     StepReport errorReport(std::string_view handler);
     void runLines(LineFilter filter, std::string_view handler, const QString& searchText);
+    // Whether a main-window run over the documents may start: there are documents (else the
+    // message at noFilesLine) and the user does not rather close a running word processor.
+    bool readyToRun(StepReport& report, int noFilesLine, int askLine);
     FolderRun folderRun(std::optional<BusyCursor>& busy);
-    // Marks a long run from start to end; other commands are refused meanwhile.
-    class RunningCommand {
-    public:
-        explicit RunningCommand(Form1& form);
-        ~RunningCommand();
-
-    private:
-        Form1& m_form;
-    };
-    // A button handler that does nothing (but beep) while a command runs.
+    // A button handler that does nothing (but beep) while a command runs, here or in another
+    // window.
     template <class Handler> auto refusedWhileRunning(Handler handler)
     {
         return [this, handler] {
-            if (m_running) {
+            if (m_workspace.busy()) {
                 refuse();
                 return;
             }
@@ -191,18 +181,15 @@ private:
     static std::optional<std::size_t> selectedRow(const QTreeView& list);
 
     Platform& m_platform;
+    Workspace& m_workspace;
     WordReader m_reader;
     std::string m_programFolder;
-    DocumentList m_documents;
-    ResultsList m_results;
     DocumentListModel* m_documentModel = nullptr;
     ResultsModel* m_resultsModel = nullptr;
     WindowPointer* m_pointer = nullptr;
     bool m_closing = false;
-    FileChannel m_fileChannel;
-    bool m_running = false; // a command runs and lets window events in meanwhile
     RunStatus* m_runStatus = nullptr;
-    std::unique_ptr<Form2> m_form2; // after the lists: they go before them
+    std::unique_ptr<Form2> m_form2;
     std::unique_ptr<Form3> m_form3;
 };
 

@@ -1,7 +1,7 @@
 #include "app/results_model.h"
 
-#include "app/qt_text.h"
 #include "results/results_list.h"
+#include "ui/qt_text.h"
 
 namespace lindenmoor {
 

@@ -5,12 +5,15 @@
 
 #include "app/document_list_model.h"
 #include "bench/bench_util.h"
+#include "common/run_observer.h"
 #include "documents/document_list.h"
 #include "documents/folder_commands.h"
 #include "tests/support/fake_platform.h"
 
 #include <QApplication>
 #include <QTreeView>
+
+#include <functional>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,15 +71,18 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         auto last = std::chrono::steady_clock::now();
         double longestGap = 0;
-        const FolderRun folderRun{platform, documents, [&] {
-                                      QApplication::processEvents();
-                                      const auto now = std::chrono::steady_clock::now();
-                                      longestGap = std::max(longestGap,
-                                          std::chrono::duration<double>(now - last).count());
-                                      last = now;
-                                  }};
-        scans.push_back(
-            bench::secondsOf([&] { addFolderTree(folderRun, root.string(), "*.do*"); }));
+        struct Repainting final : RunObserver {
+            std::function<void()> repaint;
+            void yield() override { repaint(); }
+        } observer;
+        observer.repaint = [&] {
+            QApplication::processEvents();
+            const auto now = std::chrono::steady_clock::now();
+            longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+            last = now;
+        };
+        scans.push_back(bench::secondsOf(
+            [&] { addFolderTree(documents, root.string(), {"*.do*"}, observer); }));
         QApplication::processEvents();
         gaps.push_back(longestGap);
         added = documents.count();

@@ -2,8 +2,9 @@
 // the results list with the obvious peer: a vector of strings beside a hash set of them.
 
 #include "bench/bench_util.h"
-#include "results/add_result.h"
+#include "common/run_observer.h"
 #include "results/results_list.h"
+#include "results/run_results.h"
 
 #include <cstdlib>
 #include <unordered_set>
@@ -23,9 +24,12 @@ int main(int argc, char* argv[])
         {
             const std::size_t before = heapInUse();
             ResultsList results;
+            RunObserver observer;
+            RunResults run(results, ResultOptions{}, observer);
+            run.beginDocument(0, "/docs/a.docx");
             ours.push_back(secondsOf([&] {
                 for (const std::string& text : texts)
-                    addResult(results, ResultOptions{}, kBetweenResults, "/docs/a.docx", text);
+                    run.add(kBetweenResults, text);
             }));
             added = results.count();
             ourBytes = heapInUse() - before;

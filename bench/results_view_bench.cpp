@@ -4,7 +4,9 @@
 
 #include "app/main_window.h"
 #include "bench/bench_util.h"
-#include "results/add_result.h"
+#include "common/run_observer.h"
+#include "extract/workspace.h"
+#include "results/run_results.h"
 #include "tests/support/fake_platform.h"
 #include "word/document_text_provider.h"
 
@@ -51,25 +53,30 @@ int main(int argc, char* argv[])
 
     FakePlatform platform;
     NativeTextProvider provider;
-    Form1 big(platform, provider, ".");
+    Workspace bigWorkspace(provider);
+    Form1 big(platform, bigWorkspace, ".");
     big.Form_Load();
     big.show();
     std::vector<double> adds;
     for (int run = 0; run < 3; ++run) {
         big.results().clear();
         adds.push_back(secondsOf([&] {
+            RunObserver observer;
+            RunResults results(big.results(), ResultOptions{}, observer);
+            results.beginDocument(0, "/docs/a.docx");
             for (const std::string& text : texts)
-                addResult(big.results(), ResultOptions{}, kBetweenResults, "/docs/a.docx", text);
+                results.add(kBetweenResults, text);
             QCoreApplication::processEvents(); // the view takes the new rows
         }));
     }
     const ScrollTimes bigScroll = scrollAround(*big.ListView2, 300);
 
-    Form1 small(platform, provider, ".");
+    Workspace smallWorkspace(provider);
+    Form1 small(platform, smallWorkspace, ".");
     small.Form_Load();
     small.show();
     for (std::size_t i = 0; i < 1000; ++i)
-        addResult(small.results(), ResultOptions{}, kMainWindowResults, "", texts[i]);
+        small.results().append(texts[i]);
     QCoreApplication::processEvents();
     const ScrollTimes smallScroll = scrollAround(*small.ListView2, 300);
 

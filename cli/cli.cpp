@@ -2,23 +2,19 @@
 
 #include "cli/cli_arguments.h"
 #include "common/file_exists.h"
-#include "common/path.h"
+#include "common/run_observer.h"
 #include "common/step_report.h"
-#include "common/text.h"
-#include "documents/folder_scan.h"
+#include "documents/folder_commands.h"
 #include "extract/between_extraction.h"
-#include "extract/extraction_host.h"
-#include "extract/line_extraction.h"
+#include "extract/line_command.h"
 #include "extract/line_numbers.h"
 #include "extract/text_sets.h"
+#include "extract/workspace.h"
 #include "results/column_list.h"
 #include "results/result_output.h"
 #include "results/result_target.h"
-#include "results/results_list.h"
 #include "word/document_text_provider.h"
-#include "word/document_texts.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <unordered_set>
@@ -84,35 +80,66 @@ Exit status: 0 when every document was read, 1 when some could not be (each is
 named on standard error), 2 for a usage error.
 )";
 
-// Writes results as they come, one per line. Remembers them only for a command whose
-// duplicate test needs them.
-class OutputResults final : public ResultTarget {
+// Where a command line run's results go when they are written as they come: nowhere but the
+// output, remembered only for a command whose duplicate test needs them.
+class StreamedResults final : public ResultTarget {
 public:
-    OutputResults(std::ostream& out, bool remember)
-        : m_out(out)
-        , m_remember(remember)
+    explicit StreamedResults(bool remember)
+        : m_remember(remember)
     {
     }
-
     bool isListed(std::string_view text) const override
     {
         return m_seen.contains(std::string(text));
     }
-
-    ~OutputResults() override { flush(); }
-
     void append(std::string_view text) override
     {
+        if (m_remember)
+            m_seen.emplace(text);
+    }
+
+private:
+    bool m_remember;
+    std::unordered_set<std::string> m_seen;
+};
+
+// What the command line makes of a run: each result on a line of standard output (when
+// results are not saved to files), and each document that could not be read, and each
+// failed step, as a line on standard error.
+class CliObserver final : public RunObserver {
+public:
+    CliObserver(std::ostream& out, std::ostream& err, bool printResults)
+        : m_out(out)
+        , m_err(err)
+        , m_printResults(printResults)
+    {
+    }
+    ~CliObserver() override { flush(); }
+
+    void resultAdded(const AddedResult& result) override
+    {
+        if (!m_printResults)
+            return;
         const std::size_t start = m_pending.size();
-        m_pending.append(text);
+        m_pending.append(result.entry);
         for (std::size_t cr = m_pending.find('\r', start); cr != std::string::npos;
              cr = m_pending.find('\r', cr + 1))
             m_pending[cr] = ' ';
         m_pending.push_back('\n');
         if (m_pending.size() >= kFlushBytes)
             flush();
-        if (m_remember)
-            m_seen.emplace(text);
+    }
+    void documentUnreadable(
+        std::size_t, const std::string& path, const std::string& reason) override
+    {
+        flush(); // the results before it come first
+        m_err << "lindenmoor-cli: " << path << ": " << reason << '\n';
+    }
+    void stepFailed(int, const std::string& what) override
+    {
+        flush();
+        m_failed = true;
+        m_err << "lindenmoor-cli: " << what << '\n';
     }
 
     void flush()
@@ -120,49 +147,33 @@ public:
         m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
         m_pending.clear();
     }
+    bool failed() const noexcept { return m_failed; }
 
 private:
     static constexpr std::size_t kFlushBytes = 64 * 1024;
 
     std::ostream& m_out;
+    std::ostream& m_err;
+    bool m_printResults;
     std::string m_pending;
-    bool m_remember;
-    std::unordered_set<std::string> m_seen;
+    bool m_failed = false;
 };
 
-std::vector<std::string> documentPaths(const CliArguments& arguments, std::ostream& err)
+bool isFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(
+        std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+}
+
+std::vector<std::string> filePatterns(const CliArguments& arguments)
 {
     std::vector<std::string> patterns;
     for (const std::string& extension : arguments.extensions)
         patterns.push_back("*." + extension);
     if (patterns.empty())
         patterns.push_back("*.do*");
-
-    std::vector<std::string> paths;
-    for (const std::string& path : arguments.paths) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(
-                std::filesystem::path(std::u8string(path.begin(), path.end())), error)) {
-            paths.push_back(path);
-            continue;
-        }
-        const FolderScan scan = scanFolders(path);
-        for (const std::string& folder : scan.unreadable)
-            err << "lindenmoor-cli: " << folder
-                << ": the folder could not be read and was skipped\n";
-        for (const std::string& folder : scan.folders) {
-            std::vector<std::string> names;
-            for (const std::string& pattern : patterns)
-                for (std::string& name : listFolderFiles(folder, pattern))
-                    names.push_back(std::move(name));
-            std::sort(names.begin(), names.end());
-            names.erase(std::unique(names.begin(), names.end()), names.end());
-            for (const std::string& name : names)
-                if (!name.starts_with('~'))
-                    paths.push_back(joinPath(folder, name));
-        }
-    }
-    return paths;
+    return patterns;
 }
 
 LineFilter lineFilterOf(const std::string& command)
@@ -174,199 +185,97 @@ LineFilter lineFilterOf(const std::string& command)
     return LineFilter::All;
 }
 
-const char* handlerOf(LineFilter filter)
+// "text": the one document's text exactly as read.
+int writeDocumentText(const std::string& path, std::ostream& out, std::ostream& err)
 {
-    switch (filter) {
-    case LineFilter::All:
-        return "PushButton7_Click";
-    case LineFilter::Containing:
-        return "PushButton5_Click";
-    case LineFilter::NotContaining:
-        return "PushButton8_Click";
+    if (isFolder(path)) {
+        err << "lindenmoor-cli: " << path << " is a folder; text takes exactly one file\n";
+        return 2;
     }
-    return "";
+    NativeTextProvider provider;
+    try {
+        const std::string text = provider.documentText(path);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        return 0;
+    } catch (const std::exception& error) {
+        err << "lindenmoor-cli: " << path << ": " << describeError(error) << '\n';
+        return 1;
+    }
 }
 
-class Session {
-public:
-    Session(std::ostream& out, std::ostream& err)
-        : m_out(out)
-        , m_err(err)
-    {
-    }
+RunOutcome runCommand(Workspace& workspace, const CliArguments& arguments, RunObserver& observer)
+{
+    const std::string& command = arguments.command;
+    if (command == "between")
+        return runBetween(workspace, arguments.texts[0], arguments.texts[1], observer);
+    if (command == "sets")
+        return runTextSets(workspace, arguments.sets,
+            arguments.paragraphs ? SetElements::Paragraphs : SetElements::Lines, observer);
+    if (command == "numbers")
+        return runLineNumbers(workspace, arguments.texts[0], observer);
+    if (command == "layout")
+        return runLaidOutLines(workspace, observer);
+    return runLines(workspace, lineFilterOf(command),
+        arguments.texts.empty() ? std::string_view() : arguments.texts.front(), observer);
+}
 
-    int run(const CliArguments& arguments)
-    {
-        for (const std::string* file : {&arguments.textFile, &arguments.commaFile})
-            if (!file->empty() && !arguments.force && fileExists(*file)) {
-                m_err << "lindenmoor-cli: " << *file << " exists; add --force to replace it\n";
-                return 1;
-            }
-        m_collect = !arguments.textFile.empty() || !arguments.commaFile.empty();
-        const std::vector<std::string> paths = documentPaths(arguments, m_err);
-        if (paths.empty()) {
-            m_err << "lindenmoor-cli: No files added.\n";
+// Saves the results the run kept to the files asked for, as the windows save them.
+void saveFiles(Workspace& workspace, const CliArguments& arguments, CliObserver& observer)
+{
+    const ResultsColumns results(workspace.results());
+    if (!arguments.textFile.empty())
+        saveTextFile(results, arguments.textFile, workspace.fileChannel(), observer);
+    if (!arguments.commaFile.empty()) {
+        try {
+            saveCommaDelimited(results, arguments.commaFile, workspace.fileChannel(), observer);
+        } catch (const std::exception& error) {
+            observer.stepFailed(0, describeError(error));
+        }
+    }
+}
+
+int run(const CliArguments& arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.command == "text")
+        return writeDocumentText(arguments.paths.front(), out, err);
+    for (const std::string* file : {&arguments.textFile, &arguments.commaFile})
+        if (!file->empty() && !arguments.force && fileExists(*file)) {
+            err << "lindenmoor-cli: " << *file << " exists; add --force to replace it\n";
             return 1;
         }
-        const unsigned jobs = arguments.jobs ? arguments.jobs : DocumentTexts::hardwareJobs();
-        const bool laidOut = arguments.command == "numbers" || arguments.command == "layout";
-        DocumentTexts texts(
-            paths, m_provider, arguments.command == "text" ? 1 : jobs,
-            [this](const std::string& path, const std::string& description) {
-                unreadable(path, description);
-            },
-            laidOut ? DocumentTexts::Content::Lines : DocumentTexts::Content::Text);
-        if (arguments.command == "text") {
-            const std::string text = texts.take(0);
-            m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        } else if (arguments.command == "between") {
-            extractBetweenAll(texts, arguments);
-        } else if (arguments.command == "sets") {
-            extractSetsAll(texts, arguments);
-        } else if (laidOut) {
-            extractLaidOutLines(texts, arguments);
-        } else {
-            extractAll(texts, arguments);
-        }
-        m_out.flush();
-        if (m_collect)
-            writeFiles(arguments);
-        return m_failed ? 1 : 0;
-    }
 
-private:
-    // Gives body the place results go: standard output as they come, or the list the
-    // files are written from at the end.
-    template <class Body> void withResults(bool remember, Body body)
-    {
-        if (m_collect) {
-            body(static_cast<ResultTarget&>(m_collected));
-            return;
-        }
-        OutputResults results(m_out, remember);
-        body(static_cast<ResultTarget&>(results));
-    }
+    NativeTextProvider provider;
+    Workspace workspace(provider, arguments.jobs);
+    workspace.options()
+        = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
+    const bool toFiles = !arguments.textFile.empty() || !arguments.commaFile.empty();
+    StreamedResults streamed(!arguments.keepDuplicates);
+    if (!toFiles)
+        workspace.setResultTarget(&streamed);
+    CliObserver observer(out, err, !toFiles);
 
-    void writeFiles(const CliArguments& arguments)
-    {
-        if (!arguments.textFile.empty()) {
-            std::string text;
-            for (std::size_t i = 0; i < m_collected.count(); ++i)
-                appendTextFileLine(m_collected.text(i), text);
-            writeEncodedFile(arguments.textFile, text);
-        }
-        if (!arguments.commaFile.empty()) {
-            std::string text;
-            appendCommaDelimited(ResultsColumns(m_collected), text);
-            writeEncodedFile(arguments.commaFile, text);
-        }
-    }
+    const FolderOutcome added
+        = addPaths(workspace.documents(), arguments.paths, filePatterns(arguments), observer);
+    for (const std::string& folder : added.unreadable)
+        err << "lindenmoor-cli: " << folder << ": the folder could not be read and was skipped\n";
 
-    StepReport reportFor(const char* window, const char* handler)
-    {
-        return StepReport(procedureName(window, handler), [this](const StepFailure& failure) {
-            m_failed = true;
-            m_err << "lindenmoor-cli: " << failure.what << " (" << failure.procedure << ", line "
-                  << failure.line << ")\n";
-        });
+    const RunOutcome outcome = runCommand(workspace, arguments, observer);
+    observer.flush();
+    switch (outcome.end) {
+    case RunEnd::NoDocuments:
+        err << "lindenmoor-cli: No files added.\n";
+        return 1;
+    case RunEnd::BadNumberList:
+        err << "lindenmoor-cli: " << outcome.problem << '\n';
+        return 2;
+    default:
+        break;
     }
-
-    static ResultOptions optionsOf(const CliArguments& arguments)
-    {
-        return {
-            .showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
-    }
-
-    void extractBetweenAll(DocumentTexts& texts, const CliArguments& arguments)
-    {
-        StepReport report = reportFor("Form2", "PushButton4_Click");
-        withResults(!arguments.keepDuplicates, [&](ResultTarget& results) {
-            for (std::size_t i = 0; i < texts.count(); ++i) {
-                const std::string text = texts.take(i);
-                extractBetween(text, arguments.texts[0], arguments.texts[1], texts.path(i),
-                    optionsOf(arguments), results, report);
-            }
-        });
-    }
-
-    void extractSetsAll(DocumentTexts& texts, const CliArguments& arguments)
-    {
-        StepReport report = reportFor("Form3", "PushButton4_Click");
-        std::vector<std::string> loweredSets;
-        for (const std::string& set : arguments.sets)
-            loweredSets.push_back(lowerCase(set));
-        ExtractionHost host; // no windows to tell
-        const SetElements kind
-            = arguments.paragraphs ? SetElements::Paragraphs : SetElements::Lines;
-        withResults(!arguments.keepDuplicates, [&](ResultTarget& results) {
-            for (std::size_t i = 0; i < texts.count(); ++i) {
-                const std::string text = texts.take(i);
-                extractTextSets(text, kind, loweredSets, texts.path(i), optionsOf(arguments),
-                    results, report, host);
-            }
-        });
-    }
-
-    void extractAll(DocumentTexts& texts, const CliArguments& arguments)
-    {
-        const LineFilter filter = lineFilterOf(arguments.command);
-        const LineQuery query(filter, arguments.texts.empty() ? "" : arguments.texts.front());
-        const ResultOptions options{.showSourceFilename = arguments.showSource};
-        StepReport report = reportFor("Form1", handlerOf(filter));
-        withResults(false, [&](ResultTarget& results) {
-            for (std::size_t i = 0; i < texts.count(); ++i) {
-                const std::string text = texts.take(i);
-                extractLines(text, query, texts.path(i), options, results, report);
-            }
-        });
-    }
-
-    void extractLaidOutLines(DocumentTexts& texts, const CliArguments& arguments)
-    {
-        const ResultOptions options{.showSourceFilename = arguments.showSource};
-        StepReport report = reportFor("Form1", "PushButton12_Click");
-        withResults(false, [&](ResultTarget& results) {
-            extractLaidOutLines(texts, arguments, options, results, report);
-        });
-    }
-
-    void extractLaidOutLines(DocumentTexts& texts, const CliArguments& arguments,
-        const ResultOptions& options, ResultTarget& results, StepReport& report)
-    {
-        for (std::size_t i = 0; i < texts.count(); ++i) {
-            const std::size_t unreadableBefore = m_unreadable;
-            const std::string lines = texts.take(i);
-            if (m_unreadable > unreadableBefore)
-                continue;
-            if (arguments.command == "numbers") {
-                extractLinesByNumber(
-                    lines, arguments.texts[0], texts.path(i), options, results, report);
-                continue;
-            }
-            for (std::size_t start = 0; start < lines.size();) {
-                const std::size_t end = lines.find('\n', start);
-                addResult(results, options, kMainWindowResults, texts.path(i),
-                    std::string_view(lines).substr(start, end - start));
-                start = end + 1;
-            }
-        }
-    }
-
-    void unreadable(const std::string& path, const std::string& description)
-    {
-        ++m_unreadable;
-        m_failed = true;
-        m_err << "lindenmoor-cli: " << path << ": " << description << '\n';
-    }
-
-    std::ostream& m_out;
-    std::ostream& m_err;
-    NativeTextProvider m_provider;
-    bool m_failed = false;
-    std::size_t m_unreadable = 0;
-    bool m_collect = false;
-    ResultsList m_collected;
-};
+    if (toFiles)
+        saveFiles(workspace, arguments, observer);
+    out.flush();
+    return outcome.failures.empty() && !observer.failed() ? 0 : 1;
+}
 
 } // namespace
 
@@ -384,8 +293,7 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         return 0;
     }
     try {
-        Session session(out, err);
-        return session.run(parsed);
+        return run(parsed, out, err);
     } catch (const std::exception& error) {
         err << "lindenmoor-cli: " << describeError(error) << '\n';
         return 1;

@@ -55,6 +55,9 @@ public:
         return false;
     }
 
+    // Reports a step that failed elsewhere (a command the handler ran), as step() would.
+    void fail(int line, std::string_view what) noexcept { report(line, what); }
+
     const std::string& procedure() const noexcept { return m_procedure; }
     int failures() const noexcept { return m_failures; }
 

@@ -1,20 +1,17 @@
 #include "documents/folder_commands.h"
 
-#include "common/messages.h"
 #include "common/path.h"
-#include "common/platform.h"
-#include "common/step_report.h"
+#include "common/run_observer.h"
 #include "common/text.h"
 #include "documents/document_list.h"
 #include "documents/folder_scan.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace lindenmoor {
 
 namespace {
-
-constexpr std::size_t kFoldersNamed = 5;
 
 bool isFolder(const std::string& path)
 {
@@ -38,82 +35,48 @@ void removeEntries(DocumentList& documents, std::string_view filter, bool contai
 
 } // namespace
 
-std::vector<std::string> addFolderTree(
-    const FolderRun& run, const std::string& root, std::string_view pattern)
+FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
+    const std::vector<std::string>& patterns, RunObserver& observer)
 {
-    const FolderScan scan = scanFolders(root, run.yield);
-    for (const std::string& folder : scan.folders)
-        for (const std::string& name : listFolderFiles(folder, pattern))
-            if (!name.starts_with('~'))
-                run.documents.add(joinPath(folder, name));
-    return scan.unreadable;
+    FolderOutcome outcome;
+    FolderScan scan = scanFolders(root, [&observer] { observer.yield(); });
+    std::vector<std::string> names;
+    for (const std::string& folder : scan.folders) {
+        names.clear();
+        for (const std::string& pattern : patterns)
+            for (std::string& name : listFolderFiles(folder, pattern))
+                names.push_back(std::move(name));
+        if (patterns.size() > 1) {
+            std::sort(names.begin(), names.end());
+            names.erase(std::unique(names.begin(), names.end()), names.end());
+        }
+        for (const std::string& name : names) {
+            if (name.starts_with('~'))
+                continue;
+            documents.add(joinPath(folder, name));
+            ++outcome.added;
+        }
+    }
+    outcome.unreadable = std::move(scan.unreadable);
+    return outcome;
 }
 
-void tellUnreadableFolders(Platform& platform, const std::vector<std::string>& folders)
+FolderOutcome addPaths(DocumentList& documents, const std::vector<std::string>& paths,
+    const std::vector<std::string>& patterns, RunObserver& observer)
 {
-    if (folders.empty())
-        return;
-    std::string text = std::to_string(folders.size())
-        + (folders.size() == 1 ? " folder could not be read and was skipped:"
-                               : " folders could not be read and were skipped:");
-    for (std::size_t i = 0; i < folders.size() && i < kFoldersNamed; ++i)
-        text += "\r" + folders[i];
-    if (folders.size() > kFoldersNamed)
-        text += "\r...";
-    showMessage(platform, std::move(text));
-}
-
-void addAllWordFilesInFolder(const FolderRun& run, StepReport& report)
-{
-    std::string extension;
-    report.step(100, [&] {
-        extension = run.platform.inputBox({"Enter file extension to load:\r\r(* for all files, txt "
-                                           "for all txt files, doc for all doc files, etc.)",
-            "", "doc"});
-    });
-    if (extension.empty())
-        return;
-    std::string folder;
-    report.step(104, [&] { folder = run.platform.browseFolder("Please select folder:"); });
-    if (folder.empty())
-        return;
-    run.setBusy(true);
-    std::vector<std::string> unreadable;
-    // The answer is used as typed: "*" lists every file, "doc" the .doc files.
-    report.step(112, [&] { unreadable = addFolderTree(run, folder, "*." + extension); });
-    run.setBusy(false);
-    tellUnreadableFolders(run.platform, unreadable);
-}
-
-void addDroppedPaths(const FolderRun& run, const std::vector<std::string>& paths)
-{
-    std::vector<std::string> unreadable;
+    FolderOutcome outcome;
     for (const std::string& path : paths) {
         if (!isFolder(path)) {
-            run.documents.add(path);
+            documents.add(path);
+            ++outcome.added;
             continue;
         }
-        for (std::string& folder : addFolderTree(run, path, "*.*"))
-            unreadable.push_back(std::move(folder));
+        FolderOutcome tree = addFolderTree(documents, path, patterns, observer);
+        outcome.added += tree.added;
+        for (std::string& folder : tree.unreadable)
+            outcome.unreadable.push_back(std::move(folder));
     }
-    tellUnreadableFolders(run.platform, unreadable);
-}
-
-void loadSampleFiles(const FolderRun& run, const std::string& programFolder, StepReport& report)
-{
-    const std::string samples = joinPath(programFolder, "Samples");
-    std::vector<std::string> names;
-    report.step(100, [&] { names = listFolderFiles(samples, "*.*"); });
-    for (const std::string& name : names)
-        report.step(104, [&] { run.documents.add(joinPath(samples, name)); });
-    bool open = false;
-    report.step(106, [&] {
-        open = askYesNo(run.platform,
-            "Would you like this software to open the folder where these sample files are stored "
-            "(so that you can view them before working with them)?");
-    });
-    if (open)
-        report.step(108, [&] { run.platform.openWithShell(samples); });
+    return outcome;
 }
 
 void removeEntriesContaining(DocumentList& documents, std::string_view filter)
@@ -124,26 +87,6 @@ void removeEntriesContaining(DocumentList& documents, std::string_view filter)
 void removeEntriesNotContaining(DocumentList& documents, std::string_view filter)
 {
     removeEntries(documents, filter, false);
-}
-
-void removeFilenames(const FolderRun& run, bool containing, StepReport& report)
-{
-    std::string filter;
-    report.step(100, [&] {
-        filter = run.platform.inputBox(
-            {containing ? "Remove entries containing: " : "Remove entries not containing: ", "",
-                ""});
-    });
-    if (filter.empty())
-        return;
-    run.setBusy(true);
-    report.step(106, [&] {
-        if (containing)
-            removeEntriesContaining(run.documents, filter);
-        else
-            removeEntriesNotContaining(run.documents, filter);
-    });
-    run.setBusy(false);
 }
 
 } // namespace lindenmoor

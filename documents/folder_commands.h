@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,45 +8,30 @@
 namespace lindenmoor {
 
 class DocumentList;
-class Platform;
-class StepReport;
+class RunObserver;
 
-// What the folder commands work with. yield lets window events run during a scan; setBusy
-// switches the main window's pointer.
-struct FolderRun {
-    Platform& platform;
-    DocumentList& documents;
-    std::function<void()> yield = [] {};
-    std::function<void(bool busy)> setBusy = [](bool) {};
+// What adding files from folders did.
+struct FolderOutcome {
+    std::size_t added = 0;
+    std::vector<std::string> unreadable; // folders that could not be listed and were passed over
 };
 
-// Appends to documents the files of the folder tree at root whose names match pattern, the
-// root's files first, then each level of folders below it, each in name order. Names
-// starting with "~" (a word processor's lock and temporary files) are left out. Returns the
-// folders that could not be read.
-std::vector<std::string> addFolderTree(
-    const FolderRun& run, const std::string& root, std::string_view pattern);
+// Appends to documents the files of the folder tree at root whose names match any of
+// patterns, the root's files first, then each level of folders below it, each folder's files
+// in name order. Lock and temporary files of word processors (names starting with "~") are
+// left out. The observer may yield after each folder and while a long folder is looked
+// through.
+FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
+    const std::vector<std::string>& patterns, RunObserver& observer);
 
-// One message for the folders a scan had to pass over: how many, and the first few.
-void tellUnreadableFolders(Platform& platform, const std::vector<std::string>& folders);
-
-// "Add All Word File(s) In Folder": asks for an extension and a folder, then adds every file
-// of the folder tree with that extension.
-void addAllWordFilesInFolder(const FolderRun& run, StepReport& report);
-
-// Files and folders dropped on the document list: a file as dropped, a folder's whole tree.
-void addDroppedPaths(const FolderRun& run, const std::vector<std::string>& paths);
-
-// "Load Sample/Example Files": adds every file of the Samples folder beside the program,
-// then offers to open that folder.
-void loadSampleFiles(const FolderRun& run, const std::string& programFolder, StepReport& report);
+// Appends paths in order: a file (or anything that is not a folder) as given, a folder's tree
+// as addFolderTree adds it.
+FolderOutcome addPaths(DocumentList& documents, const std::vector<std::string>& paths,
+    const std::vector<std::string>& patterns, RunObserver& observer);
 
 // The filename filters: remove every entry whose full path contains filter (or does not),
 // ignoring case.
 void removeEntriesContaining(DocumentList& documents, std::string_view filter);
 void removeEntriesNotContaining(DocumentList& documents, std::string_view filter);
-
-// "Remove Filenames Containing X" (containing) and "Remove Filenames Not Cont. X".
-void removeFilenames(const FolderRun& run, bool containing, StepReport& report);
 
 } // namespace lindenmoor

@@ -1,14 +1,11 @@
 #include "extract/between_extraction.h"
 
-#include "common/messages.h"
+#include "common/run_observer.h"
 #include "common/step_report.h"
 #include "common/text.h"
-#include "documents/document_list.h"
-#include "extract/extraction_host.h"
-#include "word/document_texts.h"
-#include "word/word_reader.h"
-
-#include <vector>
+#include "extract/document_run.h"
+#include "extract/workspace.h"
+#include "results/run_results.h"
 
 namespace lindenmoor {
 
@@ -44,48 +41,28 @@ void scanBetween(std::string_view text, std::string_view start, std::string_view
 }
 
 void extractBetween(std::string_view text, std::string_view start, std::string_view end,
-    std::string_view entry, const ResultOptions& options, ResultTarget& results, StepReport& report,
-    const std::function<void()>& yield)
+    RunResults& results, StepReport& report, const std::function<void()>& yield)
 {
-    const int addLine = options.showSourceFilename ? 146 : 148;
+    const int addLine = results.options().showSourceFilename ? 146 : 148;
     scanBetween(
         text, start, end,
         [&](std::string_view enclosed) {
-            report.step(
-                addLine, [&] { addResult(results, options, kBetweenResults, entry, enclosed); });
+            report.step(addLine, [&] { results.add(kBetweenResults, enclosed); });
         },
         yield);
 }
 
-void runBetween(const BetweenRun& run, ExtractionHost& host, StepReport& report)
+RunOutcome runBetween(
+    Workspace& workspace, std::string_view start, std::string_view end, RunObserver& observer)
 {
-    if (run.start.empty() || run.end.empty()) {
-        report.step(160, [&] {
-            showMessage(run.platform,
-                "Fill out starting text (or character) and fill out ending text (or character).");
+    if (start.empty() || end.empty())
+        return endedBeforeReading(RunEnd::MissingTexts);
+    if (workspace.documents().count() == 0)
+        return endedBeforeReading(RunEnd::NoDocuments);
+    return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
+        [&](std::string_view text, RunResults& results, StepReport& report) {
+            extractBetween(text, start, end, results, report, [&] { observer.yield(); });
         });
-        return;
-    }
-    if (run.documents.count() == 0) {
-        report.step(158, [&] { showMessage(run.platform, "No files in list."); });
-        return;
-    }
-    WordReader& reader = run.reader;
-    DocumentTexts texts(run.documents.texts(), reader.provider(), run.jobs,
-        [&reader](const std::string& path, const std::string& description) {
-            reader.reportUnreadable(path, description);
-        });
-    for (std::size_t i = 0; i < texts.count(); ++i) {
-        const std::string& entry = texts.path(i);
-        report.step(108, [&] { host.setResultsCaption("Results - Looking at: " + entry); });
-        host.setBusy(true);
-        const std::string text = texts.take(i);
-        extractBetween(text, run.start, run.end, entry, run.options, run.results, report,
-            [&] { host.yield(); });
-        host.mainPointerNormal();
-        host.setBusy(false);
-        report.step(154, [&] { host.setResultsCaption("Results"); });
-    }
 }
 
 // Lines joined by single carriage returns; an empty line makes two in a row.

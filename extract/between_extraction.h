@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/add_result.h"
+#include "common/run_outcome.h"
 
 #include <functional>
 #include <string>
@@ -8,12 +8,10 @@
 
 namespace lindenmoor {
 
-class DocumentList;
-class ExtractionHost;
-class Platform;
-class ResultTarget;
+class RunObserver;
+class RunResults;
 class StepReport;
-class WordReader;
+class Workspace;
 
 // Every text between an occurrence of start and the next occurrence of end after it, case
 // ignored and the text taken as written. The search goes on right after each start text, so
@@ -26,25 +24,13 @@ void scanBetween(std::string_view text, std::string_view start, std::string_view
 // and one space in front when asked, and unless duplicates are kept, not when the bare text is
 // listed already. yield runs once for each start text handled.
 void extractBetween(std::string_view text, std::string_view start, std::string_view end,
-    std::string_view entry, const ResultOptions& options, ResultTarget& results, StepReport& report,
-    const std::function<void()>& yield = {});
+    RunResults& results, StepReport& report, const std::function<void()>& yield = {});
 
-// What a run of "Extract Between" works with; texts and options are taken when it starts.
-struct BetweenRun {
-    Platform& platform;
-    WordReader& reader;
-    const DocumentList& documents;
-    ResultTarget& results;
-    ResultOptions options;
-    std::string start;
-    std::string end;
-    unsigned jobs = 1;
-};
-
-// "Start Extracting" of the "Extract Between" window: refuses empty texts and an empty list
-// with their messages, then scans every document in list order, adding each enclosed text
-// with its source and a single space when asked, and the bare-text duplicate test.
-void runBetween(const BetweenRun& run, ExtractionHost& host, StepReport& report);
+// "Start Extracting" of the "Extract Between" window: an empty start or end text reads nothing
+// (MissingTexts), nor does an empty list (NoDocuments); otherwise every document in list order,
+// the observer given a chance to yield once for each start text handled.
+RunOutcome runBetween(
+    Workspace& workspace, std::string_view start, std::string_view end, RunObserver& observer);
 
 // The help of "Extract Between", as one message.
 std::string betweenHelpText();

@@ -1,24 +1,30 @@
 #include "extract/form2.h"
 
-#include "app/main_window.h"
-#include "app/qt_text.h"
 #include "common/messages.h"
 #include "common/step_report.h"
 #include "extract/between_extraction.h"
-#include "extract/window_run_host.h"
+#include "extract/main_window_link.h"
+#include "extract/workspace.h"
 #include "ui/centring.h"
+#include "ui/qt_text.h"
+#include "ui/run_reports.h"
+#include "ui/run_status.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
-#include "word/document_texts.h"
+#include "ui/window_run.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace lindenmoor {
 
-Form2::Form2(Form1& main)
-    : SecondaryWindow([&main] { return main.closing(); }, main.programFolder())
+Form2::Form2(Platform& platform, Workspace& workspace, MainWindowLink& main,
+    const std::string& programFolder)
+    : SecondaryWindow([&main] { return main.closing(); }, programFolder)
+    , m_platform(platform)
+    , m_workspace(workspace)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -32,6 +38,8 @@ Form2::Form2(Form1& main)
     PushButton4  = place(new QPushButton(QStringLiteral("Start Extracting"), this), "PushButton4", {120, 1080, 3015, 405}, twips);
     PushButton11 = place(new QPushButton(QStringLiteral("Help"), this), "PushButton11", {3240, 1080, 1080, 405}, twips);
     PushButton1  = place(new QPushButton(QStringLiteral("Close"), this), "PushButton1", {120, 1560, 4200, 405}, twips);
+    // Over the Close button, which the close box and Esc stand in for while a run goes on.
+    m_runStatus  = place(new RunStatus(m_platform, this), "RunStatus", {120, 1560, 4200, 405}, twips);
     // clang-format on
     setTabOrder(Text3, Text4);
     Text3->setFocus();
@@ -48,34 +56,53 @@ Form2::Form2(Form1& main)
 
 void Form2::PushButton4_Click()
 {
-    if (m_running)
-        return; // one run at a time; the first goes on
-    m_running = true;
-    PushButton4->setEnabled(false);
-    StepReport report(
-        procedureName("Form2", "PushButton4_Click"), reportThrough(m_main.platform()));
-    {
-        WindowRunHost host(m_main, pointer());
-        const BetweenRun run{m_main.platform(), m_main.reader(), m_main.documents(),
-            m_main.results(), m_main.resultOptions(), toUtf8(Text3->text()), toUtf8(Text4->text()),
-            DocumentTexts::hardwareJobs()};
-        runBetween(run, host, report);
+    if (m_workspace.busy()) {
+        QApplication::beep(); // one command at a time; the first goes on
+        return;
     }
-    PushButton4->setEnabled(true);
-    m_running = false;
+    StepReport report(procedureName("Form2", "PushButton4_Click"), reportThrough(m_platform));
+    // Both texts are taken once, when the run starts.
+    const std::string start = toUtf8(Text3->text());
+    const std::string end = toUtf8(Text4->text());
+    WindowRun observer(*m_runStatus, report, [this] { return m_main.closing() || isHidden(); });
+    observer.onDocumentStarting = [&](std::size_t, const std::string& path) {
+        report.step(108, [&] { m_main.setResultsCaption("Results - Looking at: " + path); });
+        pointer().set(MousePointer::Busy);
+    };
+    observer.onDocumentFinished = [&](std::size_t) {
+        m_main.setMainPointerNormal();
+        pointer().set(MousePointer::Default);
+        report.step(154, [&] { m_main.setResultsCaption("Results"); });
+    };
+    const RunOutcome outcome = runBetween(m_workspace, start, end, observer);
+    pointer().set(MousePointer::Default);
+    if (m_main.closing())
+        return; // the program is ending: nothing more to say
+    switch (outcome.end) {
+    case RunEnd::MissingTexts:
+        report.step(160, [&] {
+            showMessage(m_platform,
+                "Fill out starting text (or character) and fill out ending text (or character).");
+        });
+        break;
+    case RunEnd::NoDocuments:
+        report.step(158, [&] { showMessage(m_platform, "No files in list."); });
+        break;
+    default:
+        tellRunEnd(m_platform, outcome, readerReportPlace(), observer.cancelledByUser());
+        break;
+    }
 }
 
 void Form2::PushButton11_Click()
 {
-    StepReport report(
-        procedureName("Form2", "PushButton11_Click"), reportThrough(m_main.platform()));
-    report.step(100, [&] { showMessage(m_main.platform(), betweenHelpText()); });
+    StepReport report(procedureName("Form2", "PushButton11_Click"), reportThrough(m_platform));
+    report.step(100, [&] { showMessage(m_platform, betweenHelpText()); });
 }
 
 void Form2::PushButton1_Click()
 {
-    StepReport report(
-        procedureName("Form2", "PushButton1_Click"), reportThrough(m_main.platform()));
+    StepReport report(procedureName("Form2", "PushButton1_Click"), reportThrough(m_platform));
     report.step(100, [&] { close(); });
 }
 

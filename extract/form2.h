@@ -8,14 +8,18 @@ class QPushButton;
 
 namespace lindenmoor {
 
-class Form1;
+class MainWindowLink;
+class Platform;
+class RunStatus;
+class Workspace;
 
 // "Extract Between": everything between a start text and an end text, repeatedly, in every
-// listed document.
+// listed document of the workspace.
 class Form2 : public SecondaryWindow {
     Q_OBJECT
 public:
-    explicit Form2(Form1& main);
+    Form2(Platform& platform, Workspace& workspace, MainWindowLink& main,
+        const std::string& programFolder);
 
     QLabel* Label2;
     QLineEdit* Text3; // the start text
@@ -25,18 +29,22 @@ public:
     QPushButton* PushButton11;
     QPushButton* PushButton1;
 
-    // "Start Extracting"; a second click while a run goes on is refused.
+    // "Start Extracting"; refused while any command runs. Closing the window stops the run
+    // before its next document.
     void PushButton4_Click();
     // "Help"
     void PushButton11_Click();
     // "Close": hides the window until the main window closes.
     void PushButton1_Click();
 
-    bool running() const noexcept { return m_running; }
+    // The progress and Cancel of this window's runs, over its last row of buttons.
+    RunStatus* runStatus() const noexcept { return m_runStatus; }
 
 private:
-    Form1& m_main;
-    bool m_running = false;
+    Platform& m_platform;
+    Workspace& m_workspace;
+    MainWindowLink& m_main;
+    RunStatus* m_runStatus = nullptr;
 };
 
 } // namespace lindenmoor

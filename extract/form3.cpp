@@ -1,18 +1,21 @@
 #include "extract/form3.h"
 
-#include "app/main_window.h"
-#include "app/qt_text.h"
 #include "common/app_identity.h"
 #include "common/messages.h"
 #include "common/platform.h"
 #include "common/step_report.h"
+#include "extract/main_window_link.h"
 #include "extract/text_sets.h"
-#include "extract/window_run_host.h"
+#include "extract/workspace.h"
 #include "ui/centring.h"
+#include "ui/qt_text.h"
+#include "ui/run_reports.h"
+#include "ui/run_status.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
-#include "word/document_texts.h"
+#include "ui/window_run.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -20,8 +23,11 @@
 
 namespace lindenmoor {
 
-Form3::Form3(Form1& main)
-    : SecondaryWindow([&main] { return main.closing(); }, main.programFolder())
+Form3::Form3(Platform& platform, Workspace& workspace, MainWindowLink& main,
+    const std::string& programFolder)
+    : SecondaryWindow([&main] { return main.closing(); }, programFolder)
+    , m_platform(platform)
+    , m_workspace(workspace)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Form3"));
@@ -42,6 +48,8 @@ Form3::Form3(Form1& main)
     PushButton4  = button("PushButton4",  "Start Extracting",     {4080, 2700, 3840, 405});
     PushButton11 = button("PushButton11", "Help",                 {120,  3210, 3840, 405});
     PushButton3  = button("PushButton3",  "Close",                {4080, 3210, 3840, 405});
+    // Over the last row, Help and Close, which the close box and Esc stand in for meanwhile.
+    m_runStatus  = place(new RunStatus(m_platform, this), "RunStatus", {120, 3210, 7800, 405}, twips);
     // clang-format on
     Option1->setChecked(true);
     Combo1->setEditable(false);
@@ -71,12 +79,10 @@ std::vector<std::string> Form3::textSets() const
 
 void Form3::PushButton2_Click()
 {
-    StepReport report(
-        procedureName("Form3", "PushButton2_Click"), reportThrough(m_main.platform()));
+    StepReport report(procedureName("Form3", "PushButton2_Click"), reportThrough(m_platform));
     std::string answer;
     report.step(100, [&] {
-        answer = m_main.platform().inputBox(
-            {"Enter text:", std::string(identity::kApplicationTitle), ""});
+        answer = m_platform.inputBox({"Enter text:", std::string(identity::kApplicationTitle), ""});
     });
     if (answer.empty())
         return;
@@ -90,8 +96,7 @@ void Form3::PushButton2_Click()
 
 void Form3::PushButton1_Click()
 {
-    StepReport report(
-        procedureName("Form3", "PushButton1_Click"), reportThrough(m_main.platform()));
+    StepReport report(procedureName("Form3", "PushButton1_Click"), reportThrough(m_platform));
     report.step(100, [&] {
         if (Combo1->currentIndex() >= 0) {
             Combo1->removeItem(Combo1->currentIndex());
@@ -102,46 +107,56 @@ void Form3::PushButton1_Click()
 
 void Form3::PushButton5_Click()
 {
-    StepReport report(
-        procedureName("Form3", "PushButton5_Click"), reportThrough(m_main.platform()));
+    StepReport report(procedureName("Form3", "PushButton5_Click"), reportThrough(m_platform));
     report.step(100, [&] { Combo1->clear(); });
 }
 
 void Form3::PushButton4_Click()
 {
-    if (m_running)
-        return; // one run at a time; the first goes on
-    m_running = true;
-    PushButton4->setEnabled(false);
-    StepReport report(
-        procedureName("Form3", "PushButton4_Click"), reportThrough(m_main.platform()));
-    TextSetOutcome outcome = TextSetOutcome::Done;
-    {
-        WindowRunHost host(m_main, pointer());
-        TextSetRun run{m_main.platform(), m_main.reader(), m_main.documents(), m_main.results(),
-            m_main.resultOptions()};
-        run.sets = textSets();
-        run.elements = Option1->isChecked() ? SetElements::Lines : SetElements::Paragraphs;
-        run.jobs = DocumentTexts::hardwareJobs();
-        outcome = runTextSets(run, host, report);
+    if (m_workspace.busy()) {
+        QApplication::beep(); // one command at a time; the first goes on
+        return;
     }
-    PushButton4->setEnabled(true);
-    m_running = false;
-    if (outcome != TextSetOutcome::NoDocuments)
-        report.step(182, [&] { close(); });
+    StepReport report(procedureName("Form3", "PushButton4_Click"), reportThrough(m_platform));
+    pointer().set(MousePointer::Busy);
+    // The sets and the kind of element are taken once, when the run starts.
+    const std::vector<std::string> sets = textSets();
+    const SetElements elements
+        = Option1->isChecked() ? SetElements::Lines : SetElements::Paragraphs;
+    WindowRun observer(*m_runStatus, report, [this] { return m_main.closing() || isHidden(); });
+    observer.onDocumentStarting = [&](std::size_t, const std::string& path) {
+        report.step(110, [&] { m_main.setResultsCaption("Results - Looking at: " + path); });
+        pointer().set(MousePointer::Busy);
+    };
+    const RunOutcome outcome = runTextSets(m_workspace, sets, elements, observer);
+    if (m_main.closing())
+        return; // the program is ending: nothing more to say
+    if (outcome.end == RunEnd::NoDocuments) {
+        pointer().set(MousePointer::Default);
+        report.step(184, [&] { showMessage(m_platform, "No files added."); });
+        return; // the window stays open
+    }
+    if (outcome.end == RunEnd::NoSets) {
+        pointer().set(MousePointer::Default);
+        report.step(176,
+            [&] { showMessage(m_platform, "Fill out combobox text to use to extract lines."); });
+    }
+    m_main.setMainPointerNormal();
+    pointer().set(MousePointer::Default);
+    report.step(180, [&] { m_main.setResultsCaption("Results"); });
+    tellRunEnd(m_platform, outcome, readerReportPlace(), observer.cancelledByUser());
+    report.step(182, [&] { close(); });
 }
 
 void Form3::PushButton11_Click()
 {
-    StepReport report(
-        procedureName("Form3", "PushButton11_Click"), reportThrough(m_main.platform()));
-    report.step(100, [&] { showMessage(m_main.platform(), textSetsHelpText()); });
+    StepReport report(procedureName("Form3", "PushButton11_Click"), reportThrough(m_platform));
+    report.step(100, [&] { showMessage(m_platform, textSetsHelpText()); });
 }
 
 void Form3::PushButton3_Click()
 {
-    StepReport report(
-        procedureName("Form3", "PushButton3_Click"), reportThrough(m_main.platform()));
+    StepReport report(procedureName("Form3", "PushButton3_Click"), reportThrough(m_platform));
     report.step(100, [&] { close(); });
 }
 

@@ -9,14 +9,18 @@ class QRadioButton;
 
 namespace lindenmoor {
 
-class Form1;
+class MainWindowLink;
+class Platform;
+class RunStatus;
+class Workspace;
 
 // "Extract Lines Containing These Text Sets": the lines, or paragraphs, of every listed
-// document that contain any of a list of texts the user builds.
+// document of the workspace that contain any of a list of texts the user builds.
 class Form3 : public SecondaryWindow {
     Q_OBJECT
 public:
-    explicit Form3(Form1& main);
+    Form3(Platform& platform, Workspace& workspace, MainWindowLink& main,
+        const std::string& programFolder);
 
     QGroupBox* Frame1;
     QRadioButton* Option1; // "Extract line"
@@ -36,7 +40,8 @@ public:
     void PushButton1_Click();
     // "Remove All"
     void PushButton5_Click();
-    // "Start Extracting"; a second click while a run goes on is refused.
+    // "Start Extracting"; refused while any command runs. Closing the window stops the run
+    // before its next document.
     void PushButton4_Click();
     // "Help"
     void PushButton11_Click();
@@ -44,11 +49,14 @@ public:
     void PushButton3_Click();
 
     std::vector<std::string> textSets() const;
-    bool running() const noexcept { return m_running; }
+    // The progress and Cancel of this window's runs, over its last row of buttons.
+    RunStatus* runStatus() const noexcept { return m_runStatus; }
 
 private:
-    Form1& m_main;
-    bool m_running = false;
+    Platform& m_platform;
+    Workspace& m_workspace;
+    MainWindowLink& m_main;
+    RunStatus* m_runStatus = nullptr;
 };
 
 } // namespace lindenmoor

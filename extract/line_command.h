@@ -1,35 +1,19 @@
 #pragma once
 
+#include "common/run_outcome.h"
 #include "extract/line_extraction.h"
 
 #include <string_view>
 
 namespace lindenmoor {
 
-class DocumentList;
-class Platform;
-class ResultTarget;
-class RunMonitor;
-class StepReport;
-class WordReader;
-
-// What one run of a line command works with; the options are taken when it starts.
-struct LineCommandRun {
-    Platform& platform;
-    WordReader& reader;
-    const DocumentList& documents;
-    ResultTarget& results;
-    ResultOptions options;
-    unsigned jobs = 1; // documents read at once
-    RunMonitor* monitor = nullptr; // the window's progress and Cancel, if any
-};
+class RunObserver;
+class Workspace;
 
 // "Extract All Lines", "Extract All Lines Containing This Text:" and "Extract All Lines Not
-// Contain. This Text:": every listed document in list order, its results after those already
-// listed. Says "No files added." for an empty list, stops when the user would rather close a
-// running word processor, and ends with "Done." (all but the not-containing command) unless
-// the user stopped it, which keeps the results so far.
-void runLineCommand(
-    LineFilter filter, std::string_view searchText, const LineCommandRun& run, StepReport& report);
+// Contain. This Text:": the lines of every listed document, in list order, after the results
+// already listed. An empty list reads nothing (NoDocuments).
+RunOutcome runLines(
+    Workspace& workspace, LineFilter filter, std::string_view searchText, RunObserver& observer);
 
 } // namespace lindenmoor

@@ -2,6 +2,7 @@
 
 #include "common/step_report.h"
 #include "common/text.h"
+#include "results/run_results.h"
 
 namespace lindenmoor {
 
@@ -24,17 +25,18 @@ bool LineQuery::keeps(std::string_view piece, std::string& scratch) const
     return false;
 }
 
-void extractLines(std::string_view documentText, const LineQuery& query,
-    std::string_view documentEntry, const ResultOptions& options, ResultTarget& results,
-    StepReport& report)
+void extractLines(
+    std::string_view documentText, const LineQuery& query, RunResults& results, StepReport& report)
 {
     const bool all = query.filter() == LineFilter::All;
-    const int addLine
-        = all ? (options.showSourceFilename ? 130 : 132) : (options.showSourceFilename ? 128 : 130);
+    const bool withSource = results.options().showSourceFilename;
+    const int addLine = all ? (withSource ? 130 : 132) : (withSource ? 128 : 130);
     std::string joined; // a piece of "all lines" whose cell marks became spaces
     std::string scratch;
     std::size_t start = 0;
+    std::size_t number = 0;
     while (start < documentText.size()) {
+        ++number;
         std::size_t end = documentText.find('\r', start);
         std::string_view piece;
         if (all) {
@@ -56,8 +58,7 @@ void extractLines(std::string_view documentText, const LineQuery& query,
 
         if (!query.keeps(piece, scratch) || piece.empty())
             continue;
-        report.step(addLine,
-            [&] { addResult(results, options, kMainWindowResults, documentEntry, piece); });
+        report.step(addLine, [&] { results.add(kMainWindowResults, piece, number); });
     }
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "results/add_result.h"
-
 #include <string>
 #include <string_view>
 
 namespace lindenmoor {
 
-class ResultTarget;
+class RunResults;
 class StepReport;
 
 // The three line commands: every line, the lines containing a text, the lines not containing it.
@@ -28,11 +26,11 @@ private:
 };
 
 // Cuts one document's text into pieces at every CR and adds the non-empty pieces the query
-// keeps, in text order. "All lines" first turns each cell mark (CR then 7) into a space, so a
-// table row stays one piece; the filtering commands split the raw text, so each cell is a
-// piece of its own. A failing add is reported and the next piece follows.
-void extractLines(std::string_view documentText, const LineQuery& query,
-    std::string_view documentEntry, const ResultOptions& options, ResultTarget& results,
-    StepReport& report);
+// keeps, in text order, each with its piece number. "All lines" first turns each cell mark
+// (CR then 7) into a space, so a table row stays one piece; the filtering commands split the
+// raw text, so each cell is a piece of its own. A failing add is reported and the next piece
+// follows.
+void extractLines(
+    std::string_view documentText, const LineQuery& query, RunResults& results, StepReport& report);
 
 } // namespace lindenmoor

@@ -1,22 +1,16 @@
 #include "extract/line_numbers.h"
 
 #include "common/error.h"
-#include "common/messages.h"
 #include "common/step_report.h"
 #include "common/text.h"
-#include "documents/document_list.h"
-#include "word/document_texts.h"
-#include "word/word_reader.h"
+#include "extract/document_run.h"
+#include "extract/workspace.h"
+#include "results/run_results.h"
 
 #include <charconv>
 #include <climits>
 
 namespace lindenmoor {
-
-namespace {
-// The step that opens each document.
-constexpr int kOpenStep = 120;
-} // namespace
 
 int parseLineNumber(std::string_view element)
 {
@@ -56,64 +50,58 @@ std::string_view laidOutLine(std::string_view lines, int number)
         start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-void extractLinesByNumber(std::string_view lines, std::string_view numberList,
-    std::string_view documentEntry, const ResultOptions& options, ResultTarget& results,
-    StepReport& report)
+std::vector<int> parseLineNumberList(std::string_view list)
 {
-    if (numberList.empty())
-        return;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = numberList.find(',', start);
-        const std::string_view element = numberList.substr(
-            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        std::string_view line;
-        if (report.step(128, [&] { line = laidOutLine(lines, parseLineNumber(element)); })) {
-            const int step = options.showSourceFilename ? 162 : 164;
-            report.step(step,
-                [&] { addResult(results, options, kMainWindowResults, documentEntry, line); });
-        }
-        if (comma == std::string_view::npos)
-            break;
-        start = comma + 1;
+    std::vector<int> numbers;
+    if (list.empty())
+        return numbers;
+    for (const std::string_view element : splitAll(list, ","))
+        numbers.push_back(parseLineNumber(element));
+    return numbers;
+}
+
+void extractLinesByNumber(std::string_view lines, const std::vector<int>& numbers,
+    RunResults& results, StepReport& report)
+{
+    const int addLine = results.options().showSourceFilename ? 162 : 164;
+    for (const int number : numbers) {
+        const std::string_view line = laidOutLine(lines, number);
+        report.step(addLine,
+            [&] { results.add(kMainWindowResults, line, static_cast<std::size_t>(number)); });
     }
 }
 
-void runLineNumberCommand(const LineNumberRun& run, StepReport& report)
+RunOutcome runLineNumbers(Workspace& workspace, std::string_view numberList, RunObserver& observer)
 {
-    if (run.documents.count() == 0) {
-        report.step(182, [&] { showMessage(run.platform, "No files added."); });
-        return;
+    if (workspace.documents().count() == 0)
+        return endedBeforeReading(RunEnd::NoDocuments);
+    std::vector<int> numbers;
+    try {
+        numbers = parseLineNumberList(numberList);
+    } catch (const Error& error) {
+        return endedBeforeReading(RunEnd::BadNumberList, error.what());
     }
-    bool cancelled = false;
-    report.step(106, [&] { cancelled = run.reader.AskCancelForRunningWord(); });
-    if (cancelled)
-        return;
+    return runOverDocuments(workspace, DocumentTexts::Content::Lines, observer,
+        [&](std::string_view lines, RunResults& results, StepReport& report) {
+            extractLinesByNumber(lines, numbers, results, report);
+        });
+}
 
-    bool unreadable = false;
-    DocumentTexts documents(
-        run.documents.texts(), run.reader.provider(), run.jobs,
-        [&](const std::string& path, const std::string& description) {
-            unreadable = true;
-            showErrorReport(run.platform,
-                formatStepReport(
-                    report.procedure(), kOpenStep, description, "\r\n\r\nfile1:" + path));
-        },
-        DocumentTexts::Content::Lines);
-    const bool complete
-        = takeEach(documents, run.monitor, [&](std::size_t i, const std::string& lines) {
-              if (unreadable) {
-                  unreadable = false;
-                  return; // one report, and no lines to take from it
-              }
-              std::string numberList;
-              report.step(124, [&] { numberList = run.numberList; });
-              extractLinesByNumber(
-                  lines, numberList, documents.path(i), run.options, run.results, report);
-          });
-    if (!complete)
-        return;
-    report.step(180, [&] { showMessage(run.platform, "Done."); });
+RunOutcome runLaidOutLines(Workspace& workspace, RunObserver& observer)
+{
+    if (workspace.documents().count() == 0)
+        return endedBeforeReading(RunEnd::NoDocuments);
+    return runOverDocuments(workspace, DocumentTexts::Content::Lines, observer,
+        [&](std::string_view lines, RunResults& results, StepReport& report) {
+            std::size_t number = 0;
+            for (std::size_t start = 0; start < lines.size();) {
+                const std::size_t end = lines.find('\n', start);
+                const std::string_view line = lines.substr(start, end - start);
+                ++number;
+                report.step(164, [&] { results.add(kMainWindowResults, line, number); });
+                start = end == std::string_view::npos ? lines.size() : end + 1;
+            }
+        });
 }
 
 std::string lineNumberHelpText()

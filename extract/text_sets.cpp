@@ -1,12 +1,11 @@
 #include "extract/text_sets.h"
 
-#include "common/messages.h"
+#include "common/run_observer.h"
 #include "common/step_report.h"
 #include "common/text.h"
-#include "documents/document_list.h"
-#include "extract/extraction_host.h"
-#include "word/document_texts.h"
-#include "word/word_reader.h"
+#include "extract/document_run.h"
+#include "extract/workspace.h"
+#include "results/run_results.h"
 
 namespace lindenmoor {
 
@@ -22,61 +21,42 @@ std::vector<std::string_view> setElements(
 }
 
 void extractTextSets(std::string_view text, SetElements kind,
-    const std::vector<std::string>& loweredSets, std::string_view entry,
-    const ResultOptions& options, ResultTarget& results, StepReport& report, ExtractionHost& host)
+    const std::vector<std::string>& loweredSets, RunResults& results, StepReport& report,
+    const std::function<void()>& yield)
 {
+    const ResultOptions& options = results.options();
     const int addLine = options.keepDuplicates ? (options.showSourceFilename ? 146 : 148)
                                                : (options.showSourceFilename ? 156 : 160);
     std::string storage;
     std::string lowered;
+    std::size_t number = 0;
     for (const std::string_view element : setElements(text, kind, storage)) {
-        host.yield();
-        host.setResultsEnabled(false);
+        ++number;
+        if (yield)
+            yield();
         lowerCaseInto(lowered, element);
         for (const std::string& set : loweredSets) {
             if (lowered.find(set) == std::string::npos)
                 continue;
-            report.step(
-                addLine, [&] { addResult(results, options, kTextSetResults, entry, element); });
+            report.step(addLine, [&] { results.add(kTextSetResults, element, number); });
         }
-        host.setResultsEnabled(true);
     }
 }
 
-TextSetOutcome runTextSets(const TextSetRun& run, ExtractionHost& host, StepReport& report)
+RunOutcome runTextSets(Workspace& workspace, const std::vector<std::string>& sets, SetElements kind,
+    RunObserver& observer)
 {
-    if (run.documents.count() == 0) {
-        report.step(184, [&] { showMessage(run.platform, "No files added."); });
-        return TextSetOutcome::NoDocuments;
-    }
-    host.setBusy(true);
-    if (run.sets.empty()) {
-        host.setBusy(false);
-        report.step(176,
-            [&] { showMessage(run.platform, "Fill out combobox text to use to extract lines."); });
-        report.step(180, [&] { host.setResultsCaption("Results"); });
-        return TextSetOutcome::NoSets;
-    }
+    if (workspace.documents().count() == 0)
+        return endedBeforeReading(RunEnd::NoDocuments);
+    if (sets.empty())
+        return endedBeforeReading(RunEnd::NoSets);
     std::vector<std::string> loweredSets;
-    for (const std::string& set : run.sets)
+    for (const std::string& set : sets)
         loweredSets.push_back(lowerCase(set));
-    WordReader& reader = run.reader;
-    DocumentTexts texts(run.documents.texts(), reader.provider(), run.jobs,
-        [&reader](const std::string& path, const std::string& description) {
-            reader.reportUnreadable(path, description);
+    return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
+        [&](std::string_view text, RunResults& results, StepReport& report) {
+            extractTextSets(text, kind, loweredSets, results, report, [&] { observer.yield(); });
         });
-    for (std::size_t i = 0; i < texts.count(); ++i) {
-        const std::string& entry = texts.path(i);
-        report.step(110, [&] { host.setResultsCaption("Results - Looking at: " + entry); });
-        host.setBusy(true);
-        const std::string text = texts.take(i);
-        extractTextSets(
-            text, run.elements, loweredSets, entry, run.options, run.results, report, host);
-    }
-    host.mainPointerNormal();
-    host.setBusy(false);
-    report.step(180, [&] { host.setResultsCaption("Results"); });
-    return TextSetOutcome::Done;
 }
 
 std::string textSetsHelpText()

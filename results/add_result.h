@@ -4,8 +4,6 @@
 
 namespace lindenmoor {
 
-class ResultTarget;
-
 // The two result options of the main window.
 struct ResultOptions {
     bool showSourceFilename = false; // each result carries its document's path in front
@@ -31,10 +29,5 @@ inline constexpr ResultStyle kMainWindowResults{", ", DuplicateMode::None};
 inline constexpr ResultStyle kBetweenResults{" ", DuplicateMode::Bare};
 // Text sets: "path text", tested on the entry as added.
 inline constexpr ResultStyle kTextSetResults{" ", DuplicateMode::Final};
-
-// Adds one extracted text from the document listed as documentEntry, as options and style
-// say. Returns false when the duplicate test refused it.
-bool addResult(ResultTarget& results, const ResultOptions& options, const ResultStyle& style,
-    std::string_view documentEntry, std::string_view text);
 
 } // namespace lindenmoor

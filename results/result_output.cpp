@@ -1,10 +1,8 @@
 #include "results/result_output.h"
 
 #include "common/error.h"
-#include "common/file_exists.h"
 #include "common/locale_encoding.h"
-#include "common/messages.h"
-#include "common/platform.h"
+#include "common/run_observer.h"
 #include "common/safe_file.h"
 #include "common/step_report.h"
 #include "results/column_list.h"
@@ -17,15 +15,6 @@
 namespace lindenmoor {
 
 namespace {
-
-constexpr const char* kSaveTitle = "Save";
-constexpr const char* kSaveFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|";
-
-bool mayOverwrite(Platform& platform, const std::string& path)
-{
-    return !fileExists(path)
-        || askYesNo(platform, "Are you sure you wish to overwrite " + path + " ?");
-}
 
 std::size_t characterCount(std::string_view utf8)
 {
@@ -69,20 +58,6 @@ FileChannel::Claim::Claim(FileChannel& channel)
     channel.m_busy = true;
 }
 
-std::string askSavePath(Platform& platform, StepReport& report)
-{
-    std::string path;
-    report.step(114, [&] { path = platform.saveFileName({kSaveTitle, kSaveFilter}); });
-    return path;
-}
-
-void writeEncodedFile(const std::string& path, std::string_view utf8)
-{
-    EncodedFile file(path);
-    file.write(utf8);
-    file.commit();
-}
-
 void appendTextFileLine(std::string_view result, std::string& out)
 {
     const std::size_t start = out.size();
@@ -93,42 +68,31 @@ void appendTextFileLine(std::string_view result, std::string& out)
     out.append("\r\n");
 }
 
-void saveResultsAsText(const OutputRun& run, StepReport& report)
+bool saveTextFile(
+    const ColumnList& list, const std::string& path, FileChannel& channel, RunObserver& observer)
 {
-    const std::string path = askSavePath(run.platform, report);
-    if (path.empty())
-        return;
-    bool overwrite = true;
-    report.step(122, [&] { overwrite = mayOverwrite(run.platform, path); });
-    if (!overwrite)
-        return;
-    run.setBusy(true);
-
+    StepReport report({}, [&observer](const StepFailure& failure) {
+        observer.stepFailed(failure.line, std::string(failure.what));
+    });
     std::unique_ptr<FileChannel::Claim> claim;
     std::unique_ptr<EncodedFile> file;
-    const bool opened = report.step(130, [&] {
-        claim = std::make_unique<FileChannel::Claim>(run.channel);
-        file = std::make_unique<EncodedFile>(path);
-    });
-    // A file that cannot be opened is one report, not one per result.
-    if (opened) {
-        bool written = true;
-        const std::size_t count = run.list.count();
-        std::string line;
-        for (std::size_t row = 0; row < count && written; ++row) {
-            report.step(134, [&] { run.yield(); });
-            line.clear();
-            if (!report.step(136, [&] { appendTextFileLine(run.list.value(row, 0), line); }))
-                continue; // a result that is gone is left out
-            written = report.step(136, [&] { file->write(line); });
-        }
-        // A failed write leaves the previous file as it was.
-        if (written)
-            report.step(140, [&] { file->commit(); });
-        file.reset();
-        claim.reset();
+    // A file that cannot be made is one report, not one per result.
+    if (!report.step(130, [&] {
+            claim = std::make_unique<FileChannel::Claim>(channel);
+            file = std::make_unique<EncodedFile>(path);
+        }))
+        return false;
+    std::string line;
+    const std::size_t count = list.count(); // a row removed meanwhile is reported, not skipped
+    for (std::size_t row = 0; row < count; ++row) {
+        observer.yield();
+        line.clear();
+        if (!report.step(136, [&] { appendTextFileLine(list.value(row, 0), line); }))
+            continue; // a result that is gone is left out
+        if (!report.step(136, [&] { file->write(line); }))
+            return false; // the previous file stays as it was
     }
-    run.setBusy(false);
+    return report.step(140, [&] { file->commit(); });
 }
 
 void appendCommaDelimited(
@@ -156,26 +120,15 @@ void appendCommaDelimited(
     }
 }
 
-void writeCommaDelimited(const OutputRun& run, const std::string& path)
+void saveCommaDelimited(
+    const ColumnList& list, const std::string& path, FileChannel& channel, RunObserver& observer)
 {
-    if (!mayOverwrite(run.platform, path))
-        return;
-    const FileChannel::Claim claim(run.channel);
+    const FileChannel::Claim claim(channel);
     EncodedFile file(path);
     std::string text;
-    appendCommaDelimited(run.list, text, run.yield);
+    appendCommaDelimited(list, text, [&observer] { observer.yield(); });
     file.write(text);
     file.commit();
-}
-
-void saveResultsCommaDelimited(const OutputRun& run, StepReport& report)
-{
-    const std::string path = askSavePath(run.platform, report);
-    if (path.empty())
-        return;
-    run.setBusy(true);
-    report.step(122, [&] { writeCommaDelimited(run, path); });
-    run.setBusy(false);
 }
 
 std::string clipboardRows(const ColumnList& list, const std::function<void()>& yield)
@@ -213,16 +166,6 @@ std::string clipboardRows(const ColumnList& list, const std::function<void()>& y
         text.append("\r\n");
     }
     return text;
-}
-
-void copyResultsToClipboard(const OutputRun& run, StepReport& report)
-{
-    report.step(106, [&] {
-        if (run.list.count() == 0)
-            return;
-        const std::string text = clipboardRows(run.list, run.yield);
-        run.platform.setClipboardText(text);
-    });
 }
 
 } // namespace lindenmoor

@@ -2,20 +2,18 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace lindenmoor {
 
 class ColumnList;
-class LocaleEncoder;
-class Platform;
-class SafeFileWriter;
-class StepReport;
+class RunObserver;
 
 // The one file the save commands write through: a save started while another is writing is
 // refused, and never touches the other's file.
 class FileChannel {
 public:
-    // Holds the channel for one save.
+    // Holds the channel for one save; throws Error when another save holds it.
     class Claim {
     public:
         explicit Claim(FileChannel& channel);
@@ -33,39 +31,25 @@ private:
     bool m_busy = false;
 };
 
-// What a save or copy works with. yield lets window events run; setBusy switches the main
-// window's pointer.
-struct OutputRun {
-    Platform& platform;
-    const ColumnList& list;
-    FileChannel& channel;
-    std::function<void()> yield = [] {};
-    std::function<void(bool busy)> setBusy = [](bool) {};
-};
+// "Save Results As Text File" without its dialogs: one line per result, every CR turned into a
+// space, each line ended by CR LF, in the user's encoding, through the channel. The previous
+// file stays whole until the new one is. The observer may yield before each result; a failed
+// step is told to it with its number (130: the file cannot be made, 136: a result, or the
+// write, 140: putting the file in place) and a result gone meanwhile is left out. Returns
+// whether the file was written.
+bool saveTextFile(
+    const ColumnList& list, const std::string& path, FileChannel& channel, RunObserver& observer);
 
-// The save dialog both save commands show.
-std::string askSavePath(Platform& platform, StepReport& report);
+// "Save As Comma Delimited" without its dialogs: the list's values separated by commas (a
+// header row and one row per item when the list has several columns), whole or not at all.
+// Throws Error at the first failure, leaving any previous file as it was.
+void saveCommaDelimited(
+    const ColumnList& list, const std::string& path, FileChannel& channel, RunObserver& observer);
 
-// "Save Results As Text File": one line per result, every CR turned into a space, each line
-// ended by CR LF, in the user's encoding. The previous file stays whole until the new one is.
-void saveResultsAsText(const OutputRun& run, StepReport& report);
-
-// "Save As Comma Delimited", through the comma-delimited writer.
-void saveResultsCommaDelimited(const OutputRun& run, StepReport& report);
-
-// The comma-delimited writer: the overwrite question, then the list's values separated by
-// commas (a header row and one row per item when the list has several columns). Throws at
-// the first failure, leaving any previous file as it was.
-void writeCommaDelimited(const OutputRun& run, const std::string& path);
-
-// Writes utf8 to path in the user's encoding, whole or not at all (the previous file stays
-// until the new one is complete). Throws Error saying why it cannot.
-void writeEncodedFile(const std::string& path, std::string_view utf8);
-
-// One text-file line for a result, as "Save Results As Text File" writes it.
+// One text-file line for a result, as the text file has it.
 void appendTextFileLine(std::string_view result, std::string& out);
 
-// The comma-delimited bytes of list, without yielding or asking.
+// The comma-delimited bytes of list.
 void appendCommaDelimited(
     const ColumnList& list, std::string& out, const std::function<void()>& yield = [] {});
 
@@ -73,9 +57,5 @@ void appendCommaDelimited(
 // widest value and separated by tabs, trailing spaces removed, each row ended by CR LF.
 std::string clipboardRows(
     const ColumnList& list, const std::function<void()>& yield = [] {});
-
-// "Copy Results To Clipboard": nothing for an empty list; otherwise the clipboard gets the
-// ticked results' rows (empty text when none is ticked).
-void copyResultsToClipboard(const OutputRun& run, StepReport& report);
 
 } // namespace lindenmoor

@@ -1,6 +1,6 @@
 #include "word/document_texts.h"
 
-#include "common/run_monitor.h"
+#include "common/run_observer.h"
 #include "common/step_report.h"
 #include "word/document_text_provider.h"
 
@@ -18,12 +18,11 @@ constexpr std::size_t kAheadPerWorker = 64;
 constexpr std::size_t kMaxWaitingBytes = 24u << 20;
 } // namespace
 
-DocumentTexts::DocumentTexts(std::vector<std::string> paths, DocumentTextProvider& provider,
-    unsigned jobs, ReportUnreadable reportUnreadable, Content content)
+DocumentTexts::DocumentTexts(
+    std::vector<std::string> paths, DocumentTextProvider& provider, unsigned jobs, Content content)
     : m_paths(std::move(paths))
     , m_provider(provider)
     , m_content(content)
-    , m_reportUnreadable(std::move(reportUnreadable))
 {
     const std::size_t workers
         = m_provider.concurrent() ? std::min<std::size_t>(jobs, m_paths.size()) : 0;
@@ -52,20 +51,20 @@ unsigned DocumentTexts::hardwareJobs() noexcept
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool DocumentTexts::read(std::size_t index, std::string& text, std::string& error) noexcept
+DocumentRead DocumentTexts::read(std::size_t index) noexcept
 {
+    DocumentRead document;
     try {
         const std::string& path = m_paths[index];
-        text = m_content == Content::Lines ? m_provider.documentLines(path)
-                                           : m_provider.documentText(path);
-        return true;
+        document.text = m_content == Content::Lines ? m_provider.documentLines(path)
+                                                    : m_provider.documentText(path);
     } catch (const std::exception& failure) {
-        text.clear();
-        error = describeError(failure);
-        if (error.empty())
-            error = "The document cannot be read";
-        return false;
+        document.text.clear();
+        document.failure = describeError(failure);
+        if (document.failure.empty())
+            document.failure = "The document cannot be read";
     }
+    return document;
 }
 
 void DocumentTexts::work()
@@ -81,59 +80,33 @@ void DocumentTexts::work()
             return;
         const std::size_t index = m_nextToRead++;
         lock.unlock();
-        std::string text;
-        std::string error;
-        read(index, text, error);
+        DocumentRead document = read(index);
         lock.lock();
-        m_waitingBytes += text.size();
-        m_slots[index] = {std::move(text), std::move(error), true};
+        m_waitingBytes += document.text.size();
+        m_slots[index] = {std::move(document), true};
         m_changed.notify_all();
     }
 }
 
-std::string DocumentTexts::take(std::size_t index, RunMonitor* monitor)
+DocumentRead DocumentTexts::take(std::size_t index, RunObserver* observer)
 {
-    std::string text;
-    std::string error;
-    if (m_workers.empty()) {
-        read(index, text, error);
-    } else {
-        std::unique_lock lock(m_mutex);
-        // A window waiting here gets a chance to repaint every few milliseconds.
-        while (!m_changed.wait_for(lock, kWaitSlice, [&] { return m_slots[index].ready; }))
-            if (monitor) {
-                lock.unlock();
-                monitor->waiting();
-                lock.lock();
-            }
-        text = std::move(m_slots[index].text);
-        error = std::move(m_slots[index].error);
-        m_waitingBytes -= text.size();
-        m_slots[index] = {};
-        m_nextToTake = index + 1;
-        lock.unlock();
-        m_changed.notify_all();
-    }
-    if (!error.empty() && m_reportUnreadable)
-        m_reportUnreadable(m_paths[index], error);
-    return text;
-}
-
-bool takeEach(DocumentTexts& texts, RunMonitor* monitor,
-    const std::function<void(std::size_t index, const std::string& text)>& body)
-{
-    std::size_t taken = 0;
-    for (; taken < texts.count(); ++taken) {
-        if (monitor && monitor->cancelled())
-            break;
-        if (monitor)
-            monitor->documentStarting(taken, texts.count(), texts.path(taken));
-        body(taken, texts.take(taken, monitor));
-    }
-    const bool complete = taken == texts.count();
-    if (monitor)
-        monitor->finished(taken, texts.count(), !complete);
-    return complete;
+    if (m_workers.empty())
+        return read(index);
+    std::unique_lock lock(m_mutex);
+    // A window waiting here gets a chance to repaint every few milliseconds.
+    while (!m_changed.wait_for(lock, kWaitSlice, [&] { return m_slots[index].ready; }))
+        if (observer) {
+            lock.unlock();
+            observer->yield();
+            lock.lock();
+        }
+    DocumentRead document = std::move(m_slots[index].document);
+    m_waitingBytes -= document.text.size();
+    m_slots[index] = {};
+    m_nextToTake = index + 1;
+    lock.unlock();
+    m_changed.notify_all();
+    return document;
 }
 
 } // namespace lindenmoor

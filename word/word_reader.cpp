@@ -1,15 +1,9 @@
 #include "word/word_reader.h"
 
 #include "common/messages.h"
-#include "common/step_report.h"
 #include "word/document_text_provider.h"
 
 namespace lindenmoor {
-
-namespace {
-// Reading fails where the document is opened.
-constexpr int kOpenLine = 106;
-} // namespace
 
 WordReader::WordReader(Platform& platform, DocumentTextProvider& provider)
     : m_platform(platform)
@@ -48,23 +42,6 @@ bool WordReader::AskCancelForRunningWord()
         "Word may be open. It is recommended that you close Word first. Use "
         "Ctrl+Alt+Del > Task Manager > WINWORD.EXE if necessary.\r\n\r\n"
         "Would you like to proceed anyway?");
-}
-
-std::string WordReader::ReturnDocumentString(const std::string& path)
-{
-    try {
-        return m_provider.documentText(path);
-    } catch (const std::exception& error) {
-        reportUnreadable(path, describeError(error));
-        return {};
-    }
-}
-
-void WordReader::reportUnreadable(const std::string& path, const std::string& description)
-{
-    showErrorReport(m_platform,
-        formatStepReport(procedureName("Word1", "ReturnDocumentString"), kOpenLine, description,
-            "\r\n\r\nfile1:" + path));
 }
 
 } // namespace lindenmoor

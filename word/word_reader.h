@@ -7,8 +7,9 @@ namespace lindenmoor {
 class DocumentTextProvider;
 class Platform;
 
-// The program's access to document text: whether it can be had at all, whether a word
-// processor is in the way, and the text of one document.
+// The questions about the program's access to document text that a window asks before it
+// reads: whether text can be had at all, and whether a word processor is in the way. Runs read
+// the documents themselves (DocumentTexts).
 class WordReader {
 public:
     WordReader(Platform& platform, DocumentTextProvider& provider);
@@ -19,12 +20,6 @@ public:
     bool WordIsRunning();
     // Asks whether to go on when the word processor is running; true means stop.
     bool AskCancelForRunningWord();
-    // The document's text; when it cannot be read, reports why and returns empty text.
-    std::string ReturnDocumentString(const std::string& path);
-
-    // The report ReturnDocumentString gives for a document that could not be read.
-    void reportUnreadable(const std::string& path, const std::string& description);
-
     DocumentTextProvider& provider() noexcept { return m_provider; }
 
 private:

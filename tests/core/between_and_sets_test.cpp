@@ -1,15 +1,10 @@
 #include "extract/between_extraction.h"
-#include "extract/extraction_host.h"
 #include "extract/text_sets.h"
 
-#include "common/messages.h"
-#include "common/step_report.h"
+#include "common/run_observer.h"
 #include "common/text.h"
-#include "documents/document_list.h"
-#include "results/results_list.h"
-#include "tests/support/fake_platform.h"
+#include "extract/workspace.h"
 #include "tests/support/fake_text_provider.h"
-#include "word/word_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -109,30 +104,24 @@ TEST(TextSets, ParagraphsAreBlocksBetweenEmptyLines)
     EXPECT_EQ(elements("", SetElements::Lines), Texts{});
 }
 
-// Whole runs through the core, with a scripted desktop and documents without files.
+// Whole runs through the core, with documents without files.
 struct Runs : ::testing::Test {
-    FakePlatform platform;
     FakeTextProvider provider;
-    WordReader reader{platform, provider};
-    DocumentList documents;
-    ResultsList results;
-    ExtractionHost host;
+    Workspace workspace{provider, 2};
+    DocumentList& documents = workspace.documents();
+    ResultsList& results = workspace.results();
+    RunObserver observer;
 
-    void between(std::string start, std::string end, ResultOptions options = {})
+    RunOutcome between(std::string start, std::string end, ResultOptions options = {})
     {
-        StepReport report(procedureName("Form2", "PushButton4_Click"), reportThrough(platform));
-        runBetween(
-            {platform, reader, documents, results, options, std::move(start), std::move(end), 2},
-            host, report);
+        workspace.options() = options;
+        return runBetween(workspace, start, end, observer);
     }
 
-    TextSetOutcome sets(Texts texts, SetElements kind, ResultOptions options = {})
+    RunOutcome sets(Texts texts, SetElements kind, ResultOptions options = {})
     {
-        StepReport report(procedureName("Form3", "PushButton4_Click"), reportThrough(platform));
-        TextSetRun run{platform, reader, documents, results, options};
-        run.sets = std::move(texts);
-        run.elements = kind;
-        return runTextSets(run, host, report);
+        workspace.options() = options;
+        return runTextSets(workspace, texts, kind, observer);
     }
 
     const std::string poem
@@ -141,17 +130,6 @@ struct Runs : ::testing::Test {
           "The door as sudden shut, and I,\r   I, lost, was passing by,--\r"
           "Lost doubly, but by contrast most,\r   Enlightening misery.\r";
 };
-
-TEST_F(Runs, BetweenRefusesEmptyTextsFirstThenAnEmptyList)
-{
-    between("", "x");
-    between("x", "");
-    between("x", "y");
-    EXPECT_EQ(platform.plainMessages(),
-        (Texts{"Fill out starting text (or character) and fill out ending text (or character).",
-            "Fill out starting text (or character) and fill out ending text (or character).",
-            "No files in list."}));
-}
 
 TEST_F(Runs, BetweenDuplicateTestUsesTheBareText)
 {
@@ -167,14 +145,13 @@ TEST_F(Runs, BetweenDuplicateTestUsesTheBareText)
     results.clear();
     between("<", ">", {.keepDuplicates = true});
     EXPECT_EQ(entries(results), (Texts{"x", "x", "Total", "x"}));
-    EXPECT_TRUE(platform.messages.empty()); // no message at the end
 }
 
 TEST_F(Runs, TextSetsFindThePoemsLines)
 {
     provider.texts = {{"/poem.doc", poem}};
     documents.add("/poem.doc");
-    EXPECT_EQ(sets({"i", "width", "misery"}, SetElements::Lines), TextSetOutcome::Done);
+    EXPECT_EQ(sets({"i", "width", "misery"}, SetElements::Lines).end, RunEnd::Completed);
     EXPECT_EQ(entries(results),
         (Texts{"   I, lost, was passing by--", "An instant 's width of warmth disclosed",
             "The door as sudden shut, and I,", "   I, lost, was passing by,--",
@@ -205,16 +182,6 @@ TEST_F(Runs, TextSetsFinalDuplicateTestKeepsTheSource)
     EXPECT_EQ(entries(results), (Texts{"line"}));
     sets({"word with space "}, SetElements::Lines); // sets are never trimmed
     EXPECT_EQ(entries(results), (Texts{"line"}));
-}
-
-TEST_F(Runs, TextSetsRefusals)
-{
-    EXPECT_EQ(sets({}, SetElements::Lines), TextSetOutcome::NoDocuments);
-    documents.add("/a.doc");
-    EXPECT_EQ(sets({}, SetElements::Lines), TextSetOutcome::NoSets);
-    EXPECT_EQ(platform.plainMessages(),
-        (Texts{"No files added.", "Fill out combobox text to use to extract lines."}));
-    EXPECT_EQ(provider.reads, 0);
 }
 
 } // namespace

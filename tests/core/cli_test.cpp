@@ -51,6 +51,19 @@ TEST_F(Cli, TextWritesTheDocumentTextUntouched)
     const Outcome outcome = cli({"text", b});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "cell\r\aALPHA cell\r\a\r\a\r");
+    // Exactly one file: a folder is refused by name, whatever it is called.
+    std::filesystem::create_directory(folder.file("notes.docx"));
+    for (const std::string& path : {folder.path(), folder.file("notes.docx")}) {
+        const Outcome refused = cli({"text", path});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(
+            refused.err, "lindenmoor-cli: " + path + " is a folder; text takes exactly one file\n");
+        EXPECT_EQ(refused.out, "");
+    }
+    const Outcome missing = cli({"text", folder.file("gone.docx")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(
+        missing.err, "lindenmoor-cli: " + folder.file("gone.docx") + ": The file does not exist\n");
 }
 
 TEST_F(Cli, LineCommandsWriteOneResultPerLine)
@@ -69,10 +82,11 @@ TEST_F(Cli, NumbersAndLayoutGiveLaidOutLines)
     EXPECT_EQ(cli({"layout", a, b}).out, "Alpha one\nalpha two\nBeta\ncell\nALPHA cell\n");
     EXPECT_EQ(cli({"numbers", "3,1,9", "--source", a}).out,
         a + ", Beta\n" + a + ", Alpha one\n" + a + ", Beta\n");
-    const Outcome refused = cli({"numbers", "2,x", a});
-    EXPECT_EQ(refused.out, "alpha two\n");
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("Type mismatch: \"x\" is not a line number"), std::string::npos);
+    // A bad list is one line, before any document is read.
+    const Outcome refused = cli({"numbers", "2,x", a, folder.file("missing.docx")});
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "lindenmoor-cli: Type mismatch: \"x\" is not a line number\n");
 }
 
 TEST_F(Cli, WritesResultFilesAsTheWindowsSaveThem)

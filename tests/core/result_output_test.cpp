@@ -2,12 +2,10 @@
 
 #include "common/error.h"
 #include "common/locale_encoding.h"
-#include "common/messages.h"
-#include "common/step_report.h"
 #include "results/column_list.h"
 #include "results/results_list.h"
 #include "tests/support/docx_fixture.h"
-#include "tests/support/fake_platform.h"
+#include "tests/support/recording_observer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <utility>
 
 namespace lindenmoor {
 namespace {
@@ -38,36 +37,24 @@ std::string repeated(const std::string& text, int times)
     return all;
 }
 
-// The output commands as the main window runs them, with a scripted desktop.
+// The core of the two saves, with an observer that writes down failed steps.
 struct Output : ::testing::Test {
-    FakePlatform platform;
     ResultsList results;
     ResultsColumns columns{results};
     FileChannel channel;
     fixture::TemporaryFolder folder;
     std::string path = folder.file("results.txt");
-    Lines busy;
+    RecordingObserver observer;
 
-    OutputRun run()
+    bool saveText(const std::string& to) { return saveTextFile(columns, to, channel, observer); }
+    std::string saveComma(const std::string& to)
     {
-        return {platform, columns, channel, [this] { platform.processEvents(); },
-            [this](bool on) { busy.push_back(on ? "busy" : "normal"); }};
-    }
-
-    void save(std::string_view handler, void (*command)(const OutputRun&, StepReport&))
-    {
-        StepReport report(procedureName("Form1", handler), reportThrough(platform));
-        command(run(), report);
-    }
-    void saveText(const std::string& to)
-    {
-        platform.saveAnswers.push_back(to);
-        save("PushButton6_Click", saveResultsAsText);
-    }
-    void saveComma(const std::string& to)
-    {
-        platform.saveAnswers.push_back(to);
-        save("PushButton10_Click", saveResultsCommaDelimited);
+        try {
+            saveCommaDelimited(columns, to, channel, observer);
+            return {};
+        } catch (const Error& error) {
+            return error.what();
+        }
     }
     void add(std::initializer_list<std::string_view> texts)
     {
@@ -78,70 +65,22 @@ struct Output : ::testing::Test {
 
 TEST_F(Output, TextFileHasOneCrLfLinePerResultWithCarriageReturnsAsSpaces)
 {
-    for (int i = 0; i < 10; ++i)
-        results.append("result " + std::to_string(i));
-    saveText(path);
-    const std::string bytes = readBytes(path);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 10);
-    EXPECT_EQ(bytes.find("\r\n"), std::string("result 0").size());
-    EXPECT_TRUE(bytes.ends_with("result 9\r\n"));
-    EXPECT_EQ(platform.saveDialogs.at(0).title, "Save");
-    EXPECT_EQ(platform.saveDialogs.at(0).filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|");
-    EXPECT_TRUE(platform.plainMessages().empty()); // no question for a new file, no message
-    EXPECT_EQ(busy, (Lines{"busy", "normal"}));
-
-    results.clear();
     add({"two\rwords", "cr\r\nlf", "cell\a\ttab  "});
-    platform.questionAnswers.push_back(MessageAnswer::Yes);
-    saveText(path);
+    EXPECT_TRUE(saveText(path));
     EXPECT_EQ(readBytes(path), "two words\r\ncr \nlf\r\ncell\a\ttab  \r\n");
-}
-
-TEST_F(Output, EmptyListGivesAnEmptyFileAndCancelWritesNothing)
-{
-    saveText(path);
-    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_GE(observer.yields, 3); // once per result
+    results.clear();
+    EXPECT_TRUE(saveText(path));
     EXPECT_EQ(readBytes(path), "");
-    saveComma(folder.file("comma.txt"));
-    EXPECT_EQ(readBytes(folder.file("comma.txt")), "");
-
-    platform.saveAnswers.push_back("");
-    busy.clear();
-    save("PushButton6_Click", saveResultsAsText);
-    EXPECT_TRUE(busy.empty()); // the pointer never changes
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
-}
-
-TEST_F(Output, OverwritingAsksFirstAndNoLeavesTheFileAlone)
-{
-    fixture::writeFile(path, "precious");
-    add({"new"});
-    platform.questionAnswers.push_back(MessageAnswer::No);
-    saveText(path);
-    EXPECT_EQ(readBytes(path), "precious");
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].text, "Are you sure you wish to overwrite " + path + " ?");
-    EXPECT_EQ(platform.messages[0].defaultAnswer, MessageAnswer::Yes);
-    EXPECT_TRUE(busy.empty()); // the text save asks before the busy pointer
-
-    platform.questionAnswers.push_back(MessageAnswer::No);
-    saveComma(path);
-    EXPECT_EQ(readBytes(path), "precious");
-    EXPECT_EQ(busy, (Lines{"busy", "normal"})); // the comma save asks while busy
-
-    platform.questionAnswers.push_back(MessageAnswer::Yes);
-    saveText(path);
-    EXPECT_EQ(readBytes(path), "new\r\n");
 }
 
 TEST_F(Output, CommaDelimitedPutsEveryResultOnOneLine)
 {
     add({"only"});
-    saveComma(path);
+    EXPECT_EQ(saveComma(path), "");
     EXPECT_EQ(readBytes(path), "only");
     add({"a, b", "line\r\nbreak"});
-    platform.questionAnswers.push_back(MessageAnswer::Yes);
-    saveComma(path);
+    EXPECT_EQ(saveComma(path), "");
     EXPECT_EQ(readBytes(path), "only,a, b,line\r\nbreak");
 }
 
@@ -166,20 +105,16 @@ TEST(CommaDelimited, SeveralColumnsGetAHeaderAndOneRowPerItem)
     EXPECT_EQ(clipboardRows(Table()), "1:0\t1:1\t1:2\r\n");
 }
 
-TEST_F(Output, APathThatCannotBeOpenedIsOneReportAndCreatesNothing)
+TEST_F(Output, APathThatCannotBeOpenedIsOneFailureAndCreatesNothing)
 {
     add({"a", "b", "c"});
     const std::string missing = folder.file("no such folder/results.txt");
-    saveText(missing);
-    ASSERT_EQ(platform.errorReports().size(), 1u);
-    EXPECT_TRUE(
-        platform.errorReports()[0].starts_with("Cannot write " + missing + ": No such file"));
-    EXPECT_NE(platform.errorReports()[0].find("PushButton6_Click at line 130"), std::string::npos);
-    saveComma(missing);
-    ASSERT_EQ(platform.errorReports().size(), 2u);
-    EXPECT_NE(platform.errorReports()[1].find("PushButton10_Click at line 122"), std::string::npos);
+    EXPECT_FALSE(saveText(missing));
+    ASSERT_EQ(observer.log.size(), 1u);
+    EXPECT_TRUE(observer.log[0].starts_with("step 130: Cannot write " + missing + ": No such file"))
+        << observer.log[0];
+    EXPECT_TRUE(saveComma(missing).starts_with("Cannot write " + missing + ": No such file"));
     EXPECT_FALSE(std::filesystem::exists(folder.file("no such folder")));
-    EXPECT_EQ(busy, (Lines{"busy", "normal", "busy", "normal"}));
 }
 
 TEST_F(Output, AFailureWhileWritingKeepsThePreviousFile)
@@ -194,78 +129,88 @@ TEST_F(Output, AFailureWhileWritingKeepsThePreviousFile)
     rlimit limited = before;
     limited.rlim_cur = 64 * 1024;
     setrlimit(RLIMIT_FSIZE, &limited);
-    platform.questionAnswers.push_back(MessageAnswer::Yes);
-    saveText(path);
-    platform.questionAnswers.push_back(MessageAnswer::Yes);
-    saveComma(path);
+    const bool written = saveText(path);
+    const std::string commaFailure = saveComma(path);
     setrlimit(RLIMIT_FSIZE, &before);
 
+    EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(path), "previous content");
-    ASSERT_EQ(platform.errorReports().size(), 2u);
-    EXPECT_NE(platform.errorReports()[0].find("File too large"), std::string::npos);
+    ASSERT_EQ(observer.log.size(), 1u);
+    EXPECT_TRUE(observer.log[0].starts_with("step 136: ")) << observer.log[0];
+    EXPECT_NE(observer.log[0].find("File too large"), std::string::npos);
+    EXPECT_NE(commaFailure.find("File too large"), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
-TEST_F(Output, ASecondSaveStartedWhileOneWritesIsRefused)
+TEST_F(Output, ASecondSaveWhileOneWritesIsRefused)
 {
     add({"a", "b"});
     const std::string other = folder.file("other.txt");
-    bool started = false;
-    platform.onProcessEvents = [&] {
-        if (started)
-            return;
-        started = true;
-        saveComma(other);
-    };
-    saveText(path);
+    struct SaveInYield final : RunObserver {
+        std::function<void()> once;
+        void yield() override
+        {
+            if (once)
+                std::exchange(once, nullptr)();
+        }
+    } inYield;
+    std::string refusal;
+    inYield.once = [&] { refusal = saveComma(other); };
+    EXPECT_TRUE(saveTextFile(columns, path, channel, inYield));
     EXPECT_EQ(readBytes(path), "a\r\nb\r\n");
     EXPECT_FALSE(std::filesystem::exists(other));
-    ASSERT_EQ(platform.errorReports().size(), 1u);
-    EXPECT_TRUE(platform.errorReports()[0].starts_with("Another save is still writing its file"));
+    EXPECT_TRUE(refusal.starts_with("Another save is still writing its file")) << refusal;
 }
 
 TEST_F(Output, AResultThatIsGoneWhenItsTurnComesIsLeftOut)
 {
     add({"a", "b", "c"});
-    platform.onProcessEvents = [&] {
-        if (results.count() == 3 && platform.calls.size() > 2)
-            results.remove(2);
-    };
-    saveText(path);
+    struct RemoveInYield final : RunObserver {
+        ResultsList* results = nullptr;
+        int yields = 0;
+        std::vector<std::string> failures;
+        void yield() override
+        {
+            if (++yields == 2)
+                results->remove(2);
+        }
+        void stepFailed(int step, const std::string&) override
+        {
+            failures.push_back(std::to_string(step));
+        }
+    } removing;
+    removing.results = &results;
+    EXPECT_TRUE(saveTextFile(columns, path, channel, removing));
     EXPECT_EQ(readBytes(path), "a\r\nb\r\n");
-    EXPECT_EQ(platform.errorReports().size(), 1u);
+    EXPECT_EQ(removing.failures, (std::vector<std::string>{"136"}));
 }
 
 TEST_F(Output, ManyResultsAreSavedWhole)
 {
     for (int i = 0; i < 100000; ++i)
         results.append("result number " + std::to_string(i));
-    saveText(path);
-    saveComma(folder.file("comma.txt"));
+    EXPECT_TRUE(saveText(path));
+    EXPECT_EQ(saveComma(folder.file("comma.txt")), "");
     const std::string text = readBytes(path);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 100000);
     EXPECT_TRUE(text.ends_with("result number 99999\r\n"));
     const std::string comma = readBytes(folder.file("comma.txt"));
     EXPECT_EQ(std::count(comma.begin(), comma.end(), ','), 99999);
-    EXPECT_TRUE(platform.errorReports().empty());
+    EXPECT_TRUE(observer.log.empty());
 }
 
-TEST_F(Output, CopyTakesTheTickedResultsWithoutTrailingSpaces)
+TEST(ClipboardRows, TakeTheTickedResultsWithoutTrailingSpaces)
 {
-    platform.clipboard = "what the user copied";
-    StepReport report(procedureName("Form1", "PushButton13_Click"), reportThrough(platform));
-    copyResultsToClipboard(run(), report);
-    EXPECT_EQ(platform.clipboard, "what the user copied"); // an empty list leaves it alone
-
-    add({"  first  ", "unticked", "   ", "last\tone ", repeated("long", 10000)});
-    copyResultsToClipboard(run(), report);
-    EXPECT_EQ(platform.clipboard, ""); // nothing ticked: empty text
+    ResultsList results;
+    for (const char* text : {"  first  ", "unticked", "   ", "last\tone "})
+        results.append(text);
+    const std::string longOne = repeated("long", 10000);
+    results.append(longOne);
+    EXPECT_EQ(clipboardRows(ResultsColumns(results)), ""); // nothing ticked: empty text
     for (const std::size_t row : {0u, 2u, 3u, 4u})
         results.setTicked(row, true);
-    copyResultsToClipboard(run(), report);
     EXPECT_EQ(
-        platform.clipboard, "  first\r\n\r\nlast\tone\r\n" + repeated("long", 10000) + "\r\n");
-    EXPECT_TRUE(platform.errorReports().empty());
+        clipboardRows(ResultsColumns(results)), "  first\r\n\r\nlast\tone\r\n" + longOne + "\r\n");
 }
 
 TEST(LocaleEncoder, WritesWhatTheEncodingHasAndQuestionMarksForTheRest)

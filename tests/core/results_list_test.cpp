@@ -1,7 +1,8 @@
-#include "results/add_result.h"
 #include "results/results_list.h"
+#include "results/run_results.h"
 
 #include "common/error.h"
+#include "common/run_observer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,16 @@ std::vector<std::string> entries(const ResultsList& list)
     for (std::size_t i = 0; i < list.count(); ++i)
         texts.emplace_back(list.text(i));
     return texts;
+}
+
+// One result of a run from the document listed as entry, as a command adds it.
+bool addResult(ResultTarget& list, const ResultOptions& options, const ResultStyle& style,
+    std::string_view entry, std::string_view text)
+{
+    RunObserver observer;
+    RunResults results(list, options, observer);
+    results.beginDocument(0, std::string(entry));
+    return results.add(style, text);
 }
 
 constexpr ResultOptions kPlain{};

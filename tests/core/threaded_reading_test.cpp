@@ -3,9 +3,12 @@
 // ThreadSanitizer (the tsan preset), where these tests look for data races in the readers,
 // the font catalog and the read-ahead.
 
-#include "common/run_monitor.h"
+#include "extract/line_command.h"
+#include "extract/line_numbers.h"
+#include "extract/workspace.h"
 #include "tests/support/doc_fixture.h"
 #include "tests/support/docx_fixture.h"
+#include "tests/support/recording_observer.h"
 #include "word/document_text_provider.h"
 #include "word/document_texts.h"
 
@@ -82,14 +85,10 @@ Texts takeAll(const Folder& folder, unsigned jobs, DocumentTexts::Content conten
 {
     NativeTextProvider provider;
     Texts taken;
-    std::string failure;
-    DocumentTexts texts(
-        folder.paths, provider, jobs,
-        [&](const std::string&, const std::string& why) { failure = why; }, content);
+    DocumentTexts texts(folder.paths, provider, jobs, content);
     for (std::size_t i = 0; i < texts.count(); ++i) {
-        failure.clear();
-        std::string text = texts.take(i);
-        taken.push_back(failure.empty() ? std::move(text) : "error: " + failure);
+        DocumentRead document = texts.take(i);
+        taken.push_back(document.read() ? std::move(document.text) : "error: " + document.failure);
     }
     return taken;
 }
@@ -113,26 +112,18 @@ TEST(ThreadedReading, AnyNumberOfJobsGivesWhatOneAtATimeGives)
 TEST(ThreadedReading, StoppingMidRunLeavesNothingRunning)
 {
     const Folder folder;
-    struct StopAfter final : RunMonitor {
-        std::size_t limit;
-        std::size_t started = 0;
-        explicit StopAfter(std::size_t limit)
-            : limit(limit)
-        {
-        }
-        void documentStarting(std::size_t, std::size_t, const std::string&) override { ++started; }
-        bool cancelled() override { return started >= limit; }
-    };
     NativeTextProvider provider;
+    Workspace workspace(provider, 8);
+    for (const std::string& path : folder.paths)
+        workspace.documents().add(path);
     for (const std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{17}}) {
-        for (const auto content : {DocumentTexts::Content::Text, DocumentTexts::Content::Lines}) {
-            StopAfter monitor(limit);
-            DocumentTexts texts(folder.paths, provider, 8, {}, content);
-            std::size_t bodies = 0;
-            EXPECT_FALSE(
-                takeEach(texts, &monitor, [&](std::size_t, const std::string&) { ++bodies; }));
-            EXPECT_EQ(bodies, limit);
-        }
+        const auto stopAt = [limit](std::size_t started) { return started == limit; };
+        RecordingObserver reading;
+        reading.stopWhen = stopAt;
+        EXPECT_EQ(runLines(workspace, LineFilter::All, {}, reading).documentsTaken, limit);
+        RecordingObserver layingOut;
+        layingOut.stopWhen = stopAt;
+        EXPECT_EQ(runLaidOutLines(workspace, layingOut).documentsTaken, limit);
     }
 }
 

@@ -1,12 +1,13 @@
 #include "app/list_model.h"
 #include "app/main_window.h"
-#include "app/run_status.h"
 #include "extract/line_numbers.h"
 #include "tests/support/docx_fixture.h"
 #include "tests/support/fake_platform.h"
+#include "ui/run_status.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
 
+#include "extract/workspace.h"
 #include "tests/support/fake_text_provider.h"
 #include "word/document_text_provider.h"
 #include <QDropEvent>
@@ -83,13 +84,15 @@ class Form1Test : public QObject {
 private:
     std::unique_ptr<FakePlatform> platform;
     NativeTextProvider provider;
+    std::unique_ptr<Workspace> workspace;
     std::unique_ptr<Form1> form;
 
 private slots:
     void init()
     {
         platform = std::make_unique<FakePlatform>();
-        form = std::make_unique<Form1>(*platform, provider, "/opt/lindenmoor");
+        workspace = std::make_unique<Workspace>(provider);
+        form = std::make_unique<Form1>(*platform, *workspace, "/opt/lindenmoor");
         form->drawForWebVisit = [] { return 1; };
         form->Form_Load();
         form->show();
@@ -99,6 +102,7 @@ private slots:
     void cleanup()
     {
         form.reset();
+        workspace.reset();
         platform.reset();
     }
 
@@ -310,12 +314,12 @@ private slots:
 
     void optionsAreReadAsTheyStand()
     {
-        QCOMPARE(form->resultOptions().showSourceFilename, false);
+        QCOMPARE(workspace->options().showSourceFilename, false);
         form->Check14->setChecked(true);
-        QCOMPARE(form->resultOptions().showSourceFilename, true);
-        QCOMPARE(form->resultOptions().keepDuplicates, false);
+        QCOMPARE(workspace->options().showSourceFilename, true);
+        QCOMPARE(workspace->options().keepDuplicates, false);
         form->Check1->setChecked(true);
-        QCOMPARE(form->resultOptions().keepDuplicates, true);
+        QCOMPARE(workspace->options().keepDuplicates, true);
     }
 
     void mouseMovementNeverReplacesTheBusyCursor()
@@ -479,7 +483,8 @@ private slots:
     {
         FakeTextProvider slowReader;
         slowReader.delay = std::chrono::milliseconds(40);
-        Form1 window(*platform, slowReader, "/opt/lindenmoor");
+        Workspace slowWorkspace(slowReader);
+        Form1 window(*platform, slowWorkspace, "/opt/lindenmoor");
         Form1* form = &window;
         for (int i = 0; i < 40; ++i) {
             const std::string path = "/doc" + std::to_string(i) + ".docx";
@@ -512,6 +517,76 @@ private slots:
             (std::vector<std::string>{"Stopped after " + std::to_string(kept)
                 + " of 40 documents. The results found so far are kept."}));
         QCOMPARE(form->pointer().value(), MousePointer::Default);
+    }
+
+    // Documents that cannot be read are gathered while the run goes on and reported once, at
+    // its end, in one report that names each; the run can be stopped meanwhile.
+    void unreadableDocumentsAreReportedOnceAtTheEnd()
+    {
+        FakeTextProvider reader;
+        reader.delay = std::chrono::milliseconds(2);
+        Workspace documents(reader, 2);
+        Form1 window(*platform, documents, "/opt/lindenmoor");
+        for (int i = 0; i < 50; ++i)
+            documents.documents().add("/missing" + std::to_string(i) + ".docx");
+        reader.texts["/found.docx"] = "found\r";
+        documents.documents().add("/found.docx");
+        QTest::mouseClick(window.PushButton7, Qt::LeftButton);
+        QCOMPARE(entries(documents.results()), (std::vector<std::string>{"found"}));
+        const std::vector<std::string> reports = platform->errorReports();
+        QCOMPARE(reports.size(), 1u);
+        QVERIFY(reports[0].starts_with("50 documents could not be read:\r\n/missing0.docx: The "
+                                       "file does not exist\r\n"));
+        QVERIFY(reports[0].find("/missing19.docx: The file does not exist\r\nand 30 more\r\nin "
+                                "Moorfield11/7/2013.Word1.ReturnDocumentString at line 106")
+            != std::string::npos);
+        QVERIFY(reports[0].find("/missing20.docx") == std::string::npos);
+        QCOMPARE(platform->plainMessages(), (std::vector<std::string>{"Done."}));
+
+        // One document: the reader's own report, with its path after it.
+        platform->messages.clear();
+        documents.documents().clear();
+        documents.documents().add("/missing.docx");
+        window.Text5->setText(QStringLiteral("1"));
+        QTest::mouseClick(window.PushButton12, Qt::LeftButton);
+        QCOMPARE(platform->errorReports(),
+            (std::vector<std::string>{"The file does not exist\r\nin "
+                                      "Moorfield11/7/2013.Form1.PushButton12_Click at line 120\r\r"
+                                      "Please email screenshot of this message to "
+                                      "support@lindenmoor.org\r\n\r\nfile1:/missing.docx"}));
+    }
+
+    // A line-number list with an element that is no line number is one report, before any
+    // document is read.
+    void aBadLineNumberListIsReportedOnceAndNothingIsRead()
+    {
+        FakeTextProvider reader;
+        Workspace documents(reader, 1);
+        Form1 window(*platform, documents, "/opt/lindenmoor");
+        for (int i = 0; i < 3; ++i) {
+            reader.lines["/d" + std::to_string(i)] = "A\nB\n";
+            documents.documents().add("/d" + std::to_string(i));
+        }
+        window.Text5->setText(QStringLiteral("1,x,2"));
+        QTest::mouseClick(window.PushButton12, Qt::LeftButton);
+        QCOMPARE(reader.reads.load(), 0);
+        QCOMPARE(documents.results().count(), 0u);
+        QCOMPARE(platform->errorReports(),
+            (std::vector<std::string>{"Type mismatch: \"x\" is not a line number\r\nin "
+                                      "Moorfield11/7/2013.Form1.PushButton12_Click at line 128\r\r"
+                                      "Please email screenshot of this message to "
+                                      "support@lindenmoor.org"}));
+        QVERIFY(platform->plainMessages().empty()); // no "Done.": nothing was run
+
+        // A word processor in the way, and the answer No: nothing is read either.
+        reader.running = true;
+        platform->messages.clear();
+        platform->questionAnswers = {MessageAnswer::No};
+        window.Text5->setText(QStringLiteral("1"));
+        QTest::mouseClick(window.PushButton12, Qt::LeftButton);
+        QCOMPARE(reader.reads.load(), 0);
+        QCOMPARE(platform->messages.size(), 1u);
+        QCOMPARE(platform->messages[0].buttons, MessageButtons::YesNo);
     }
 
     void lineCommandsNeedDocuments()

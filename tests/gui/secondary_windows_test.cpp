@@ -1,8 +1,11 @@
 #include "app/main_window.h"
 #include "extract/form2.h"
 #include "extract/form3.h"
+#include "extract/main_window_link.h"
+#include "extract/workspace.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_text_provider.h"
+#include "ui/run_status.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
 
@@ -40,6 +43,23 @@ void moveMouseOver(QWidget* widget)
     QCoreApplication::sendEvent(widget, &move);
 }
 
+// The main window as the secondary windows see it: its closing flag, the results caption, its
+// pointer.
+struct FakeMainWindow final : MainWindowLink {
+    bool closingFlag = false;
+    std::string caption = "Results";
+    QStringList captions; // every caption set, in order
+    int pointerResets = 0;
+
+    bool closing() const override { return closingFlag; }
+    void setResultsCaption(const std::string& text) override
+    {
+        caption = text;
+        captions << QString::fromStdString(text);
+    }
+    void setMainPointerNormal() override { ++pointerResets; }
+};
+
 const std::string kPoem = "A door just opened on a street--\r   I, lost, was passing by--\r"
                           "An instant 's width of warmth disclosed\r   And wealth, and company.\r\r"
                           "The door as sudden shut, and I,\r   I, lost, was passing by,--\r"
@@ -53,18 +73,33 @@ class SecondaryWindowsTest : public QObject {
 private:
     std::unique_ptr<FakePlatform> platform;
     FakeTextProvider provider;
-    std::unique_ptr<Form1> main;
+    std::unique_ptr<Workspace> workspace;
+    FakeMainWindow main;
+    std::unique_ptr<Form2> between;
+    std::unique_ptr<Form3> sets;
 
     Form2& openBetween()
     {
-        QTest::mouseClick(main->PushButton3, Qt::LeftButton);
-        return *main->form2();
+        if (!between)
+            between = std::make_unique<Form2>(*platform, *workspace, main, "/opt/lindenmoor");
+        between->showModal();
+        return *between;
     }
 
     Form3& openSets()
     {
-        QTest::mouseClick(main->PushButton17, Qt::LeftButton);
-        return *main->form3();
+        if (!sets)
+            sets = std::make_unique<Form3>(*platform, *workspace, main, "/opt/lindenmoor");
+        sets->showModal();
+        return *sets;
+    }
+
+    void addSets(Form3& form, const Texts& texts)
+    {
+        for (const std::string& text : texts) {
+            platform->inputAnswers.push_back(text);
+            form.PushButton2->click();
+        }
     }
 
 private slots:
@@ -73,15 +108,16 @@ private slots:
         platform = std::make_unique<FakePlatform>();
         provider.texts = {
             {"/rain.doc", "The rain in spain falls mainly on the plain.\r"}, {"/poem.doc", kPoem}};
-        main = std::make_unique<Form1>(*platform, provider, "/opt/lindenmoor");
-        main->drawForWebVisit = [] { return 1; };
-        main->Form_Load();
-        main->show();
+        provider.delay = std::chrono::milliseconds(0);
+        workspace = std::make_unique<Workspace>(provider, 2);
+        main = {};
     }
 
     void cleanup()
     {
-        main.reset();
+        between.reset();
+        sets.reset();
+        workspace.reset();
         platform.reset();
     }
 
@@ -107,24 +143,28 @@ private slots:
 
     void betweenRunsWithItsCaptionAndKeepsItsTexts()
     {
-        main->documents().add("/rain.doc");
+        workspace->documents().add("/rain.doc");
         Form2& form = openBetween();
         form.Text3->setText(QStringLiteral("P"));
         form.Text4->setText(QStringLiteral("N"));
-        QStringList captions;
+        // Slow enough that the window lets events in while it waits for the document.
+        provider.delay = std::chrono::milliseconds(80);
+        QStringList captionsSeen;
         bool busy = false;
         platform->onProcessEvents = [&] {
-            captions << main->resultsCaption();
+            captionsSeen << QString::fromStdString(main.caption);
             busy |= form.pointer().value() == MousePointer::Busy;
         };
         QTest::mouseClick(form.PushButton4, Qt::LeftButton);
-        QCOMPARE(entries(main->results()), (Texts{"ai", "lai"}));
-        QCOMPARE(captions,
-            (QStringList{"Results - Looking at: /rain.doc", "Results - Looking at: /rain.doc"}));
+        QCOMPARE(entries(workspace->results()), (Texts{"ai", "lai"}));
+        QVERIFY(!captionsSeen.isEmpty());
+        QVERIFY(captionsSeen.count(QStringLiteral("Results - Looking at: /rain.doc"))
+            == captionsSeen.size());
+        QCOMPARE(main.captions, (QStringList{"Results - Looking at: /rain.doc", "Results"}));
         QVERIFY(busy);
-        QCOMPARE(main->resultsCaption(), QStringLiteral("Results"));
+        QCOMPARE(main.caption, std::string("Results"));
         QCOMPARE(form.pointer().value(), MousePointer::Default);
-        QCOMPARE(main->pointer().value(), MousePointer::Default);
+        QCOMPARE(main.pointerResets, 1);
         QVERIFY(form.isVisible());
         QVERIFY(platform->messages.empty());
 
@@ -138,25 +178,24 @@ private slots:
 
     void betweenDuplicateModes()
     {
-        main->documents().add("/rain.doc");
-        main->documents().add("/rain.doc");
+        workspace->documents().add("/rain.doc");
+        workspace->documents().add("/rain.doc");
         Form2& form = openBetween();
         form.Text3->setText(QStringLiteral("p"));
         form.Text4->setText(QStringLiteral("n"));
         form.PushButton4->click();
-        QCOMPARE(entries(main->results()), (Texts{"ai", "lai"}));
+        QCOMPARE(entries(workspace->results()), (Texts{"ai", "lai"}));
         form.PushButton4->click(); // equal to entries of any earlier run: refused
-        QCOMPARE(main->results().count(), 2u);
-        main->results().clear();
-        main->Check14->setChecked(true);
+        QCOMPARE(workspace->results().count(), 2u);
+        workspace->results().clear();
+        workspace->options().showSourceFilename = true;
         form.PushButton4->click(); // entries carry their source, so none equals the bare text
-        QCOMPARE(entries(main->results()),
+        QCOMPARE(entries(workspace->results()),
             (Texts{"/rain.doc ai", "/rain.doc lai", "/rain.doc ai", "/rain.doc lai"}));
-        main->results().clear();
-        main->Check14->setChecked(false);
-        main->Check1->setChecked(true);
+        workspace->results().clear();
+        workspace->options() = {.keepDuplicates = true};
         form.PushButton4->click();
-        QCOMPARE(entries(main->results()), (Texts{"ai", "lai", "ai", "lai"}));
+        QCOMPARE(entries(workspace->results()), (Texts{"ai", "lai", "ai", "lai"}));
     }
 
     void betweenRefusals()
@@ -173,10 +212,11 @@ private slots:
 
     void helpMessages()
     {
-        QTest::mouseClick(main->PushButton2, Qt::LeftButton);
+        Form1 window(*platform, *workspace, "/opt/lindenmoor");
+        QTest::mouseClick(window.PushButton2, Qt::LeftButton);
         Form2& form = openBetween();
         form.PushButton11->click();
-        QTest::mouseClick(main->PushButton18, Qt::LeftButton);
+        QTest::mouseClick(window.PushButton18, Qt::LeftButton);
         Form3& sets = openSets();
         sets.PushButton11->click();
         const Texts shown = platform->plainMessages();
@@ -230,34 +270,25 @@ private slots:
 
     void textSetsRunAndHide()
     {
-        main->documents().add("/poem.doc");
+        workspace->documents().add("/poem.doc");
         Form3& form = openSets();
-        platform->inputAnswers = {"i", "width", "misery"};
-        for (int i = 0; i < 3; ++i)
-            form.PushButton2->click();
-        // Each element is yielded for with the list enabled, then matched with it disabled.
-        bool enabledAtEachYield = true;
-        bool disabledWhileAdding = true;
-        platform->onProcessEvents = [&] { enabledAtEachYield &= main->ListView2->isEnabled(); };
-        QObject::connect(main->ListView2->model(), &QAbstractItemModel::rowsInserted, &form,
-            [&] { disabledWhileAdding &= !main->ListView2->isEnabled(); });
+        addSets(form, {"i", "width", "misery"});
         QTest::mouseClick(form.PushButton4, Qt::LeftButton);
-        QVERIFY(enabledAtEachYield);
-        QVERIFY(main->ListView2->isEnabled());
-        QCOMPARE(entries(main->results()),
+        QCOMPARE(entries(workspace->results()),
             (Texts{"   I, lost, was passing by--", "An instant 's width of warmth disclosed",
                 "The door as sudden shut, and I,", "   I, lost, was passing by,--",
                 "   Enlightening misery."}));
         QVERIFY(!form.isVisible()); // a run that got past the list test hides the window
-        QCOMPARE(main->resultsCaption(), QStringLiteral("Results"));
+        QCOMPARE(main.caption, std::string("Results"));
+        QCOMPARE(main.captions.first(), QStringLiteral("Results - Looking at: /poem.doc"));
 
         Form3& again = openSets();
         QCOMPARE(again.textSets(), (Texts{"i", "width", "misery"}));
         again.Option2->setChecked(true);
-        main->results().clear();
-        main->Check1->setChecked(true);
+        workspace->results().clear();
+        workspace->options().keepDuplicates = true;
         again.PushButton4->click();
-        QCOMPARE(main->results().count(), 4u); // each stanza twice: i and width, i and misery
+        QCOMPARE(workspace->results().count(), 4u); // each stanza twice: i and width, i and misery
         QVERIFY(openSets().Option2->isChecked());
     }
 
@@ -266,13 +297,13 @@ private slots:
         Form3& form = openSets();
         form.PushButton4->click();
         QVERIFY(form.isVisible()); // no documents: the window stays
-        main->documents().add("/poem.doc");
+        workspace->documents().add("/poem.doc");
         form.PushButton4->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(platform->plainMessages(),
             (Texts{"No files added.", "Fill out combobox text to use to extract lines."}));
-        QCOMPARE(main->results().count(), 0u);
-        QCOMPARE(main->resultsCaption(), QStringLiteral("Results"));
+        QCOMPARE(workspace->results().count(), 0u);
+        QCOMPARE(main.caption, std::string("Results"));
     }
 
     void closesForRealOnlyWhenTheMainWindowCloses()
@@ -281,10 +312,86 @@ private slots:
         QTest::mouseClick(between.PushButton1, Qt::LeftButton);
         openSets().close();
         QVERIFY(!between.isVisible());
-        QVERIFY(main->close());
-        QVERIFY(main->closing());
+        main.closingFlag = true;
         between.show();
         QVERIFY(between.close()); // the closing flag lets the close go ahead
+    }
+
+    // The main window opens both, made once, and its own commands are refused while either
+    // runs; closing the running window stops the run before its next document.
+    void closingAWindowMidRunStopsItAndNothingRunsInside()
+    {
+        Form1 window(*platform, *workspace, "/opt/lindenmoor");
+        provider.delay = std::chrono::milliseconds(30);
+        for (int i = 0; i < 30; ++i) {
+            const std::string path = "/doc" + std::to_string(i) + ".doc";
+            provider.texts[path] = "<" + std::to_string(i) + "> and <more>\r";
+            workspace->documents().add(path);
+        }
+        QTest::mouseClick(window.PushButton3, Qt::LeftButton);
+        Form2& form = *window.form2();
+        QVERIFY(form.isVisible());
+        form.Text3->setText(QStringLiteral("<"));
+        form.Text4->setText(QStringLiteral(">"));
+        int yields = 0;
+        std::size_t resultsAtClose = 0;
+        platform->onProcessEvents = [&] {
+            if (++yields != 3)
+                return;
+            QTest::mouseClick(form.PushButton1, Qt::LeftButton); // Close: hides, stops the run
+            resultsAtClose = workspace->results().count();
+            // What the user clicks meanwhile does nothing: not the main window's commands, not
+            // a second run.
+            window.PushButton7->click();
+            window.PushButton9->click();
+            form.PushButton4->click();
+        };
+        QTest::mouseClick(form.PushButton4, Qt::LeftButton);
+        platform->onProcessEvents = nullptr;
+        QVERIFY(!form.isVisible());
+        QVERIFY(!workspace->busy());
+        const std::size_t kept = workspace->results().count();
+        QVERIFY(kept >= resultsAtClose && kept <= resultsAtClose + 2); // the document being read
+        QVERIFY(kept < 60);
+        QVERIFY(platform->messages.empty()); // closed, not cancelled: nothing to say
+
+        // The text-sets window the same way, stopped by its Cancel this time.
+        workspace->results().clear();
+        QTest::mouseClick(window.PushButton17, Qt::LeftButton);
+        Form3& setsForm = *window.form3();
+        addSets(setsForm, {"more"});
+        yields = 0;
+        platform->onProcessEvents = [&] {
+            if (++yields == 3)
+                setsForm.runStatus()->CancelButton->click();
+        };
+        QTest::mouseClick(setsForm.PushButton4, Qt::LeftButton);
+        platform->onProcessEvents = nullptr;
+        const std::size_t found = workspace->results().count();
+        QVERIFY(found > 0 && found < 30);
+        QCOMPARE(platform->plainMessages(),
+            (Texts{"Stopped after " + std::to_string(found)
+                + " of 30 documents. The results "
+                  "found so far are kept."}));
+    }
+
+    void unreadableDocumentsAreReportedOnceAtTheEnd()
+    {
+        for (int i = 0; i < 25; ++i)
+            workspace->documents().add("/missing" + std::to_string(i) + ".doc");
+        workspace->documents().add("/rain.doc");
+        Form2& form = openBetween();
+        form.Text3->setText(QStringLiteral("p"));
+        form.Text4->setText(QStringLiteral("n"));
+        form.PushButton4->click();
+        QCOMPARE(entries(workspace->results()), (Texts{"ai", "lai"}));
+        const Texts reports = platform->errorReports();
+        QCOMPARE(reports.size(), 1u);
+        QVERIFY(reports[0].starts_with("25 documents could not be read:\r\n/missing0.doc: The file "
+                                       "does not exist\r\n/missing1.doc:"));
+        QVERIFY(reports[0].find("/missing19.doc: The file does not exist\r\nand 5 more\r\nin "
+                                "Moorfield11/7/2013.Word1.ReturnDocumentString at line 106")
+            != std::string::npos);
     }
 
     void hoverTablesAndTheBusyLock()

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "extract/workspace.h"
 #include "tests/support/docx_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_text_provider.h"
@@ -61,10 +62,11 @@ class StartupTest : public QObject {
 private:
     FakePlatform platform;
     FakeTextProvider provider;
+    Workspace workspace{provider};
 
     std::unique_ptr<Form1> makeForm(const std::string& folder)
     {
-        auto form = std::make_unique<Form1>(platform, provider, folder);
+        auto form = std::make_unique<Form1>(platform, workspace, folder);
         form->drawForWebVisit = [] { return 1; };
         return form;
     }

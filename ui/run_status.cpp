@@ -1,7 +1,6 @@
-#include "app/run_status.h"
+#include "ui/run_status.h"
 
-#include "app/qt_text.h"
-#include "common/messages.h"
+#include "ui/qt_text.h"
 #include "common/platform.h"
 
 #include <QHBoxLayout>
@@ -20,13 +19,12 @@ constexpr auto kYieldEvery = std::chrono::milliseconds(30);
 
 } // namespace
 
-RunStatus::RunStatus(Platform& platform, std::function<bool()> closing, QWidget* parent)
+RunStatus::RunStatus(Platform& platform, QWidget* parent)
     : QFrame(parent)
     , ProgressBar(new QProgressBar(this))
     , StatusText(new QLabel(this))
     , CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
     , m_platform(platform)
-    , m_closing(std::move(closing))
 {
     setObjectName(QStringLiteral("RunStatus"));
     setFrameShape(QFrame::StyledPanel);
@@ -48,35 +46,27 @@ RunStatus::RunStatus(Platform& platform, std::function<bool()> closing, QWidget*
 
 void RunStatus::begin()
 {
-    m_started = m_lastYield = std::chrono::steady_clock::now();
+    m_started = m_lastEvents = std::chrono::steady_clock::now();
     m_index = m_total = 0;
     m_path.clear();
     m_cancelRequested = false;
 }
 
-void RunStatus::documentStarting(std::size_t index, std::size_t total, const std::string& path)
+void RunStatus::progress(std::size_t index, std::size_t total, const std::string& path)
 {
     m_index = index;
     m_total = total;
     m_path = path;
-    update(false);
 }
 
-void RunStatus::waiting()
+bool RunStatus::eventsDue() const
 {
-    update(false);
+    return std::chrono::steady_clock::now() - m_lastEvents >= kYieldEvery;
 }
 
-bool RunStatus::cancelled()
-{
-    return m_cancelRequested || m_closing();
-}
-
-void RunStatus::update(bool force)
+void RunStatus::letEventsIn()
 {
     const auto now = std::chrono::steady_clock::now();
-    if (!force && now - m_lastYield < kYieldEvery)
-        return;
     if (now - m_started >= kShowAfter) {
         const auto seconds
             = std::chrono::duration_cast<std::chrono::seconds>(now - m_started).count();
@@ -90,16 +80,12 @@ void RunStatus::update(bool force)
         }
     }
     m_platform.processEvents();
-    m_lastYield = std::chrono::steady_clock::now();
+    m_lastEvents = std::chrono::steady_clock::now();
 }
 
-void RunStatus::finished(std::size_t read, std::size_t total, bool cancelled)
+void RunStatus::end()
 {
     hide();
-    if (cancelled && !m_closing())
-        showMessage(m_platform,
-            "Stopped after " + std::to_string(read) + " of " + std::to_string(total)
-                + " documents. The results found so far are kept.");
 }
 
 } // namespace lindenmoor

@@ -1,4 +1,4 @@
-#include "documents/folder_commands.h"
+#include "app/document_commands.h"
 
 #include "common/messages.h"
 #include "common/step_report.h"

@@ -1,4 +1,4 @@
-#include "documents/add_word_files.h"
+#include "app/add_word_files.h"
 
 #include "common/messages.h"
 #include "common/step_report.h"

@@ -1,0 +1,44 @@
+#include "extract/document_run.h"
+
+#include "common/run_observer.h"
+#include "common/step_report.h"
+#include "extract/workspace.h"
+#include "results/run_results.h"
+
+namespace lindenmoor {
+
+RunOutcome runOverDocuments(Workspace& workspace, DocumentTexts::Content content,
+    RunObserver& observer, const DocumentBody& body)
+{
+    const Workspace::Run running(workspace);
+    RunOutcome outcome;
+    DocumentTexts texts(
+        workspace.documents().texts(), workspace.provider(), workspace.jobs(), content);
+    outcome.total = texts.count();
+    RunResults results(workspace.resultTarget(), workspace.options(), observer);
+    StepReport report({}, [&observer](const StepFailure& failure) {
+        observer.stepFailed(failure.line, std::string(failure.what));
+    });
+    for (std::size_t i = 0; i < texts.count(); ++i) {
+        if (observer.stopRequested()) {
+            outcome.end = RunEnd::Stopped;
+            break;
+        }
+        const std::string& path = texts.path(i);
+        observer.documentStarting(i, texts.count(), path);
+        const DocumentRead document = texts.take(i, &observer);
+        ++outcome.documentsTaken;
+        if (document.read()) {
+            results.beginDocument(i, path);
+            body(document.text, results, report);
+        } else {
+            observer.documentUnreadable(i, path, document.failure);
+            outcome.failures.push_back({i, path, document.failure});
+        }
+        observer.documentFinished(i);
+    }
+    outcome.resultsAdded = results.added();
+    return outcome;
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "documents/document_list.h"
+#include "results/add_result.h"
+#include "results/result_output.h"
+#include "results/results_list.h"
+
+namespace lindenmoor {
+
+class DocumentTextProvider;
+class ResultTarget;
+
+// What one user works on, whichever front-end they use: the document list, the results list
+// and its options, where document texts come from, and the one file channel the saves write
+// through. It outlives every window; windows and the command line run its commands and show
+// what they did. One command runs at a time.
+class Workspace {
+public:
+    explicit Workspace(DocumentTextProvider& provider, unsigned jobs = 0);
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    DocumentList& documents() noexcept { return m_documents; }
+    const DocumentList& documents() const noexcept { return m_documents; }
+    ResultsList& results() noexcept { return m_results; }
+    const ResultsList& results() const noexcept { return m_results; }
+    // The options the next run takes: the windows keep them as the user ticks them.
+    ResultOptions& options() noexcept { return m_options; }
+    DocumentTextProvider& provider() noexcept { return m_provider; }
+    FileChannel& fileChannel() noexcept { return m_fileChannel; }
+
+    // Documents read at once; 0 when made means one per hardware thread.
+    unsigned jobs() const noexcept { return m_jobs; }
+    void setJobs(unsigned jobs);
+
+    // Where runs add their results: the results list, unless another target was set (the
+    // command line streams its results rather than keeping them). nullptr: the list again.
+    ResultTarget& resultTarget() noexcept;
+    void setResultTarget(ResultTarget* target) noexcept { m_target = target; }
+
+    // Whether a command is running: the others are refused meanwhile.
+    bool busy() const noexcept { return m_busy; }
+
+    // Marks a command as running for as long as it lives.
+    class Run {
+    public:
+        explicit Run(Workspace& workspace) noexcept;
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        Workspace& m_workspace;
+        bool m_outer;
+    };
+
+private:
+    DocumentTextProvider& m_provider;
+    unsigned m_jobs;
+    DocumentList m_documents;
+    ResultsList m_results;
+    ResultOptions m_options;
+    FileChannel m_fileChannel;
+    ResultTarget* m_target = nullptr;
+    bool m_busy = false;
+};
+
+} // namespace lindenmoor

@@ -1,0 +1,33 @@
+#include "results/run_results.h"
+
+#include "common/run_observer.h"
+#include "results/result_target.h"
+
+namespace lindenmoor {
+
+void RunResults::beginDocument(std::size_t index, std::string path)
+{
+    m_document = index;
+    m_path = std::move(path);
+}
+
+bool RunResults::add(const ResultStyle& style, std::string_view text, std::size_t element)
+{
+    std::string_view entry = text;
+    if (m_options.showSourceFilename) {
+        m_entry.clear();
+        m_entry.append(m_path).append(style.separator).append(text);
+        entry = m_entry;
+    }
+    if (style.duplicates != DuplicateMode::None && !m_options.keepDuplicates) {
+        const std::string_view tested = style.duplicates == DuplicateMode::Bare ? text : entry;
+        if (m_target.isListed(tested))
+            return false;
+    }
+    m_target.append(entry);
+    ++m_added;
+    m_observer.resultAdded({entry, text, m_document, m_path, element});
+    return true;
+}
+
+} // namespace lindenmoor

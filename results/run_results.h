@@ -1,0 +1,47 @@
+#pragma once
+
+#include "results/add_result.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lindenmoor {
+
+class ResultTarget;
+class RunObserver;
+
+// The results of one run: each is added to the target as the options and the command's style
+// say, counted, and told to the observer with the document it came from.
+class RunResults {
+public:
+    RunResults(ResultTarget& target, const ResultOptions& options, RunObserver& observer) noexcept
+        : m_target(target)
+        , m_options(options)
+        , m_observer(observer)
+    {
+    }
+
+    // The document the next results come from.
+    void beginDocument(std::size_t index, std::string path);
+
+    // Adds text from the current document; element is its paragraph or line number there
+    // (0: none). Returns false when the duplicate test refused it. Throws when the target
+    // cannot take it.
+    bool add(const ResultStyle& style, std::string_view text, std::size_t element = 0);
+
+    const ResultOptions& options() const noexcept { return m_options; }
+    const std::string& path() const noexcept { return m_path; }
+    std::size_t added() const noexcept { return m_added; }
+
+private:
+    ResultTarget& m_target;
+    ResultOptions m_options;
+    RunObserver& m_observer;
+    std::size_t m_document = 0;
+    std::string m_path;
+    std::string m_entry;
+    std::size_t m_added = 0;
+};
+
+} // namespace lindenmoor
