@@ -3,6 +3,7 @@
 #include "common/step_report.h"
 #include "common/text.h"
 #include "results/run_results.h"
+#include "word/text_marks.h"
 
 namespace lindenmoor {
 
@@ -37,15 +38,15 @@ void extractLines(
     std::size_t number = 0;
     while (start < documentText.size()) {
         ++number;
-        std::size_t end = documentText.find('\r', start);
+        std::size_t end = documentText.find(marks::kParagraphEnd, start);
         std::string_view piece;
         if (all) {
             joined.clear();
             while (end != std::string_view::npos && end + 1 < documentText.size()
-                && documentText[end + 1] == '\a') {
+                && documentText[end + 1] == marks::kCellEnd) {
                 joined.append(documentText.substr(start, end - start)).push_back(' ');
                 start = end + 2;
-                end = documentText.find('\r', start);
+                end = documentText.find(marks::kParagraphEnd, start);
             }
             const std::string_view tail = documentText.substr(
                 start, end == std::string_view::npos ? std::string_view::npos : end - start);

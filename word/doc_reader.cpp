@@ -6,6 +6,7 @@
 #include "word/read_errors.h"
 #include "word/reader_limits.h"
 #include "word/text_sink.h"
+#include "word/xml_walk.h"
 
 #include <algorithm>
 #include <string>
@@ -425,27 +426,20 @@ private:
         const CharacterFlags& pieceFlagsValue, bool main)
     {
         // Fields: code between 19 and 20 is left out, the result between 20 and 21 kept.
-        if (c == 0x13) {
-            m_fields.push_back(false);
-            ++m_fieldsInCode;
+        switch (c) {
+        case 0x13:
+            m_fields.begin();
             return;
-        }
-        if (c == 0x14) {
-            if (!m_fields.empty() && !m_fields.back()) {
-                m_fields.back() = true;
-                --m_fieldsInCode;
-            }
+        case 0x14:
+            m_fields.separate();
             return;
-        }
-        if (c == 0x15) {
-            if (!m_fields.empty()) {
-                if (!m_fields.back())
-                    --m_fieldsInCode;
-                m_fields.pop_back();
-            }
+        case 0x15:
+            m_fields.end();
             return;
+        default:
+            break;
         }
-        if (m_fieldsInCode > 0)
+        if (m_fields.inCode())
             return;
         CharacterFlags flags = pieceFlagsValue;
         if (const CharacterFlags* run = flagsAt(m_characterRuns, fc)) {
@@ -505,7 +499,7 @@ private:
                 + piece.byteOffset() + (cp - piece.cpStart);
             while (n < stop - cp && text[n] >= 0x20)
                 ++n;
-            if (m_fieldsInCode == 0)
+            if (!m_fields.inCode())
                 for (std::uint32_t i = 0; i < n; ++i)
                     text[i] < 0x80 ? m_pending.push_back(static_cast<char>(text[i]))
                                    : appendUtf8(m_pending, windows1252ToUnicode(text[i]));
@@ -516,7 +510,7 @@ private:
                 const char32_t unit = text[2 * n] | (text[2 * n + 1] << 8);
                 if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF))
                     break;
-                if (m_fieldsInCode == 0) {
+                if (!m_fields.inCode()) {
                     if (unit < 0x80)
                         m_pending.push_back(static_cast<char>(unit));
                     else
@@ -530,8 +524,7 @@ private:
 
     void emitStory(std::uint32_t cpStart, std::uint32_t cpEnd, bool main)
     {
-        m_fields.clear();
-        m_fieldsInCode = 0;
+        m_fields.reset();
         m_nextReference = 0;
         auto piece = std::upper_bound(m_pieces.begin(), m_pieces.end(), cpStart,
             [](std::uint32_t cp, const Piece& p) { return cp < p.cpStart; });
@@ -591,8 +584,7 @@ private:
     std::vector<FootnoteReference> m_footnoteReferences;
     std::vector<std::uint32_t> m_footnoteTexts;
     std::size_t m_nextReference = 0;
-    std::vector<bool> m_fields;
-    int m_fieldsInCode = 0;
+    FieldNesting m_fields;
     std::string m_pending;
 };
 

@@ -17,20 +17,6 @@ namespace lindenmoor {
 
 namespace {
 
-void readPackage(std::string_view bytes, TextSink& sink)
-{
-    const ZipArchive package(bytes);
-    if (package.contains("[Content_Types].xml") || package.contains("_rels/.rels")) {
-        readWordprocessingML(package, sink);
-        return;
-    }
-    if (package.contains("mimetype")) {
-        readOpenDocumentPackage(package, sink);
-        return;
-    }
-    throwNotWordDocument("the file is a zip archive");
-}
-
 void readCompoundFile(std::string_view bytes, TextSink& sink)
 {
     const CompoundFile file(bytes);
@@ -50,6 +36,24 @@ void readCompoundFile(std::string_view bytes, TextSink& sink)
 
 } // namespace
 
+bool isWordprocessingPackage(const ZipArchive& package)
+{
+    return package.contains("[Content_Types].xml") || package.contains("_rels/.rels");
+}
+
+void readPackage(const ZipArchive& package, TextSink& sink)
+{
+    if (isWordprocessingPackage(package)) {
+        readWordprocessingML(package, sink);
+        return;
+    }
+    if (package.contains("mimetype")) {
+        readOpenDocumentPackage(package, sink);
+        return;
+    }
+    throwNotWordDocument("the file is a zip archive");
+}
+
 void readDocument(std::string_view bytes, TextSink& sink)
 {
     if (bytes.empty())
@@ -57,7 +61,7 @@ void readDocument(std::string_view bytes, TextSink& sink)
     const SniffedFormat sniffed = sniffFormat(bytes);
     switch (sniffed.format) {
     case FileFormat::Zip:
-        readPackage(bytes, sink);
+        readPackage(ZipArchive(bytes), sink);
         break;
     case FileFormat::CompoundFile:
         readCompoundFile(bytes, sink);

@@ -6,6 +6,7 @@
 namespace lindenmoor {
 
 class TextSink;
+class ZipArchive;
 
 // The text of a document as Word returns it: the main text with paragraphs ended by CR and
 // cells and rows by CR followed by 7, then each footnote followed by one space. The format
@@ -16,5 +17,9 @@ std::string documentTextFromBytes(std::string_view bytes);
 
 // Tells sink what the document holds, whatever its format, with the same errors.
 void readDocument(std::string_view bytes, TextSink& sink);
+
+// A package's text: WordprocessingML or OpenDocument, told by the parts it holds.
+bool isWordprocessingPackage(const ZipArchive& package);
+void readPackage(const ZipArchive& package, TextSink& sink);
 
 } // namespace lindenmoor

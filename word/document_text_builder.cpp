@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "word/reader_limits.h"
+#include "word/text_marks.h"
 
 namespace lindenmoor {
 
@@ -30,26 +31,29 @@ void DocumentTextBuilder::text(std::string_view utf8)
 
 void DocumentTextBuilder::paragraphEnd()
 {
-    append("\r");
+    append(marks::text(marks::kParagraphEnd));
     m_afterParagraphMark = true;
 }
 
 void DocumentTextBuilder::sectionEnd()
 {
-    append("\f");
+    append(marks::text(marks::kPageBreak));
     m_afterParagraphMark = false;
 }
 
 // A cell's last paragraph mark becomes the cell mark: 13 then 7.
 void DocumentTextBuilder::cellEnd()
 {
-    append(m_afterParagraphMark ? "\a" : "\r\a");
+    if (!m_afterParagraphMark)
+        append(marks::text(marks::kParagraphEnd));
+    append(marks::text(marks::kCellEnd));
     m_afterParagraphMark = false;
 }
 
 void DocumentTextBuilder::rowEnd()
 {
-    append("\r\a");
+    append(marks::text(marks::kParagraphEnd));
+    append(marks::text(marks::kCellEnd));
     m_afterParagraphMark = false;
 }
 
@@ -59,7 +63,7 @@ void DocumentTextBuilder::footnoteReference(std::string_view id, bool numbered)
         return;
     m_references.emplace_back(id);
     if (numbered)
-        text("\x02");
+        text(marks::text(marks::kNoteReference));
 }
 
 void DocumentTextBuilder::beginFootnote(std::string_view id)
@@ -84,8 +88,8 @@ void DocumentTextBuilder::endFootnote()
 
 std::string DocumentTextBuilder::finish()
 {
-    if (m_main.empty() || m_main.back() != '\r')
-        m_main.push_back('\r');
+    if (m_main.empty() || m_main.back() != marks::kParagraphEnd)
+        m_main.push_back(marks::kParagraphEnd);
     // The notes were counted as they were read; the text counts each as often as it is used.
     std::size_t size = m_main.size();
     for (const std::string& id : m_references) {
@@ -93,9 +97,9 @@ std::string DocumentTextBuilder::finish()
         if (note == m_notes.end())
             continue;
         std::string_view body = note->second;
-        if (!body.empty() && body.front() == '\x02')
+        if (!body.empty() && body.front() == marks::kNoteReference)
             body.remove_prefix(1);
-        if (!body.empty() && body.back() == '\r')
+        if (!body.empty() && body.back() == marks::kParagraphEnd)
             body.remove_suffix(1);
         size += body.size() + 1;
         requireWithinLimit(size);

@@ -1,7 +1,7 @@
 #include "word/docx_reader.h"
 
 #include "word/docx_story.h"
-#include "word/docx_styles.h"
+#include "word/docx_style_sheet.h"
 #include "word/opc_package.h"
 #include "word/read_errors.h"
 #include "word/zip_archive.h"
@@ -53,8 +53,8 @@ void readWordprocessingML(const ZipArchive& package, TextSink& sink)
     const std::string mainPart = wordprocessingMainPart(package);
 
     const std::vector<Relationship> related = readRelationships(package, mainPart);
-    const Relationship* styles = findRelationship(related, "styles");
-    const DocxStyles styleSheet = styles ? DocxStyles::read(package, styles->target) : DocxStyles();
+    const DocxStyleSheet styleSheet
+        = DocxStyleSheet::read(package, related, DocxStyleSheet::Detail::HiddenText);
 
     DocxStory body(DocxStory::Part::MainDocument, styleSheet, sink);
     parsePart(package, mainPart, body);

@@ -1,7 +1,8 @@
 #include "word/docx_story.h"
 
-#include "word/docx_styles.h"
+#include "word/docx_style_sheet.h"
 #include "word/read_errors.h"
+#include "word/text_marks.h"
 #include "word/text_sink.h"
 #include "word/wordprocessingml.h"
 
@@ -161,7 +162,7 @@ std::string_view trimmedXmlSpace(std::string_view text)
 
 } // namespace
 
-DocxStory::DocxStory(Part part, const DocxStyles& styles, TextSink& sink)
+DocxStory::DocxStory(Part part, const DocxStyleSheet& styles, TextSink& sink)
     : m_part(part)
     , m_styles(styles)
     , m_sink(sink)
@@ -187,20 +188,22 @@ Tag DocxStory::classify(const XmlName& name) const
 
 Tag DocxStory::parent() const
 {
-    return m_stack.size() >= 2 ? m_stack[m_stack.size() - 2] : Tag::None;
+    const Tag* tag = m_path.parent();
+    return tag ? *tag : Tag::None;
 }
 
 Tag DocxStory::grandparent() const
 {
-    return m_stack.size() >= 3 ? m_stack[m_stack.size() - 3] : Tag::None;
+    const Tag* tag = m_path.grandparent();
+    return tag ? *tag : Tag::None;
 }
 
 void DocxStory::startElement(const XmlName& name, const XmlAttributes& attributes)
 {
     const Tag tag = classify(name);
-    m_stack.push_back(tag);
-    const std::size_t depth = m_stack.size();
-    if (m_skipFrom)
+    m_path.enter(tag);
+    const std::size_t depth = m_path.depth();
+    if (m_skip.active())
         return;
     if (depth == 1) {
         const Tag expected = m_part == Part::MainDocument ? Tag::Document : Tag::Footnotes;
@@ -273,34 +276,36 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
         break;
     case Tag::Tab:
         if (parent() == Tag::R)
-            runCharacter("\t");
+            runCharacter(marks::text(marks::kTab));
         break;
     case Tag::Br:
         if (parent() == Tag::R) {
             const std::string_view kind = attributes.find(ns, "type").value_or("");
-            runCharacter(kind == "page" ? "\f" : kind == "column" ? "\x0e" : "\v");
+            runCharacter(marks::text(kind == "page" ? marks::kPageBreak
+                    : kind == "column"              ? marks::kColumnBreak
+                                                    : marks::kLineBreak));
         }
         break;
     case Tag::Cr:
-        runCharacter("\v");
+        runCharacter(marks::text(marks::kLineBreak));
         break;
     case Tag::NoBreakHyphen:
-        runCharacter("\x1e");
+        runCharacter(marks::text(marks::kNoBreakHyphen));
         break;
     case Tag::SoftHyphen:
-        runCharacter("\x1f");
+        runCharacter(marks::text(marks::kOptionalHyphen));
         break;
     case Tag::Sym:
-        runCharacter("(");
+        runCharacter(marks::kSymbol);
         break;
     case Tag::FootnoteReference:
         footnoteReference(attributes, ns);
         break;
     case Tag::NoteMark:
-        runCharacter("\x02");
+        runCharacter(marks::text(marks::kNoteReference));
         break;
     case Tag::CommentReference:
-        runCharacter("\x05");
+        runCharacter(marks::text(marks::kComment));
         break;
     case Tag::FldChar:
         fieldCharacter(attributes.find(ns, "fldCharType").value_or(""));
@@ -335,12 +340,9 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
 
 void DocxStory::endElement(const XmlName&)
 {
-    const std::size_t depth = m_stack.size();
-    const Tag tag = m_stack.back();
-    if (m_skipFrom) {
-        if (depth == m_skipFrom)
-            m_skipFrom = 0;
-        m_stack.pop_back();
+    const Tag tag = m_path.current();
+    if (m_skip.ends(m_path.depth())) {
+        m_path.leave();
         return;
     }
     switch (tag) {
@@ -388,12 +390,12 @@ void DocxStory::endElement(const XmlName&)
     default:
         break;
     }
-    m_stack.pop_back();
+    m_path.leave();
 }
 
 void DocxStory::characters(std::string_view text)
 {
-    if (m_inText && !m_skipFrom)
+    if (m_inText && !m_skip.active())
         m_text.append(text);
 }
 
@@ -408,12 +410,11 @@ void DocxStory::flushText()
 void DocxStory::startFootnote(const XmlAttributes& attributes, std::string_view ns)
 {
     if (attributes.find(ns, "type").value_or("normal") != "normal") {
-        skipFrom(m_stack.size()); // separators and continuation notices are not footnotes
+        skipFrom(m_path.depth()); // separators and continuation notices are not footnotes
         return;
     }
     m_inStory = true;
-    m_fieldInResult.clear();
-    m_fieldsInCode = 0;
+    m_fields.reset();
     m_sink.beginFootnote(attributes.find(ns, "id").value_or(""));
 }
 
@@ -470,21 +471,12 @@ void DocxStory::resolveRun()
 
 void DocxStory::fieldCharacter(std::string_view kind)
 {
-    if (kind == "begin") {
-        m_fieldInResult.push_back(false);
-        ++m_fieldsInCode;
-    } else if (kind == "separate") {
-        if (!m_fieldInResult.empty() && !m_fieldInResult.back()) {
-            m_fieldInResult.back() = true;
-            --m_fieldsInCode;
-        }
-    } else if (kind == "end") {
-        if (!m_fieldInResult.empty()) {
-            if (!m_fieldInResult.back())
-                --m_fieldsInCode;
-            m_fieldInResult.pop_back();
-        }
-    }
+    if (kind == "begin")
+        m_fields.begin();
+    else if (kind == "separate")
+        m_fields.separate();
+    else if (kind == "end")
+        m_fields.end();
 }
 
 void DocxStory::runCharacter(std::string_view character)

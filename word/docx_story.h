@@ -1,6 +1,7 @@
 #pragma once
 
 #include "word/xml_parser.h"
+#include "word/xml_walk.h"
 
 #include <optional>
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace lindenmoor {
 
-class DocxStyles;
+class DocxStyleSheet;
 class TextSink;
 
 // Walks the main document part or the footnotes part of a WordprocessingML package and tells
@@ -18,7 +19,7 @@ class DocxStory final : public XmlHandler {
 public:
     enum class Part { MainDocument, Footnotes };
 
-    DocxStory(Part part, const DocxStyles& styles, TextSink& sink);
+    DocxStory(Part part, const DocxStyleSheet& styles, TextSink& sink);
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override;
     void endElement(const XmlName& name) override;
@@ -44,7 +45,7 @@ private:
     Tag classify(const XmlName& name) const;
     Tag parent() const;
     Tag grandparent() const;
-    void skipFrom(std::size_t depth) { m_skipFrom = depth; }
+    void skipFrom(std::size_t depth) { m_skip.from(depth); }
 
     void startParagraph();
     void resolveParagraph();
@@ -57,23 +58,22 @@ private:
     void footnoteReference(const XmlAttributes& attributes, std::string_view ns);
     void flushText();
 
-    bool inVisibleBlock() const { return m_inStory && m_fieldsInCode == 0; }
+    bool inVisibleBlock() const { return m_inStory && !m_fields.inCode(); }
     bool inVisibleRun() const { return inVisibleBlock() && !(m_inRun && m_run.hidden); }
 
     Part m_part;
-    const DocxStyles& m_styles;
+    const DocxStyleSheet& m_styles;
     TextSink& m_sink;
 
-    std::vector<Tag> m_stack;
-    std::size_t m_skipFrom = 0; // depth of the element whose subtree is skipped; 0 for none
+    ElementPath<Tag> m_path;
+    SubtreeSkip m_skip;
     bool m_inStory = false;
 
     std::vector<Paragraph> m_paragraphs;
     Run m_run;
     bool m_inRun = false;
 
-    std::vector<bool> m_fieldInResult; // one per open field, innermost last
-    int m_fieldsInCode = 0;
+    FieldNesting m_fields;
     std::vector<bool> m_choiceTaken; // one per open mc:AlternateContent
 
     std::string m_text;

@@ -1,8 +1,10 @@
 #include "word/odt_reader.h"
 
 #include "word/read_errors.h"
+#include "word/text_marks.h"
 #include "word/text_sink.h"
 #include "word/xml_parser.h"
+#include "word/xml_walk.h"
 #include "word/zip_archive.h"
 
 #include <charconv>
@@ -45,7 +47,7 @@ public:
     void startElement(const XmlName& name, const XmlAttributes& attributes) override
     {
         ++m_depth;
-        if (m_skipFrom)
+        if (m_skip.active())
             return;
         if (name.ns == kOfficeNs) {
             if (name.local == "text" && m_bodyDepth)
@@ -53,7 +55,7 @@ public:
             else if (name.local == "body")
                 m_bodyDepth = m_depth;
             else if (name.local == "annotation") {
-                content("\x05");
+                content(marks::text(marks::kComment));
                 skip();
             }
             return;
@@ -79,9 +81,9 @@ public:
                                     std::min(numberAttribute(attributes, kTextNs, "c", 1), 100000)),
                 ' '));
         } else if (local == "tab") {
-            content("\t");
+            content(marks::text(marks::kTab));
         } else if (local == "line-break") {
-            content("\v");
+            content(marks::text(marks::kLineBreak));
         } else if (local == "note") {
             noteStart(attributes);
         } else if (local == "note-citation") {
@@ -101,9 +103,7 @@ public:
 
     void endElement(const XmlName& name) override
     {
-        if (m_skipFrom) {
-            if (m_depth == m_skipFrom)
-                m_skipFrom = 0;
+        if (m_skip.ends(m_depth)) {
             --m_depth;
             return;
         }
@@ -130,7 +130,7 @@ public:
 
     void characters(std::string_view text) override
     {
-        if (m_skipFrom || !m_inText)
+        if (m_skip.active() || !m_inText)
             return;
         // Runs of white space are one space; none at the start of a paragraph.
         for (const char c : text) {
@@ -149,7 +149,7 @@ private:
         std::size_t column = 0;
     };
 
-    void skip() { m_skipFrom = m_depth; }
+    void skip() { m_skip.from(m_depth); }
 
     void appendContent(std::string_view text)
     {
@@ -179,7 +179,7 @@ private:
             = attributes.find(kTextNs, "note-class").value_or("footnote") == "footnote";
         flush();
         if (!m_noteIsFootnote) {
-            content("\x02");
+            content(marks::text(marks::kNoteReference));
             return;
         }
         m_noteId = std::to_string(m_notes++);
@@ -262,7 +262,7 @@ private:
 
     TextSink& m_sink;
     std::size_t m_depth = 0;
-    std::size_t m_skipFrom = 0;
+    SubtreeSkip m_skip;
     std::size_t m_bodyDepth = 0;
     bool m_inText = false;
 

@@ -4,6 +4,7 @@
 #include "word/code_page.h"
 #include "word/read_errors.h"
 #include "word/reader_limits.h"
+#include "word/text_marks.h"
 #include "word/text_sink.h"
 
 #include <algorithm>
@@ -194,7 +195,8 @@ private:
         flush();
         m_unicodeFallback = 0;
         if (m_groups.size() >= limits::kMaxRtfGroupDepth)
-            throwDamaged("RTF groups nested deeper than " + std::to_string(limits::kMaxRtfGroupDepth));
+            throwDamaged(
+                "RTF groups nested deeper than " + std::to_string(limits::kMaxRtfGroupDepth));
         GroupState next = m_groups.empty() ? GroupState{} : state();
         next.opensFootnote = false;
         m_groups.push_back(next);
@@ -418,15 +420,15 @@ private:
             return;
         case '~':
             flushBytes();
-            text("\xC2\xA0");
+            text(marks::kNoBreakSpace);
             return;
         case '_':
             flushBytes();
-            text("\x1E");
+            text(marks::text(marks::kNoBreakHyphen));
             return;
         case '-':
             flushBytes();
-            text("\x1F");
+            text(marks::text(marks::kOptionalHyphen));
             return;
         default:
             return; // \| \: and others: formula and index marks, no text
@@ -517,16 +519,16 @@ private:
             structural(&TextSink::sectionEnd);
         } else if (word == "page") {
             flushBytes();
-            text("\f");
+            text(marks::text(marks::kPageBreak));
         } else if (word == "column") {
             flushBytes();
-            text("\x0E");
+            text(marks::text(marks::kColumnBreak));
         } else if (word == "line") {
             flushBytes();
-            text("\v");
+            text(marks::text(marks::kLineBreak));
         } else if (word == "tab") {
             flushBytes();
-            text("\t");
+            text(marks::text(marks::kTab));
         } else if (word == "cell") {
             cellEnd();
         } else if (word == "nestcell") {
@@ -551,10 +553,10 @@ private:
             m_nextCellMerged = false;
         } else if (word == "chftn") {
             flushBytes();
-            text("\x02");
+            text(marks::text(marks::kNoteReference));
         } else if (word == "chatn") {
             flushBytes();
-            text("\x05");
+            text(marks::text(marks::kComment));
         } else if (word == "u" && parameter) {
             flushBytes();
             unicode(*parameter);

@@ -1,16 +1,18 @@
 #pragma once
 
-// The characters of Word's text model that the layout treats apart from letters.
+#include "word/text_marks.h"
+
+// The marks of the document text as the layout meets them, one character each.
 namespace lindenmoor::characters {
 
-inline constexpr char32_t kNoteMark = 0x02;
-inline constexpr char32_t kCommentMark = 0x05;
-inline constexpr char32_t kTab = 0x09;
-inline constexpr char32_t kLineBreak = 0x0B;
-inline constexpr char32_t kPageBreak = 0x0C;
-inline constexpr char32_t kColumnBreak = 0x0E;
-inline constexpr char32_t kNoBreakHyphen = 0x1E;
-inline constexpr char32_t kOptionalHyphen = 0x1F;
+inline constexpr char32_t kNoteMark = marks::kNoteReference;
+inline constexpr char32_t kCommentMark = marks::kComment;
+inline constexpr char32_t kTab = marks::kTab;
+inline constexpr char32_t kLineBreak = marks::kLineBreak;
+inline constexpr char32_t kPageBreak = marks::kPageBreak;
+inline constexpr char32_t kColumnBreak = marks::kColumnBreak;
+inline constexpr char32_t kNoBreakHyphen = marks::kNoBreakHyphen;
+inline constexpr char32_t kOptionalHyphen = marks::kOptionalHyphen;
 
 // Whether the character ends the line it is on.
 constexpr bool endsLine(char32_t c)

@@ -45,26 +45,29 @@ PageDefaults defaultsFor(FileFormat format, bool openDocument)
     }
 }
 
-bool isWordprocessingPackage(std::string_view bytes)
-{
-    const ZipArchive package(bytes);
-    return package.contains("[Content_Types].xml") || package.contains("_rels/.rels");
-}
-
 } // namespace
 
 std::string documentLinesFromBytes(std::string_view bytes)
 {
     LayoutBuilder builder(FontCatalog::shared());
     const FileFormat format = sniffFormat(bytes).format;
-    if (format == FileFormat::Zip && isWordprocessingPackage(bytes)) {
-        readWordprocessingLayout(ZipArchive(bytes), builder);
+    const auto startWithDefaults = [&](bool openDocument) {
+        const PageDefaults defaults = defaultsFor(format, openDocument);
+        builder.setDefaultSectionWidth(defaults.textWidth);
+        builder.setRunFormat(defaults.format);
+    };
+    if (format == FileFormat::Zip && !bytes.empty()) {
+        // The package is opened once, for its kind and its parts alike.
+        const ZipArchive package(bytes);
+        if (isWordprocessingPackage(package)) {
+            readWordprocessingLayout(package, builder);
+        } else {
+            startWithDefaults(true);
+            readPackage(package, builder);
+        }
         return builder.finish();
     }
-    const bool openDocument = format == FileFormat::Zip || format == FileFormat::FlatOpenDocument;
-    const PageDefaults defaults = defaultsFor(format, openDocument);
-    builder.setDefaultSectionWidth(defaults.textWidth);
-    builder.setRunFormat(defaults.format);
+    startWithDefaults(format == FileFormat::FlatOpenDocument);
     readDocument(bytes, builder);
     return builder.finish();
 }

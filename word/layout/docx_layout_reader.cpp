@@ -3,12 +3,12 @@
 #include "common/encoding.h"
 #include "word/docx_reader.h"
 #include "word/docx_story.h"
-#include "word/docx_styles.h"
-#include "word/layout/docx_style_sheet.h"
+#include "word/docx_style_sheet.h"
 #include "word/layout/layout_builder.h"
 #include "word/opc_package.h"
 #include "word/read_errors.h"
 #include "word/wordprocessingml.h"
+#include "word/xml_walk.h"
 #include "word/zip_archive.h"
 
 #include <algorithm>
@@ -111,8 +111,8 @@ public:
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override
     {
-        m_path.emplace_back(wml::isWordNs(name.ns) ? name.local : std::string_view());
-        if (!m_skipFrom && wml::isWordNs(name.ns))
+        m_path.enter(wml::isWordNs(name.ns) ? std::string(name.local) : std::string());
+        if (!m_skip.active() && wml::isWordNs(name.ns))
             start(name, attributes);
         m_story.startElement(name, attributes);
     }
@@ -120,11 +120,9 @@ public:
     void endElement(const XmlName& name) override
     {
         m_story.endElement(name);
-        if (m_skipFrom == m_path.size())
-            m_skipFrom = 0;
-        else if (!m_skipFrom && wml::isWordNs(name.ns))
+        if (!m_skip.ends(m_path.depth()) && wml::isWordNs(name.ns))
             end(name.local);
-        m_path.pop_back();
+        m_path.leave();
     }
 
     void characters(std::string_view text) override { m_story.characters(text); }
@@ -132,19 +130,17 @@ public:
 private:
     bool parentIs(std::string_view local) const
     {
-        return m_path.size() >= 2 && m_path[m_path.size() - 2] == local;
+        const std::string* parent = m_path.parent();
+        return parent && *parent == local;
     }
-    bool inside(std::string_view local) const
-    {
-        return std::find(m_path.begin(), m_path.end() - 1, local) != m_path.end() - 1;
-    }
+    bool inside(std::string_view local) const { return m_path.inside(local); }
 
     void start(const XmlName& name, const XmlAttributes& attributes)
     {
         const std::string_view local = name.local;
         const std::string_view ns = name.ns;
         if (isSkipped(local)) {
-            m_skipFrom = m_path.size();
+            m_skip.from(m_path.depth());
         } else if (local == "p") {
             enterPendingCell();
             startParagraph();
@@ -259,7 +255,7 @@ private:
 
         m_paragraphRunFormat = RunFormat();
         m_sheet.paragraphRun(styleId).applyTo(m_paragraphRunFormat, m_sheet.themeFonts());
-        if (list && m_path.back() == "pPr")
+        if (list && m_path.current() == "pPr")
             format.label = makeLabel(numberingId, level, *list);
         m_builder.setParagraphFormat(format);
         m_builder.setRunFormat(m_paragraphRunFormat);
@@ -395,8 +391,8 @@ private:
     XmlHandler& m_story;
     LayoutBuilder& m_builder;
 
-    std::vector<std::string> m_path; // local names of Word elements, empty for others
-    std::size_t m_skipFrom = 0;
+    ElementPath<std::string> m_path; // local names of Word elements, empty for others
+    SubtreeSkip m_skip;
 
     std::string m_paragraphStyle;
     ParagraphProperties m_direct;
@@ -416,11 +412,11 @@ void readWordprocessingLayout(const ZipArchive& package, LayoutBuilder& builder)
 {
     const std::string mainPart = wordprocessingMainPart(package);
     const std::vector<Relationship> related = readRelationships(package, mainPart);
-    const Relationship* styles = findRelationship(related, "styles");
-    const DocxStyles hiding = styles ? DocxStyles::read(package, styles->target) : DocxStyles();
-    const DocxStyleSheet sheet = DocxStyleSheet::read(package, mainPart);
+    // One style sheet answers both what is seen and how wide it is.
+    const DocxStyleSheet sheet
+        = DocxStyleSheet::read(package, related, DocxStyleSheet::Detail::Layout);
 
-    DocxStory story(DocxStory::Part::MainDocument, hiding, builder);
+    DocxStory story(DocxStory::Part::MainDocument, sheet, builder);
     LayoutHandler handler(sheet, story, builder);
     parsePart(package, mainPart, handler);
 }

@@ -87,6 +87,7 @@ void RunProperties::overlay(const RunProperties& over)
     take(spacingTwips, over.spacingTwips);
     take(scalePercent, over.scalePercent);
     take(position, over.position);
+    take(hidden, over.hidden);
 }
 
 void RunProperties::applyTo(RunFormat& format, const ThemeFonts& theme) const
@@ -171,6 +172,8 @@ bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunPr
         into.position = value == "superscript" ? RunFormat::Position::Superscript
             : value == "subscript"             ? RunFormat::Position::Subscript
                                                : RunFormat::Position::Baseline;
+    } else if (local == "vanish" || local == "specVanish") {
+        into.hidden = wml::onOff(attributes.find(ns, "val"));
     } else {
         return false;
     }

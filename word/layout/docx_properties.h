@@ -32,6 +32,7 @@ struct RunProperties {
     std::optional<int> spacingTwips;
     std::optional<int> scalePercent;
     std::optional<RunFormat::Position> position;
+    std::optional<bool> hidden; // w:vanish, w:specVanish: not a width, but what is seen
 
     // What over says replaces what this says.
     void overlay(const RunProperties& over);
@@ -52,7 +53,7 @@ struct ParagraphProperties {
 };
 
 // Reads one child element of w:rPr (or w:rPr's own children in styles and numbering) into
-// properties; returns whether it was one that matters for widths.
+// properties; returns whether it was one that matters for widths or for hidden text.
 bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunProperties& into);
 
 // Reads one element found inside w:pPr, at any depth: w:ind, w:tab, w:numId, w:ilvl.

@@ -1,7 +1,8 @@
-#include "word/layout/docx_style_sheet.h"
+#include "word/docx_style_sheet.h"
 
 #include "word/opc_package.h"
 #include "word/wordprocessingml.h"
+#include "word/xml_walk.h"
 #include "word/zip_archive.h"
 
 #include <algorithm>
@@ -19,33 +20,52 @@ class PathHandler : public XmlHandler {
 public:
     void startElement(const XmlName& name, const XmlAttributes& attributes) final
     {
-        m_path.emplace_back(name.local);
+        m_path.enter(std::string(name.local));
         start(name, attributes);
     }
     void endElement(const XmlName& name) final
     {
         end(name);
-        m_path.pop_back();
+        m_path.leave();
     }
 
 protected:
     virtual void start(const XmlName& name, const XmlAttributes& attributes) = 0;
     virtual void end(const XmlName&) { }
 
-    // Whether an element of this name is open at some depth above the current one.
-    bool inside(std::string_view local) const
-    {
-        return std::find(m_path.begin(), m_path.end() - 1, local) != m_path.end() - 1;
-    }
+    bool inside(std::string_view local) const { return m_path.inside(local); }
     bool parentIs(std::string_view local) const
     {
-        return m_path.size() >= 2 && m_path[m_path.size() - 2] == local;
+        const std::string* parent = m_path.parent();
+        return parent && *parent == local;
     }
-    std::size_t depth() const noexcept { return m_path.size(); }
+    std::size_t depth() const noexcept { return m_path.depth(); }
 
 private:
-    std::vector<std::string> m_path;
+    ElementPath<std::string> m_path;
 };
+
+// Whether the part mentions hidden text at all, read in chunks without keeping them. A part
+// in UTF-16 cannot be searched this way and counts as mentioning it.
+bool mayHideText(const ZipArchive& package, std::uint64_t index)
+{
+    constexpr std::string_view kMark = "anish"; // vanish and specVanish
+    ZipEntryReader entry = package.open(index);
+    std::string window; // the end of the previous chunk, so a mark cut in two is still found
+    char chunk[16 * 1024];
+    bool first = true;
+    while (const std::size_t got = entry.read(chunk, sizeof chunk)) {
+        const std::string_view bytes(chunk, got);
+        if (first && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")))
+            return true;
+        first = false;
+        window.append(bytes.substr(0, kMark.size() - 1));
+        if (window.find(kMark) != std::string::npos || bytes.find(kMark) != std::string_view::npos)
+            return true;
+        window.assign(bytes.substr(got >= kMark.size() - 1 ? got - (kMark.size() - 1) : 0));
+    }
+    return false;
+}
 
 } // namespace
 
@@ -228,13 +248,21 @@ public:
         int m_overrideLevel = 0;
     };
 
-    void read(const ZipArchive& package, const std::string& mainPart)
+    void read(const ZipArchive& package, const std::vector<Relationship>& related,
+        DocxStyleSheet::Detail detail)
     {
-        const std::vector<Relationship> related = readRelationships(package, mainPart);
+        const bool layout = detail == DocxStyleSheet::Detail::Layout;
         if (const Relationship* part = findRelationship(related, "styles")) {
-            Styles styles(m_sheet);
-            parsePart(package, part->target, styles);
+            // For the text alone styles matter only for hidden text; most documents hide
+            // nothing, and their (often large) styles need no parsing at all.
+            const auto index = package.find(part->target);
+            if (layout || (index && mayHideText(package, *index))) {
+                Styles styles(m_sheet);
+                parsePart(package, part->target, styles);
+            }
         }
+        if (!layout)
+            return;
         if (const Relationship* part = findRelationship(related, "theme")) {
             Theme theme(m_sheet.m_theme);
             parsePart(package, part->target, theme);
@@ -262,11 +290,32 @@ private:
     DocxStyleSheet& m_sheet;
 };
 
-DocxStyleSheet DocxStyleSheet::read(const ZipArchive& package, const std::string& mainPart)
+DocxStyleSheet DocxStyleSheet::read(
+    const ZipArchive& package, const std::vector<Relationship>& related, Detail detail)
 {
     DocxStyleSheet sheet;
-    StyleSheetReader(sheet).read(package, mainPart);
+    StyleSheetReader(sheet).read(package, related, detail);
+    sheet.resolveHidden();
     return sheet;
+}
+
+void DocxStyleSheet::resolveHidden()
+{
+    m_hiddenByStyle.clear();
+    for (const auto& [id, style] : m_styles) {
+        std::optional<bool> hidden;
+        walkChain(id, [&](const Style& link) {
+            if (link.run.hidden)
+                hidden = link.run.hidden;
+        });
+        m_hiddenByStyle.emplace(id, hidden);
+    }
+}
+
+std::optional<bool> DocxStyleSheet::hiddenByStyle(std::string_view styleId) const
+{
+    const auto found = m_hiddenByStyle.find(styleId);
+    return found == m_hiddenByStyle.end() ? std::nullopt : found->second;
 }
 
 template <typename Take> void DocxStyleSheet::walkChain(std::string_view styleId, Take take) const

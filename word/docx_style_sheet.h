@@ -3,13 +3,16 @@
 #include "word/layout/docx_properties.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace lindenmoor {
 
 class ZipArchive;
+struct Relationship;
 
 // One level of a list: how its label is made and where it sits.
 struct NumberingLevel {
@@ -21,12 +24,23 @@ struct NumberingLevel {
     RunProperties run;
 };
 
-// Everything outside the main text that decides widths: styles and document defaults, the
-// theme's fonts, the default tab stop and the list definitions.
+// Everything outside the main text that decides what of it is seen and how wide it is:
+// styles and document defaults (hidden text among them), the theme's fonts, the default tab
+// stop and the list definitions.
 class DocxStyleSheet {
 public:
-    // Reads the parts the main part relates to; absent parts leave Word's defaults.
-    static DocxStyleSheet read(const ZipArchive& package, const std::string& mainPart);
+    // How much to read: what decides hidden text only (the styles part, and not even that
+    // when it hides nothing), or everything the layout needs too.
+    enum class Detail { HiddenText, Layout };
+
+    // Reads the parts related to the main part; absent parts leave Word's defaults.
+    static DocxStyleSheet read(
+        const ZipArchive& package, const std::vector<Relationship>& related, Detail detail);
+
+    // Whether runs of the style are hidden, as far as the style's chain says.
+    std::optional<bool> hiddenByStyle(std::string_view styleId) const;
+    // Whether text is hidden when nothing else says.
+    bool hiddenByDefault() const noexcept { return m_defaultRun.hidden.value_or(false); }
 
     const ThemeFonts& themeFonts() const noexcept { return m_theme; }
     int defaultTabStop() const noexcept { return m_defaultTabStop; }
@@ -63,6 +77,7 @@ public:
 
 private:
     template <typename Take> void walkChain(std::string_view styleId, Take take) const;
+    void resolveHidden();
 
     struct NameHash {
         using is_transparent = void;
@@ -84,6 +99,7 @@ private:
     std::string m_defaultTableStyle;
     std::map<int, AbstractNumbering> m_abstractNumberings;
     std::map<int, Numbering> m_numberings;
+    NameMap<std::optional<bool>> m_hiddenByStyle; // each style's chain resolved once
 };
 
 } // namespace lindenmoor

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace lindenmoor {
+
+// The elements open above the one an XML handler is at, by whatever names the handler keeps
+// for them (local names, or tags of its own), so that it can ask where it is.
+template <class Name> class ElementPath {
+public:
+    void enter(Name name) { m_names.push_back(std::move(name)); }
+    void leave() { m_names.pop_back(); }
+
+    std::size_t depth() const noexcept { return m_names.size(); }
+    // The element last entered, and the ones above it.
+    const Name& current() const { return m_names.back(); }
+    bool parentIs(const Name& name) const { return above(1) && m_names[depth() - 2] == name; }
+    bool grandparentIs(const Name& name) const { return above(2) && m_names[depth() - 3] == name; }
+    const Name* parent() const { return above(1) ? &m_names[depth() - 2] : nullptr; }
+    const Name* grandparent() const { return above(2) ? &m_names[depth() - 3] : nullptr; }
+    // Whether an element of this name is open somewhere above the current one.
+    template <class Other> bool inside(const Other& name) const
+    {
+        return !m_names.empty()
+            && std::find(m_names.begin(), m_names.end() - 1, name) != m_names.end() - 1;
+    }
+
+private:
+    bool above(std::size_t levels) const noexcept { return depth() > levels; }
+
+    std::vector<Name> m_names;
+};
+
+// A subtree a handler passes over: the element it starts at, and everything inside it.
+class SubtreeSkip {
+public:
+    // Skips the element open at depth (from 1) and all inside it; one skip at a time.
+    void from(std::size_t depth) noexcept
+    {
+        if (!m_from)
+            m_from = depth;
+    }
+    bool active() const noexcept { return m_from != 0; }
+    // At the end of the element open at depth: whether it was part of the skip. The skip ends
+    // with its first element.
+    bool ends(std::size_t depth) noexcept
+    {
+        if (!m_from)
+            return false;
+        if (depth == m_from)
+            m_from = 0;
+        return true;
+    }
+
+private:
+    std::size_t m_from = 0; // 0: nothing is skipped
+};
+
+// Fields in a story: each begins, may separate its code from its result, and ends; fields
+// nest. What lies in any open field's code is not seen; a field's result is.
+class FieldNesting {
+public:
+    void begin()
+    {
+        m_inResult.push_back(false);
+        ++m_inCode;
+    }
+    void separate()
+    {
+        if (!m_inResult.empty() && !m_inResult.back()) {
+            m_inResult.back() = true;
+            --m_inCode;
+        }
+    }
+    void end()
+    {
+        if (m_inResult.empty())
+            return;
+        if (!m_inResult.back())
+            --m_inCode;
+        m_inResult.pop_back();
+    }
+    void reset()
+    {
+        m_inResult.clear();
+        m_inCode = 0;
+    }
+    bool inCode() const noexcept { return m_inCode > 0; }
+
+private:
+    std::vector<bool> m_inResult; // one per open field, innermost last
+    int m_inCode = 0;
+};
+
+} // namespace lindenmoor
