@@ -124,6 +124,16 @@ def main():
                                                            stdout=subprocess.DEVNULL, check=True))
     rows.append((f'lindenmoor-cli lines (--jobs {jobs}, the default)', n, ours))
     rows.append(('lindenmoor-cli lines --jobs 1', n, ours_one))
+    # The machine-readable outputs against plain output, each the median of five, interleaved.
+    outputs = {'plain': [], 'json': [], 'csv': []}
+    for _ in range(5):
+        for kind, extra in (('plain', []), ('json', ['--json']), ('csv', ['--csv', '/dev/null', '--force'])):
+            start = time.perf_counter()
+            subprocess.run([cli, 'lines', args.corpus] + extra, stdout=subprocess.DEVNULL, check=True)
+            outputs[kind].append(time.perf_counter() - start)
+    plain, as_json, as_csv = (statistics.median(outputs[k]) for k in ('plain', 'json', 'csv'))
+    rows.append(('lindenmoor-cli lines --json (median of 5)', n, as_json))
+    rows.append(('lindenmoor-cli lines --csv FILE (median of 5)', n, as_csv))
     floor_one = floor(args.build, args.corpus, 1, args.runs)
     floor_all = floor(args.build, args.corpus, jobs, args.runs)
     rows.append(('floor: inflate the parts read, C++, 1 thread', n, floor_one))
@@ -152,6 +162,8 @@ def main():
         (f'time against the floor ({jobs} threads)', ours / floor_all, None, ''),
         ('--jobs 1 time against the floor (1 thread)', ours_one / floor_one, None, ''),
         ('peak memory over 10,000 documents, MB', memory / 1024, 64, 'at most'),
+        ('--json time against plain output', as_json / plain, 1.10, 'at most'),
+        ('--csv FILE time against plain output', as_csv / plain, 1.10, 'at most'),
     ])
 
 

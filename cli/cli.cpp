@@ -1,8 +1,13 @@
 #include "cli/cli.h"
 
 #include "cli/cli_arguments.h"
+#include "cli/fd_output.h"
+#include "cli/result_writers.h"
+#include "common/app_identity.h"
+#include "common/error.h"
 #include "common/file_exists.h"
 #include "common/run_observer.h"
+#include "common/safe_file.h"
 #include "common/step_report.h"
 #include "documents/folder_commands.h"
 #include "extract/between_extraction.h"
@@ -13,10 +18,18 @@
 #include "results/column_list.h"
 #include "results/result_output.h"
 #include "results/result_target.h"
+#include "word/document_reader.h"
 #include "word/document_text_provider.h"
+#include "word/layout/document_lines.h"
+#include "word/reader_limits.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <istream>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <unordered_set>
 
 namespace lindenmoor {
@@ -26,8 +39,8 @@ namespace {
 constexpr const char* kUsage = R"(Usage: lindenmoor-cli COMMAND [TEXT...] [OPTIONS] PATH...
 
 Pulls text out of word-processor documents (.docx, .docm, .dotx, .dotm, .doc,
-.rtf, .odt and plain text) the way Lindenmoor's windows do, and writes it to
-standard output.
+.dot, .rtf, .odt, .ott, .fodt and plain text) the way Lindenmoor's windows do,
+and writes it to standard output.
 
 Commands:
   text FILE                  the document's text exactly as read: paragraphs end
@@ -48,11 +61,13 @@ Commands:
                              the lines (or, with --paragraph, paragraphs: blocks
                              between empty lines) that contain any of the texts
 
-Each result is written on a line of its own; a CR inside a result becomes a space.
-Documents are read in the order given. A PATH that is a folder is scanned with
-every folder below it: the folder's own files first, then each level of
-subfolders, in name order; hidden folders and files whose names start with "~"
-are left out.
+Each result is written on a line of its own, in the encoding of the user's locale
+(UTF-8 in a UTF-8 or C locale); a CR inside a result becomes a space. Documents
+are read in the order given. A PATH of "-" is one document read from standard
+input. A PATH that is a folder is scanned with every folder below it: the
+folder's own files first, then each level of subfolders, in name order; hidden
+folders and word processors' lock and temporary files (names starting with "~"
+or ".~lock.") are left out.
 
 Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
   --source        put each result's document path in front of it: with ", " for
@@ -61,26 +76,47 @@ Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
                   between and sets: keep results equal to one given already
                   (otherwise each is given once)
   --paragraph     sets: paragraphs rather than lines
-  --ext PATTERN   in folders, take files whose extension matches PATTERN ("*"
-                  and "?" are wildcards, case is ignored); may be repeated;
-                  the default is do* (.doc, .docx, .docm, .dot, ...)
+  --ext EXT       in folders, take files with the extension EXT ("rtf", ".rtf"
+                  and "*.rtf" alike; "*" and "?" are wildcards, case is ignored);
+                  may be repeated. Without it: every document Lindenmoor reads
+                  (.doc .dot .docx .docm .dotx .dotm .rtf .odt .ott .fodt), but
+                  not plain text, which --ext txt adds
+  --json          write JSON Lines instead: one object per result, with "path",
+                  "index" (the document's place in the run, from 1), "text" and,
+                  for the line commands and sets, "number" (the paragraph or
+                  line within the document); each document that cannot be read
+                  is an object with "path" and "error" on standard error
   -o FILE, --output FILE
                   write the results to FILE as "Save Results As Text File" does
                   (each line ended by CR LF, a CR inside a result as a space)
-                  instead of to standard output
   --comma FILE    write the results to FILE comma-delimited, as "Save As
                   Comma Delimited" does
-  --force         replace FILE when it exists; without it the run stops before
-                  reading any document
+  --csv FILE      write the results to FILE as CSV for spreadsheets (RFC 4180,
+                  UTF-8 with a byte-order mark): a header, then one row per
+                  result with its document's path, its number and its text
+  --force         replace FILE when it exists
+                  A FILE of "-" is standard output; results go to standard
+                  output only when no FILE is given, or with --json.
   --jobs N        read N documents at once (default: one per hardware thread);
                   results still come out in document order
-  -h, --help      show this text
+  -h, --help      show this text and end
+  --version       show the version and end
 
-Exit status: 0 when every document was read, 1 when some could not be (each is
-named on standard error), 2 for a usage error.
+Exit status:
+  0  every document was read and every result written
+  1  some document could not be read (each is named on standard error), or
+     writing the results failed
+  2  the command line is wrong; a FILE exists (without --force), or its folder
+     is missing, or it cannot be written (checked before any document is
+     read); a line-number list holds something that is not a line number; no
+     document was found ("No files added.")
 )";
 
-// Where a command line run's results go when they are written as they come: nowhere but the
+// The formats of every document the program reads; plain text only when asked for.
+const std::vector<std::string> kDocumentPatterns{
+    "*.doc", "*.dot", "*.docx", "*.docm", "*.dotx", "*.dotm", "*.rtf", "*.odt", "*.ott", "*.fodt"};
+
+// Where results go when they are written as they come rather than kept: nowhere but the
 // output, remembered only for a command whose duplicate test needs them.
 class StreamedResults final : public ResultTarget {
 public:
@@ -92,7 +128,7 @@ public:
     {
         return m_seen.contains(std::string(text));
     }
-    void append(std::string_view text) override
+    void append(std::string_view text, const ResultSource&) override
     {
         if (m_remember)
             m_seen.emplace(text);
@@ -103,59 +139,90 @@ private:
     std::unordered_set<std::string> m_seen;
 };
 
-// What the command line makes of a run: each result on a line of standard output (when
-// results are not saved to files), and each document that could not be read, and each
-// failed step, as a line on standard error.
+// The program's own reader, with standard input as the document named "-".
+class CliTextProvider final : public DocumentTextProvider {
+public:
+    void setStandardInput(std::string bytes) { m_standardInput = std::move(bytes); }
+
+    bool canStart() override { return true; }
+    bool isRunning() override { return false; }
+    bool concurrent() const override { return true; }
+    std::string documentText(const std::string& path) override
+    {
+        return isStandardInput(path) ? documentTextFromBytes(*m_standardInput)
+                                     : readDocumentText(path);
+    }
+    std::string documentLines(const std::string& path) override
+    {
+        return isStandardInput(path) ? documentLinesFromBytes(*m_standardInput)
+                                     : readDocumentLines(path);
+    }
+
+private:
+    bool isStandardInput(const std::string& path) const
+    {
+        return path == "-" && m_standardInput.has_value();
+    }
+
+    std::optional<std::string> m_standardInput;
+};
+
+// Why a stream could not be written; empty when the reader went away (a closed pipe), which
+// ends the output quietly as in other tools.
+std::string writeFailure(std::ostream& out)
+{
+    const auto* buffer = dynamic_cast<const FdOutputBuffer*>(out.rdbuf());
+    const int error = buffer ? buffer->error() : 0;
+    if (error == EPIPE)
+        return {};
+    return error ? std::strerror(error) : "the output could not be written";
+}
+
+// What the command line makes of a run: the results into the writer (when they go to
+// standard output), each document that could not be read and each failed step as a line on
+// standard error. It stops the run when standard output can no longer be written.
 class CliObserver final : public RunObserver {
 public:
-    CliObserver(std::ostream& out, std::ostream& err, bool printResults)
+    CliObserver(std::ostream& out, std::ostream& err, ResultWriter* writer, bool json)
         : m_out(out)
         , m_err(err)
-        , m_printResults(printResults)
+        , m_writer(writer)
+        , m_json(json)
     {
     }
-    ~CliObserver() override { flush(); }
 
     void resultAdded(const AddedResult& result) override
     {
-        if (!m_printResults)
-            return;
-        const std::size_t start = m_pending.size();
-        m_pending.append(result.entry);
-        for (std::size_t cr = m_pending.find('\r', start); cr != std::string::npos;
-             cr = m_pending.find('\r', cr + 1))
-            m_pending[cr] = ' ';
-        m_pending.push_back('\n');
-        if (m_pending.size() >= kFlushBytes)
-            flush();
+        if (m_writer)
+            m_writer->add(result);
     }
     void documentUnreadable(
         std::size_t, const std::string& path, const std::string& reason) override
     {
-        flush(); // the results before it come first
-        m_err << "lindenmoor-cli: " << path << ": " << reason << '\n';
+        if (m_json) {
+            std::string line = "{\"path\":";
+            appendJsonString(path, line);
+            line.append(",\"error\":");
+            appendJsonString(reason, line);
+            m_err << line << "}\n";
+        } else {
+            m_err << "lindenmoor-cli: " << path << ": " << reason << '\n';
+        }
     }
     void stepFailed(int, const std::string& what) override
     {
-        flush();
         m_failed = true;
         m_err << "lindenmoor-cli: " << what << '\n';
     }
+    bool stopRequested() override { return m_writer && !m_out; }
 
-    void flush()
-    {
-        m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
-        m_pending.clear();
-    }
     bool failed() const noexcept { return m_failed; }
 
 private:
-    static constexpr std::size_t kFlushBytes = 64 * 1024;
-
     std::ostream& m_out;
     std::ostream& m_err;
-    bool m_printResults;
-    std::string m_pending;
+    ResultWriter* m_writer;
+    bool m_json;
     bool m_failed = false;
 };
 
@@ -164,16 +231,6 @@ bool isFolder(const std::string& path)
     std::error_code error;
     return std::filesystem::is_directory(
         std::filesystem::path(std::u8string(path.begin(), path.end())), error);
-}
-
-std::vector<std::string> filePatterns(const CliArguments& arguments)
-{
-    std::vector<std::string> patterns;
-    for (const std::string& extension : arguments.extensions)
-        patterns.push_back("*." + extension);
-    if (patterns.empty())
-        patterns.push_back("*.do*");
-    return patterns;
 }
 
 LineFilter lineFilterOf(const std::string& command)
@@ -185,22 +242,46 @@ LineFilter lineFilterOf(const std::string& command)
     return LineFilter::All;
 }
 
-// "text": the one document's text exactly as read.
-int writeDocumentText(const std::string& path, std::ostream& out, std::ostream& err)
+// All of standard input, as one document's bytes.
+std::string readStandardInput(std::istream& in)
 {
-    if (isFolder(path)) {
+    std::string bytes;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > limits::kMaxFileBytes)
+            throw Error("Standard input is too large to read as a document");
+    }
+    return bytes;
+}
+
+// "text": the one document's text exactly as read.
+int writeDocumentText(
+    const std::string& path, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    if (path != "-" && isFolder(path)) {
         err << "lindenmoor-cli: " << path << " is a folder; text takes exactly one file\n";
         return 2;
     }
-    NativeTextProvider provider;
+    CliTextProvider provider;
     try {
+        if (path == "-")
+            provider.setStandardInput(readStandardInput(in));
         const std::string text = provider.documentText(path);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return 0;
+        out.flush();
     } catch (const std::exception& error) {
         err << "lindenmoor-cli: " << path << ": " << describeError(error) << '\n';
         return 1;
     }
+    if (!out) {
+        const std::string why = writeFailure(out);
+        if (why.empty())
+            return 0;
+        err << "lindenmoor-cli: cannot write the text: " << why << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 RunOutcome runCommand(Workspace& workspace, const CliArguments& arguments, RunObserver& observer)
@@ -219,67 +300,122 @@ RunOutcome runCommand(Workspace& workspace, const CliArguments& arguments, RunOb
         arguments.texts.empty() ? std::string_view() : arguments.texts.front(), observer);
 }
 
-// Saves the results the run kept to the files asked for, as the windows save them.
-void saveFiles(Workspace& workspace, const CliArguments& arguments, CliObserver& observer)
+// The files asked for, apart from standard output.
+std::vector<std::pair<const std::string*, ResultFormat>> outputFiles(const CliArguments& arguments)
 {
-    const ResultsColumns results(workspace.results());
-    if (!arguments.textFile.empty())
-        saveTextFile(results, arguments.textFile, workspace.fileChannel(), observer);
-    if (!arguments.commaFile.empty()) {
-        try {
-            saveCommaDelimited(results, arguments.commaFile, workspace.fileChannel(), observer);
-        } catch (const std::exception& error) {
-            observer.stepFailed(0, describeError(error));
-        }
-    }
+    std::vector<std::pair<const std::string*, ResultFormat>> files;
+    if (!arguments.textFile.empty() && arguments.textFile != "-")
+        files.push_back({&arguments.textFile, ResultFormat::TextFile});
+    if (!arguments.commaFile.empty() && arguments.commaFile != "-")
+        files.push_back({&arguments.commaFile, ResultFormat::CommaDelimited});
+    if (!arguments.csvFile.empty() && arguments.csvFile != "-")
+        files.push_back({&arguments.csvFile, ResultFormat::Csv});
+    return files;
 }
 
-int run(const CliArguments& arguments, std::ostream& out, std::ostream& err)
+// What standard output gets, if anything.
+std::optional<ResultFormat> standardOutputFormat(const CliArguments& arguments)
+{
+    if (arguments.json)
+        return ResultFormat::JsonLines;
+    if (arguments.textFile == "-")
+        return ResultFormat::TextFile;
+    if (arguments.commaFile == "-")
+        return ResultFormat::CommaDelimited;
+    if (arguments.csvFile == "-")
+        return ResultFormat::Csv;
+    if (outputFiles(arguments).empty())
+        return ResultFormat::Lines;
+    return std::nullopt;
+}
+
+// Saves the results the run kept to the files asked for, as the windows save them. Returns
+// whether every file was written.
+bool saveFiles(Workspace& workspace, const CliArguments& arguments, CliObserver& observer)
+{
+    const ResultsColumns results(workspace.results());
+    bool saved = true;
+    for (const auto& [file, format] : outputFiles(arguments)) {
+        try {
+            if (format == ResultFormat::TextFile)
+                saved &= saveTextFile(results, *file, workspace.fileChannel(), observer);
+            else if (format == ResultFormat::CommaDelimited)
+                saveCommaDelimited(results, *file, workspace.fileChannel(), observer);
+            else
+                saveCsvFile(workspace.results(), *file, workspace.fileChannel(), observer);
+        } catch (const std::exception& error) {
+            observer.stepFailed(0, describeError(error));
+            saved = false;
+        }
+    }
+    return saved;
+}
+
+int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err)
 {
     if (arguments.command == "text")
-        return writeDocumentText(arguments.paths.front(), out, err);
-    for (const std::string* file : {&arguments.textFile, &arguments.commaFile})
-        if (!file->empty() && !arguments.force && fileExists(*file)) {
-            err << "lindenmoor-cli: " << *file << " exists; add --force to replace it\n";
-            return 1;
+        return writeDocumentText(arguments.paths.front(), in, out, err);
+    // Every file is checked before any document is read, so that a run never ends in a file
+    // that cannot be written.
+    for (const auto& [file, format] : outputFiles(arguments)) {
+        if (const std::string why = SafeFileWriter::whyNotWritable(*file); !why.empty()) {
+            err << "lindenmoor-cli: cannot write " << *file << ": " << why << '\n';
+            return 2;
         }
+        if (!arguments.force && fileExists(*file)) {
+            err << "lindenmoor-cli: " << *file << " exists; add --force to replace it\n";
+            return 2;
+        }
+    }
 
-    NativeTextProvider provider;
+    CliTextProvider provider;
+    if (std::find(arguments.paths.begin(), arguments.paths.end(), "-") != arguments.paths.end())
+        provider.setStandardInput(readStandardInput(in));
     Workspace workspace(provider, arguments.jobs);
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
-    const bool toFiles = !arguments.textFile.empty() || !arguments.commaFile.empty();
+    const bool keepResults = !outputFiles(arguments).empty();
     StreamedResults streamed(!arguments.keepDuplicates);
-    if (!toFiles)
+    if (!keepResults)
         workspace.setResultTarget(&streamed);
-    CliObserver observer(out, err, !toFiles);
+    const std::optional<ResultFormat> format = standardOutputFormat(arguments);
+    const std::unique_ptr<ResultWriter> writer = format ? makeResultWriter(*format, out) : nullptr;
+    CliObserver observer(out, err, writer.get(), arguments.json);
 
-    const FolderOutcome added
-        = addPaths(workspace.documents(), arguments.paths, filePatterns(arguments), observer);
+    const FolderOutcome added = addPaths(workspace.documents(), arguments.paths,
+        arguments.patterns.empty() ? kDocumentPatterns : arguments.patterns, observer);
     for (const std::string& folder : added.unreadable)
         err << "lindenmoor-cli: " << folder << ": the folder could not be read and was skipped\n";
 
     const RunOutcome outcome = runCommand(workspace, arguments, observer);
-    observer.flush();
     switch (outcome.end) {
     case RunEnd::NoDocuments:
         err << "lindenmoor-cli: No files added.\n";
-        return 1;
+        return 2;
     case RunEnd::BadNumberList:
         err << "lindenmoor-cli: " << outcome.problem << '\n';
         return 2;
     default:
         break;
     }
-    if (toFiles)
-        saveFiles(workspace, arguments, observer);
-    out.flush();
-    return outcome.failures.empty() && !observer.failed() ? 0 : 1;
+    if (writer)
+        writer->finish();
+    bool written = true;
+    if (writer && !out) {
+        const std::string why = writeFailure(out);
+        if (why.empty())
+            return 0; // the reader of the pipe has all it wanted
+        err << "lindenmoor-cli: cannot write the results to standard output: " << why << '\n';
+        written = false;
+    }
+    written &= saveFiles(workspace, arguments, observer);
+    return outcome.failures.empty() && !observer.failed() && written ? 0 : 1;
 }
 
 } // namespace
 
-int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int runCli(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+    std::ostream& err)
 {
     CliArguments parsed;
     try {
@@ -288,16 +424,31 @@ int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         err << "lindenmoor-cli: " << error.message << "\n\n" << kUsage;
         return 2;
     }
-    if (parsed.help) {
-        out << kUsage;
+    if (parsed.help || parsed.version) {
+        if (parsed.help)
+            out << kUsage;
+        else
+            out << "lindenmoor-cli " << identity::kVersion
+                << "\nCopyright (c) 2026 the Lindenmoor developers. MIT License.\n";
+        out.flush();
+        if (!out && !writeFailure(out).empty()) {
+            err << "lindenmoor-cli: cannot write to standard output: " << writeFailure(out) << '\n';
+            return 1;
+        }
         return 0;
     }
     try {
-        return run(parsed, out, err);
+        return run(parsed, in, out, err);
     } catch (const std::exception& error) {
         err << "lindenmoor-cli: " << describeError(error) << '\n';
         return 1;
     }
+}
+
+int runCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    std::istringstream nothing;
+    return runCli(arguments, nothing, out, err);
 }
 
 } // namespace lindenmoor

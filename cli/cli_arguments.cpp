@@ -1,5 +1,6 @@
 #include "cli/cli_arguments.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace lindenmoor {
@@ -34,6 +35,15 @@ bool isOption(const std::string& argument, const std::string& name)
 
 } // namespace
 
+std::string extensionPattern(std::string_view extension)
+{
+    if (extension.starts_with("*."))
+        return std::string(extension);
+    if (extension.starts_with('.'))
+        extension.remove_prefix(1);
+    return "*." + std::string(extension);
+}
+
 std::optional<std::size_t> textsOfCommand(const std::string& command)
 {
     if (command == "text" || command == "lines" || command == "sets" || command == "layout")
@@ -57,6 +67,10 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
             parsed.help = true;
+        } else if (!optionsEnded && argument == "--version") {
+            parsed.version = true;
+        } else if (!optionsEnded && argument == "--json") {
+            parsed.json = true;
         } else if (!optionsEnded && argument == "--source") {
             parsed.showSource = true;
         } else if (!optionsEnded && argument == "--keep-duplicates") {
@@ -69,16 +83,22 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
                 throw UsageError{"--set needs a text that is not empty"};
             parsed.sets.push_back(std::move(set));
         } else if (!optionsEnded && isOption(argument, "--ext")) {
-            parsed.extensions.push_back(optionValue(arguments, at, "--ext"));
+            const std::string extension = optionValue(arguments, at, "--ext");
+            if (extension.empty() || extension == "." || extension == "*.")
+                throw UsageError{"--ext needs an extension, such as rtf"};
+            parsed.patterns.push_back(extensionPattern(extension));
         } else if (!optionsEnded && (argument == "-o" || isOption(argument, "--output"))) {
             parsed.textFile = optionValue(arguments, at, argument == "-o" ? "-o" : "--output");
         } else if (!optionsEnded && isOption(argument, "--comma")) {
             parsed.commaFile = optionValue(arguments, at, "--comma");
+        } else if (!optionsEnded && isOption(argument, "--csv")) {
+            parsed.csvFile = optionValue(arguments, at, "--csv");
         } else if (!optionsEnded && argument == "--force") {
             parsed.force = true;
         } else if (!optionsEnded && isOption(argument, "--jobs")) {
             parsed.jobs = parseJobs(optionValue(arguments, at, "--jobs"));
         } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
+            // "-" alone is standard input, a path like any other.
             throw UsageError{"unknown option " + argument};
         } else if (parsed.command.empty()) {
             parsed.command = argument;
@@ -95,18 +115,30 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
             parsed.paths.push_back(argument);
         }
     }
-    if (parsed.help)
+    if (parsed.help || parsed.version)
         return parsed;
     if (parsed.command.empty())
         throw UsageError{"no command given"};
     if (parsed.paths.empty())
-        throw UsageError{parsed.command + " needs at least one path"};
+        throw UsageError{parsed.command + " needs at least one path (\"-\" for standard input)"};
+    if (std::count(parsed.paths.begin(), parsed.paths.end(), "-") > 1)
+        throw UsageError{"standard input (\"-\") can be read once only"};
+    const bool toFile
+        = !parsed.textFile.empty() || !parsed.commaFile.empty() || !parsed.csvFile.empty();
     if (parsed.command == "text" && parsed.paths.size() != 1)
         throw UsageError{"text takes exactly one file"};
-    if (parsed.command == "text" && !(parsed.textFile.empty() && parsed.commaFile.empty()))
-        throw UsageError{"text writes to standard output only"};
-    if (!parsed.textFile.empty() && parsed.textFile == parsed.commaFile)
-        throw UsageError{"-o and --comma need two different files"};
+    if (parsed.command == "text" && (toFile || parsed.json))
+        throw UsageError{"text writes the document text to standard output only"};
+    std::vector<std::string> files;
+    for (const std::string* file : {&parsed.textFile, &parsed.commaFile, &parsed.csvFile})
+        if (!file->empty()) {
+            if (std::find(files.begin(), files.end(), *file) != files.end())
+                throw UsageError{*file == "-" ? "only one output can go to standard output (\"-\")"
+                                              : "-o, --comma and --csv need different files"};
+            files.push_back(*file);
+        }
+    if (parsed.json && std::find(files.begin(), files.end(), "-") != files.end())
+        throw UsageError{"--json writes to standard output, which another output takes already"};
     if (parsed.command == "sets" && parsed.sets.empty())
         throw UsageError{"sets needs at least one --set TEXT"};
     if (parsed.command == "between" && (parsed.texts[0].empty() || parsed.texts[1].empty()))

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lindenmoor {
@@ -15,13 +16,19 @@ struct CliArguments {
     bool keepDuplicates = false;
     std::vector<std::string> sets; // --set, for the sets command
     bool paragraphs = false; // --paragraph
-    std::vector<std::string> extensions; // empty: the default
+    std::vector<std::string> patterns; // file-name patterns for folders; empty: the default
     unsigned jobs = 0; // 0: one per hardware thread
-    std::string textFile; // -o: the results as a text file instead of standard output
-    std::string commaFile; // --comma: the results comma-delimited
+    std::string textFile; // -o: the results as a text file ("-": standard output)
+    std::string commaFile; // --comma: the results comma-delimited ("-": standard output)
+    std::string csvFile; // --csv: the results as CSV for spreadsheets ("-": standard output)
+    bool json = false; // --json: JSON Lines on standard output
     bool force = false; // replace those files when they exist
     bool help = false;
+    bool version = false;
 };
+
+// The file name pattern of an --ext value: "rtf", ".rtf" and "*.rtf" all give "*.rtf".
+std::string extensionPattern(std::string_view extension);
 
 // The number of texts each command takes right after its name; nullopt for an unknown command.
 std::optional<std::size_t> textsOfCommand(const std::string& command);

@@ -7,6 +7,12 @@ namespace lindenmoor::identity {
 
 inline constexpr std::string_view kApplicationTitle = "Lindenmoor";
 
+// The version, from the build (the project version in CMake).
+#ifndef LINDENMOOR_VERSION
+#define LINDENMOOR_VERSION "0.0.0"
+#endif
+inline constexpr std::string_view kVersion = LINDENMOOR_VERSION;
+
 // Every error report names its procedure as this prefix, the window or module, a full stop
 // and the handler: "Moorfield11/7/2013.Form1.PushButton7_Click".
 inline constexpr std::string_view kProcedurePrefix = "Moorfield11/7/2013.";

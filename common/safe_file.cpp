@@ -79,6 +79,42 @@ int makeNewFile(const std::string& path, std::string& made)
 
 } // namespace
 
+std::string SafeFileWriter::whyNotWritable(const std::string& path)
+{
+    if (path.empty())
+        return std::strerror(ENOENT);
+    struct stat existing { };
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return std::strerror(EISDIR);
+    if (exists && !S_ISREG(existing.st_mode))
+        return {};
+    std::string target;
+    try {
+        target = followLinks(path);
+    } catch (const Error&) {
+        return std::strerror(ELOOP);
+    }
+    const std::string folder = folderOf(target);
+    struct stat folderInfo { };
+    if (stat(folder.c_str(), &folderInfo) != 0)
+        return "the folder " + folder + " does not exist";
+    if (!S_ISDIR(folderInfo.st_mode))
+        return folder + " is not a folder";
+    std::string made;
+    const int probe = makeNewFile(target, made);
+    if (probe >= 0) {
+        close(probe);
+        unlink(made.c_str());
+        return {};
+    }
+    const int error = errno;
+    const bool folderRefused = error == EACCES || error == EPERM || error == EROFS;
+    if (exists && folderRefused && access(path.c_str(), W_OK) == 0)
+        return {}; // written in place
+    return std::strerror(error);
+}
+
 SafeFileWriter::SafeFileWriter(std::string path)
     : m_path(std::move(path))
 {

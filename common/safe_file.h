@@ -29,6 +29,11 @@ public:
     void write(std::string_view bytes);
     void commit();
 
+    // Why path could not be written as a writer would write it (no such folder, a folder,
+    // no permission), checked without changing anything; empty when it could. A device or
+    // pipe is taken on trust.
+    static std::string whyNotWritable(const std::string& path);
+
 private:
     enum class Mode { Replace, InPlace, Direct };
 

@@ -35,6 +35,11 @@ void removeEntries(DocumentList& documents, std::string_view filter, bool contai
 
 } // namespace
 
+bool isLockOrTemporaryFile(std::string_view name) noexcept
+{
+    return name.starts_with('~') || name.starts_with(".~lock.");
+}
+
 FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
     const std::vector<std::string>& patterns, RunObserver& observer)
 {
@@ -51,7 +56,7 @@ FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
             names.erase(std::unique(names.begin(), names.end()), names.end());
         }
         for (const std::string& name : names) {
-            if (name.starts_with('~'))
+            if (isLockOrTemporaryFile(name))
                 continue;
             documents.add(joinPath(folder, name));
             ++outcome.added;

@@ -16,11 +16,14 @@ struct FolderOutcome {
     std::vector<std::string> unreadable; // folders that could not be listed and were passed over
 };
 
+// Whether a file name is a word processor's lock or temporary file: "~$report.docx",
+// "~WRL0001.tmp", ".~lock.report.docx#".
+bool isLockOrTemporaryFile(std::string_view name) noexcept;
+
 // Appends to documents the files of the folder tree at root whose names match any of
 // patterns, the root's files first, then each level of folders below it, each folder's files
-// in name order. Lock and temporary files of word processors (names starting with "~") are
-// left out. The observer may yield after each folder and while a long folder is looked
-// through.
+// in name order. Lock and temporary files of word processors are left out. The observer may yield
+// after each folder and while a long folder is looked through.
 FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
     const std::vector<std::string>& patterns, RunObserver& observer);
 

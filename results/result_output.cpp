@@ -6,6 +6,8 @@
 #include "common/safe_file.h"
 #include "common/step_report.h"
 #include "results/column_list.h"
+#include "results/csv_export.h"
+#include "results/results_list.h"
 
 #include <unicode/utf8.h>
 
@@ -127,6 +129,26 @@ void saveCommaDelimited(
     EncodedFile file(path);
     std::string text;
     appendCommaDelimited(list, text, [&observer] { observer.yield(); });
+    file.write(text);
+    file.commit();
+}
+
+void saveCsvFile(const ResultsList& results, const std::string& path, FileChannel& channel,
+    RunObserver& observer)
+{
+    const FileChannel::Claim claim(channel);
+    SafeFileWriter file(path);
+    std::string text;
+    appendCsvStart(text);
+    for (std::size_t row = 0; row < results.count(); ++row) {
+        observer.yield();
+        appendCsvRow(
+            {results.sourcePath(row), results.sourceElement(row), results.text(row)}, text);
+        if (text.size() >= 256 * 1024) {
+            file.write(text);
+            text.clear();
+        }
+    }
     file.write(text);
     file.commit();
 }

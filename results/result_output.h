@@ -7,6 +7,7 @@
 namespace lindenmoor {
 
 class ColumnList;
+class ResultsList;
 class RunObserver;
 
 // The one file the save commands write through: a save started while another is writing is
@@ -45,6 +46,11 @@ bool saveTextFile(
 // Throws Error at the first failure, leaving any previous file as it was.
 void saveCommaDelimited(
     const ColumnList& list, const std::string& path, FileChannel& channel, RunObserver& observer);
+
+// The results as CSV for spreadsheets, each with the document it came from, whole or not at
+// all, through the channel. Throws Error at the first failure, leaving any previous file.
+void saveCsvFile(const ResultsList& results, const std::string& path, FileChannel& channel,
+    RunObserver& observer);
 
 // One text-file line for a result, as the text file has it.
 void appendTextFileLine(std::string_view result, std::string& out);

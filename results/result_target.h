@@ -1,8 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace lindenmoor {
+
+// Where a result came from: its document and, for line commands, its paragraph or line
+// number there.
+struct ResultSource {
+    std::string_view path; // empty when not known
+    std::size_t element = 0; // from 1; 0 when none
+};
 
 // Where a command's results go: the results list of the window, or the command line's output.
 class ResultTarget {
@@ -11,7 +19,7 @@ public:
 
     // True when some result already equals text exactly: same characters, case-sensitive.
     virtual bool isListed(std::string_view text) const = 0;
-    virtual void append(std::string_view text) = 0;
+    virtual void append(std::string_view text, const ResultSource& source = {}) = 0;
 };
 
 } // namespace lindenmoor

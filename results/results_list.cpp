@@ -2,6 +2,8 @@
 
 #include "common/error.h"
 
+#include <algorithm>
+#include <climits>
 #include <limits>
 #include <string>
 
@@ -35,18 +37,47 @@ void ResultsList::setTicked(std::size_t index, bool ticked)
     m_entries[index].ticked = ticked;
 }
 
-void ResultsList::append(std::string_view text)
+std::uint32_t ResultsList::documentOf(std::string_view path)
+{
+    if (path.empty())
+        return kNoDocument;
+    // Results come document by document: the last one is the likely one.
+    if (!m_documents.empty() && m_documents.back() == path)
+        return static_cast<std::uint32_t>(m_documents.size() - 1);
+    if (const auto found = m_documentIndex.find(path); found != m_documentIndex.end())
+        return found->second;
+    const std::string_view stored = m_documentArena.store(path);
+    const auto index = static_cast<std::uint32_t>(m_documents.size());
+    m_documents.push_back(stored);
+    m_documentIndex.emplace(stored, index);
+    return index;
+}
+
+void ResultsList::append(std::string_view text, const ResultSource& source)
 {
     if (text.size() > std::numeric_limits<std::uint32_t>::max())
         throw Error("Results list: a result of " + std::to_string(text.size())
             + " bytes is too long to list");
+    const std::uint32_t document = documentOf(source.path);
     const std::string_view stored = m_arena.store(text);
-    m_entries.push_back({stored.data(), static_cast<std::uint32_t>(stored.size()), false});
+    m_entries.push_back({stored.data(), static_cast<std::uint32_t>(stored.size()), document,
+        static_cast<std::uint32_t>(std::min<std::size_t>(source.element, UINT32_MAX)), false});
     m_liveBytes += stored.size();
     if (m_indexed)
         ++m_index[stored];
     if (m_listener)
         m_listener->appended();
+}
+
+std::string_view ResultsList::sourcePath(std::size_t index) const
+{
+    const std::uint32_t document = entry(index).document;
+    return document == kNoDocument ? std::string_view() : m_documents[document];
+}
+
+std::size_t ResultsList::sourceElement(std::size_t index) const
+{
+    return entry(index).element;
 }
 
 bool ResultsList::isListed(std::string_view text) const
@@ -109,6 +140,9 @@ void ResultsList::clear()
     m_arena.clear();
     m_liveBytes = 0;
     m_deadBytes = 0;
+    m_documents.clear();
+    m_documentIndex.clear();
+    m_documentArena.clear();
     if (m_listener)
         m_listener->cleared();
 }

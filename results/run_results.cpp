@@ -24,7 +24,7 @@ bool RunResults::add(const ResultStyle& style, std::string_view text, std::size_
         if (m_target.isListed(tested))
             return false;
     }
-    m_target.append(entry);
+    m_target.append(entry, {m_path, element});
     ++m_added;
     m_observer.resultAdded({entry, text, m_document, m_path, element});
     return true;

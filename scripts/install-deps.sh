@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config python3
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libexpat1-dev libzip-dev libicu-dev
     libharfbuzz-dev libfontconfig-dev libfreetype-dev

@@ -105,7 +105,7 @@ TEST_F(Cli, WritesResultFilesAsTheWindowsSaveThem)
 
     // An existing file stops the run before any document is read, unless --force is given.
     const Outcome refused = cli({"lines", b, "--output", text});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find(text + " exists; add --force"), std::string::npos);
     EXPECT_EQ(bytes(text), "Alpha one\r\nalpha two\r\nBeta\r\n");
     EXPECT_EQ(cli({"containing", "cell", b, "-o", text, "--force"}).status, 0);
@@ -146,7 +146,9 @@ TEST_F(Cli, NamesEachUnreadableDocumentAndExitsWithOne)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "lindenmoor-cli: " + missing + ": The file does not exist\n");
     EXPECT_EQ(outcome.out, "Alpha one\nalpha two\nBeta\n");
-    EXPECT_EQ(cli({"lines", folder.file("sub"), "--ext", "none"}).status, 1);
+    const Outcome nothing = cli({"lines", folder.file("sub"), "--ext", "none"});
+    EXPECT_EQ(nothing.status, 2);
+    EXPECT_EQ(nothing.err, "lindenmoor-cli: No files added.\n");
 }
 
 TEST_F(Cli, RefusesBadUsageWithStatusTwo)

@@ -199,6 +199,21 @@ TEST_F(Output, ManyResultsAreSavedWhole)
     EXPECT_TRUE(observer.log.empty());
 }
 
+TEST_F(Output, CsvHasAHeaderAndOneQuotedRowPerResultWithItsSource)
+{
+    results.append("plain", {"/a.docx", 2});
+    results.append("has, comma and \"quotes\"", {"/a.docx", 5});
+    results.append("=1+1", {"/b,c.docx", 0});
+    results.append("two\r\nlines");
+    saveCsvFile(results, path, channel, observer);
+    EXPECT_EQ(readBytes(path),
+        "\xEF\xBB\xBFpath,number,text\r\n"
+        "/a.docx,2,plain\r\n"
+        "/a.docx,5,\"has, comma and \"\"quotes\"\"\"\r\n"
+        "\"/b,c.docx\",,'=1+1\r\n"
+        ",,\"two\r\nlines\"\r\n");
+}
+
 TEST(ClipboardRows, TakeTheTickedResultsWithoutTrailingSpaces)
 {
     ResultsList results;

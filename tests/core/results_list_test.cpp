@@ -179,5 +179,30 @@ TEST(ResultsList, IndexAnswersAsALinearScanWould)
     EXPECT_EQ(entries(list), mirror);
 }
 
+// Each result remembers its document and number, whatever is removed around it.
+TEST(ResultsList, EachResultKnowsWhereItCameFrom)
+{
+    ResultsList list;
+    RunObserver observer;
+    RunResults results(list, kWithSource, observer);
+    results.beginDocument(0, "/a.doc");
+    results.add(kMainWindowResults, "first", 3);
+    results.add(kMainWindowResults, "second", 7);
+    results.beginDocument(1, "/b.doc");
+    results.add(kBetweenResults, "third");
+    list.append("typed in");
+    EXPECT_EQ(list.sourcePath(0), "/a.doc");
+    EXPECT_EQ(list.sourceElement(1), 7u);
+    list.remove(0);
+    EXPECT_EQ(list.text(0), "/a.doc, second");
+    EXPECT_EQ(list.sourcePath(0), "/a.doc");
+    EXPECT_EQ(list.sourcePath(1), "/b.doc");
+    EXPECT_EQ(list.sourceElement(1), 0u);
+    EXPECT_EQ(list.sourcePath(2), "");
+    list.clear();
+    list.append("after", {"/c.doc", 1});
+    EXPECT_EQ(list.sourcePath(0), "/c.doc");
+}
+
 } // namespace
 } // namespace lindenmoor

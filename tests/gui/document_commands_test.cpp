@@ -64,8 +64,8 @@ struct FolderCommands : ::testing::Test {
 
 TEST_F(FolderCommands, AddsTheFolderFilesThenEachLevelBelowInNameOrder)
 {
-    make({"b.doc", "a.DOC", "~$lock.doc", "notes.txt", "z/deep/d.doc", "y/c.doc", "z/e.doc",
-        ".hidden/h.doc", "y/.h.doc", "odd?name/o.doc"});
+    make({"b.doc", "a.DOC", "~$lock.doc", ".~lock.b.doc#", ".~lock.b.doc", "notes.txt",
+        "z/deep/d.doc", "y/c.doc", "z/e.doc", ".hidden/h.doc", "y/.h.doc", "odd?name/o.doc"});
     addFolder("doc", root.path());
     EXPECT_EQ(
         listed(), (Lines{"a.DOC", "b.doc", "y/.h.doc", "y/c.doc", "z/e.doc", "z/deep/d.doc"}));

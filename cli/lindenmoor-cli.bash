@@ -1,0 +1,31 @@
+# bash completion for lindenmoor-cli: its commands, its options, and files or folders.
+_lindenmoor_cli()
+{
+    local current previous
+    current=${COMP_WORDS[COMP_CWORD]}
+    previous=${COMP_WORDS[COMP_CWORD-1]}
+    local commands="text lines containing not-containing between numbers layout sets"
+    local options="--source --keep-duplicates --paragraph --set --ext --json -o --output --comma
+        --csv --force --jobs --help --version"
+    case $previous in
+    -o|--output|--comma|--csv)
+        COMPREPLY=($(compgen -f -- "$current"))
+        return
+        ;;
+    --ext)
+        COMPREPLY=($(compgen -W "doc docx docm dot dotx dotm rtf odt ott fodt txt" -- "$current"))
+        return
+        ;;
+    --jobs|--set)
+        return
+        ;;
+    esac
+    if [[ $COMP_CWORD -eq 1 && $current != -* ]]; then
+        COMPREPLY=($(compgen -W "$commands" -- "$current"))
+    elif [[ $current == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$current"))
+    else
+        COMPREPLY=($(compgen -f -- "$current"))
+    fi
+}
+complete -o filenames -F _lindenmoor_cli lindenmoor-cli

@@ -1,0 +1,179 @@
+#include "cli/result_writers.h"
+
+#include "common/locale_encoding.h"
+#include "results/csv_export.h"
+#include "results/result_output.h"
+
+#include <unicode/utf8.h>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr std::size_t kFlushBytes = 64 * 1024;
+
+// Holds bytes back and writes them in large pieces.
+class BufferedWriter : public ResultWriter {
+public:
+    explicit BufferedWriter(std::ostream& out)
+        : m_out(out)
+    {
+    }
+    void finish() override
+    {
+        m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+        m_pending.clear();
+        m_out.flush();
+    }
+
+protected:
+    std::string& pending() { return m_pending; }
+    void written()
+    {
+        if (m_pending.size() < kFlushBytes)
+            return;
+        m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+        m_pending.clear();
+    }
+
+private:
+    std::ostream& m_out;
+    std::string m_pending;
+};
+
+// The formats in the user's encoding.
+class EncodedWriter final : public BufferedWriter {
+public:
+    EncodedWriter(ResultFormat format, std::ostream& out)
+        : BufferedWriter(out)
+        , m_format(format)
+    {
+    }
+    void add(const AddedResult& result) override
+    {
+        m_line.clear();
+        switch (m_format) {
+        case ResultFormat::TextFile:
+            appendTextFileLine(result.entry, m_line);
+            break;
+        case ResultFormat::CommaDelimited:
+            if (m_any)
+                m_line.push_back(',');
+            m_line.append(result.entry);
+            break;
+        default:
+            m_line.append(result.entry);
+            for (char& c : m_line)
+                if (c == '\r')
+                    c = ' ';
+            m_line.push_back('\n');
+            break;
+        }
+        m_any = true;
+        m_encoder.append(m_line, pending());
+        written();
+    }
+
+private:
+    ResultFormat m_format;
+    LocaleEncoder m_encoder;
+    std::string m_line;
+    bool m_any = false;
+};
+
+class JsonWriter final : public BufferedWriter {
+public:
+    using BufferedWriter::BufferedWriter;
+    void add(const AddedResult& result) override
+    {
+        std::string& out = pending();
+        out.append("{\"path\":");
+        appendJsonString(result.path, out);
+        out.append(",\"index\":").append(std::to_string(result.document + 1));
+        out.append(",\"text\":");
+        appendJsonString(result.text, out);
+        if (result.element)
+            out.append(",\"number\":").append(std::to_string(result.element));
+        out.append("}\n");
+        written();
+    }
+};
+
+class CsvWriter final : public BufferedWriter {
+public:
+    explicit CsvWriter(std::ostream& out)
+        : BufferedWriter(out)
+    {
+        appendCsvStart(pending());
+    }
+    void add(const AddedResult& result) override
+    {
+        appendCsvRow({result.path, result.element, result.text}, pending());
+        written();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, std::ostream& out)
+{
+    switch (format) {
+    case ResultFormat::JsonLines:
+        return std::make_unique<JsonWriter>(out);
+    case ResultFormat::Csv:
+        return std::make_unique<CsvWriter>(out);
+    default:
+        return std::make_unique<EncodedWriter>(format, out);
+    }
+}
+
+void appendJsonString(std::string_view text, std::string& out)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    const auto size = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < size;) {
+        const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+            out.push_back(static_cast<char>(byte));
+            ++i;
+            continue;
+        }
+        if (byte >= 0x80) {
+            const std::int32_t start = i;
+            UChar32 c = 0;
+            U8_NEXT(text.data(), i, size, c);
+            if (c < 0)
+                out.append("\xEF\xBF\xBD");
+            else
+                out.append(text.substr(
+                    static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+            continue;
+        }
+        ++i;
+        switch (byte) {
+        case '"':
+            out.append("\\\"");
+            break;
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        default:
+            out.append("\\u00");
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0xF]);
+        }
+    }
+    out.push_back('"');
+}
+
+} // namespace lindenmoor

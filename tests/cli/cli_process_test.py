@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""lindenmoor-cli as scripts meet it: run as a process, in pipes, onto full disks, with its
+output parsed back by JSON and CSV readers.
+
+Usage: cli_process_test.py PATH-TO-lindenmoor-cli
+"""
+
+import csv
+import io
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+CLI = None
+
+CONTENT_TYPES = (
+    '<?xml version="1.0" encoding="UTF-8"?>'
+    '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+    '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+    '<Default Extension="xml" ContentType="application/xml"/>'
+    '<Override PartName="/word/document.xml" ContentType="application/'
+    'vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+PACKAGE_RELATIONSHIPS = (
+    '<?xml version="1.0" encoding="UTF-8"?>'
+    '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+    'relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+
+
+def escape(text):
+    return (text.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+            .replace('\n', '&#10;'))
+
+
+def write_docx(path, paragraphs):
+    """A .docx of the given paragraphs, one run each, spaces kept."""
+    body = ''.join('<w:p><w:r><w:t xml:space="preserve">%s</w:t></w:r></w:p>' % escape(p)
+                   for p in paragraphs)
+    document = ('<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.'
+                'openxmlformats.org/wordprocessingml/2006/main"><w:body>%s</w:body></w:document>'
+                % body)
+    with zipfile.ZipFile(path, 'w') as package:
+        package.writestr('[Content_Types].xml', CONTENT_TYPES)
+        package.writestr('_rels/.rels', PACKAGE_RELATIONSHIPS)
+        package.writestr('word/document.xml', document)
+
+
+def run(*arguments, stdin=None, stdout=subprocess.PIPE, **options):
+    return subprocess.run([CLI, *arguments], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                          **options)
+
+
+class CliProcess(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.root = self.folder.name
+        self.tricky = os.path.join(self.root, 'tricky.docx')
+        write_docx(self.tricky, [
+            'plain line', 'with, a comma', 'with "quotes"', 'a\nline feed inside',
+            '=SUM(A1:A3)', '+1 more', '-minus', '@home', '\ttab first',
+            'Straße ÉTÉ 中文 \U0001F600', 'START one', 'two END'])
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.root, name)
+
+    def test_a_full_disk_is_one_error_line_and_status_one(self):
+        with open('/dev/full', 'wb') as full:
+            result = run('lines', self.tricky, stdout=full)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode().count('\n'), 1, result.stderr)
+        self.assertIn('No space left on device', result.stderr.decode())
+        with open('/dev/full', 'wb') as full:
+            self.assertEqual(run('--help', stdout=full).returncode, 1)
+            self.assertEqual(run('text', self.tricky, stdout=full).returncode, 1)
+
+    def test_a_closed_pipe_ends_quietly(self):
+        # Many results, so that the writer meets the closed pipe.
+        big = self.path('big.docx')
+        write_docx(big, ['line number %d of a long document' % i for i in range(200000)])
+        for ignore_sigpipe in (False, True):
+            reader = subprocess.Popen(['head', '-n', '1'], stdin=subprocess.PIPE,
+                                      stdout=subprocess.DEVNULL)
+            writer = subprocess.Popen(
+                [CLI, 'lines', big], stdout=reader.stdin, stderr=subprocess.PIPE,
+                preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+                if ignore_sigpipe else None)
+            reader.stdin.close()
+            _, errors = writer.communicate(timeout=60)
+            reader.wait(timeout=60)
+            self.assertEqual(errors, b'', ignore_sigpipe)
+            self.assertIn(writer.returncode, (0, -signal.SIGPIPE), ignore_sigpipe)
+
+    def test_a_dash_is_standard_input_and_output(self):
+        with open(self.tricky, 'rb') as document:
+            data = document.read()
+        read = run('lines', '-', stdin=data)
+        self.assertEqual(read.returncode, 0, read.stderr)
+        self.assertEqual(read.stdout, run('lines', self.tricky).stdout)
+        self.assertEqual(run('text', '-', stdin=data).stdout, run('text', self.tricky).stdout)
+        sourced = run('containing', 'plain', '--source', '-', stdin=data)
+        self.assertEqual(sourced.stdout, b'-, plain line\n')
+
+        text_file = run('lines', self.tricky, '-o', '-')
+        self.assertTrue(text_file.stdout.startswith(b'plain line\r\nwith, a comma\r\n'))
+        comma = run('containing', 'with', self.tricky, '--comma', '-')
+        self.assertEqual(comma.stdout, b'with, a comma,with "quotes"')
+        self.assertEqual(run('lines', self.tricky, '-o', '-', '--comma', '-').returncode, 2)
+
+    def test_destinations_are_checked_before_any_document_is_read(self):
+        missing_document = self.path('missing.docx')
+        for destination in (self.path('no such folder/out.txt'), self.root):
+            for option in ('-o', '--comma', '--csv'):
+                result = run('lines', missing_document, option, destination)
+                self.assertEqual(result.returncode, 2, (option, destination))
+                lines = result.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn('cannot write ' + destination, lines[0])
+        existing = self.path('existing.txt')
+        with open(existing, 'w') as file:
+            file.write('kept')
+        result = run('lines', self.tricky, '-o', existing)
+        self.assertEqual(result.returncode, 2)
+        with open(existing) as file:
+            self.assertEqual(file.read(), 'kept')
+
+    def test_scans_leave_lock_files_out_and_take_every_format(self):
+        os.mkdir(self.path('scan'))
+        for name in ('report.docx', '~$report.docx', '.~lock.report.docx#', 'b.docx'):
+            write_docx(self.path('scan/' + name), [name])
+        with open(self.path('scan/letter.rtf'), 'w') as rtf:
+            rtf.write('{\\rtf1\\ansi letter.rtf\\par}')
+        with open(self.path('scan/notes.txt'), 'w') as text:
+            text.write('notes.txt\n')
+        with zipfile.ZipFile(self.path('scan/minutes.odt'), 'w') as odt:
+            odt.writestr('mimetype', 'application/vnd.oasis.opendocument.text')
+            odt.writestr('content.xml',
+                         '<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:'
+                         'xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:'
+                         'text:1.0"><office:body><office:text><text:p>minutes.odt</text:p>'
+                         '</office:text></office:body></office:document-content>')
+        result = run('lines', self.path('scan'))
+        self.assertEqual(result.stdout.decode().splitlines(),
+                         ['b.docx', 'letter.rtf', 'minutes.odt', 'report.docx'])
+        for spelling in ('rtf', '.rtf', '*.rtf', 'RTF'):
+            self.assertEqual(run('lines', '--ext', spelling, self.path('scan')).stdout,
+                             b'letter.rtf\n', spelling)
+        self.assertEqual(run('lines', '--ext', 'txt', self.path('scan')).stdout, b'notes.txt\n')
+
+    def test_standard_output_follows_the_locale_encoding(self):
+        latin1 = dict(os.environ, LC_ALL='de_DE.ISO-8859-1')
+        plain = run('containing', 'straße', self.tricky, env=latin1)
+        self.assertEqual(plain.stdout, 'Straße ÉTÉ ?? ?\n'.encode('latin-1'))
+        self.assertEqual(run('containing', 'straße', self.tricky, '-o', '-', env=latin1).stdout,
+                         'Straße ÉTÉ ?? ?\r\n'.encode('latin-1'))
+        utf8 = json.loads(run('containing', 'straße', self.tricky, '--json', env=latin1).stdout)
+        self.assertEqual(utf8['text'], 'Straße ÉTÉ 中文 \U0001F600')
+        for name in ('C', 'C.UTF-8', 'en_GB.UTF-8'):
+            self.assertEqual(run('containing', 'straße', self.tricky,
+                                 env=dict(os.environ, LC_ALL=name)).stdout,
+                             'Straße ÉTÉ 中文 \U0001F600\n'.encode())
+
+    def test_exit_statuses(self):
+        self.assertEqual(run('lines', self.tricky).returncode, 0)
+        self.assertEqual(run('lines', self.tricky, self.path('missing.docx')).returncode, 1)
+        self.assertEqual(run('lines').returncode, 2)
+        self.assertEqual(run('frobnicate', self.tricky).returncode, 2)
+        self.assertEqual(run('numbers', '1,x', self.tricky).returncode, 2)
+        self.assertEqual(run('lines', '--ext', 'none', self.root).returncode, 2)
+        self.assertEqual(run('text', self.root).returncode, 2)
+        self.assertEqual(run('lines', '-', '-', stdin=b'').returncode, 2)
+        version = run('--version')
+        self.assertEqual(version.returncode, 0)
+        self.assertRegex(version.stdout.decode().splitlines()[0], r'^lindenmoor-cli \d+\.\d+\.\d+$')
+
+    def test_json_lines_parse_back_to_the_plain_results(self):
+        plain = run('lines', self.tricky).stdout.decode().split('\n')[:-1]
+        result = run('lines', self.tricky, '--json')
+        self.assertEqual(result.returncode, 0)
+        objects = [json.loads(line) for line in result.stdout.decode().splitlines()]
+        self.assertEqual([o['text'].replace('\r', ' ') for o in objects if '\n' not in o['text']],
+                         [p for p in plain if p != 'a' and p != 'line feed inside'])
+        self.assertEqual(objects[0], {'path': self.tricky, 'index': 1, 'text': 'plain line',
+                                      'number': 1})
+        self.assertEqual(objects[9]['text'], 'Straße ÉTÉ 中文 \U0001F600')
+        between = [json.loads(line) for line in
+                   run('between', 'start', 'end', self.tricky, '--json').stdout.splitlines()]
+        self.assertEqual(between, [{'path': self.tricky, 'index': 1, 'text': ' one\rtwo '}])
+        unreadable = run('lines', self.path('missing.docx'), self.tricky, '--json')
+        self.assertEqual(unreadable.returncode, 1)
+        self.assertEqual(json.loads(unreadable.stderr),
+                         {'path': self.path('missing.docx'), 'error': 'The file does not exist'})
+
+    def test_csv_parses_back_with_every_field_whole(self):
+        target = self.path('results.csv')
+        self.assertEqual(run('lines', self.tricky, '--csv', target).returncode, 0)
+        with open(target, 'rb') as file:
+            data = file.read()
+        self.assertTrue(data.startswith(b'\xef\xbb\xbfpath,number,text\r\n'))
+        rows = list(csv.reader(io.StringIO(data.decode('utf-8-sig'), newline='')))
+        self.assertEqual(rows[0], ['path', 'number', 'text'])
+        texts = [row[2] for row in rows[1:]]
+        self.assertEqual(texts, [
+            'plain line', 'with, a comma', 'with "quotes"', 'a\nline feed inside',
+            "'=SUM(A1:A3)", "'+1 more", "'-minus", "'@home", "'\ttab first",
+            'Straße ÉTÉ 中文 \U0001F600', 'START one', 'two END'])
+        self.assertEqual({row[0] for row in rows[1:]}, {self.tricky})
+        self.assertEqual([row[1] for row in rows[1:4]], ['1', '2', '3'])
+        between = list(csv.reader(io.StringIO(
+            run('between', 'start', 'end', self.tricky, '--csv', '-').stdout.decode('utf-8-sig'),
+            newline='')))
+        self.assertEqual(between[1], [self.tricky, '', ' one\rtwo '])
+
+
+if __name__ == '__main__':
+    CLI = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
