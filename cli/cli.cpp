@@ -375,7 +375,9 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
     const bool keepResults = !outputFiles(arguments).empty();
-    StreamedResults streamed(!arguments.keepDuplicates);
+    // Only between and sets test for duplicates; the other commands need no memory of results.
+    const bool testsDuplicates = arguments.command == "between" || arguments.command == "sets";
+    StreamedResults streamed(testsDuplicates && !arguments.keepDuplicates);
     if (!keepResults)
         workspace.setResultTarget(&streamed);
     const std::optional<ResultFormat> format = standardOutputFormat(arguments);

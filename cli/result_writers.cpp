@@ -51,26 +51,30 @@ public:
     }
     void add(const AddedResult& result) override
     {
-        m_line.clear();
+        std::string& out = pending();
         switch (m_format) {
         case ResultFormat::TextFile:
+            m_line.clear();
             appendTextFileLine(result.entry, m_line);
+            m_encoder.append(m_line, out);
             break;
         case ResultFormat::CommaDelimited:
             if (m_any)
-                m_line.push_back(',');
-            m_line.append(result.entry);
+                out.push_back(',');
+            m_encoder.append(result.entry, out);
             break;
-        default:
-            m_line.append(result.entry);
-            for (char& c : m_line)
-                if (c == '\r')
-                    c = ' ';
-            m_line.push_back('\n');
+        default: {
+            // A CR is a CR in every encoding a locale names, so it is replaced after encoding.
+            const std::size_t start = out.size();
+            m_encoder.append(result.entry, out);
+            for (std::size_t cr = out.find('\r', start); cr != std::string::npos;
+                 cr = out.find('\r', cr + 1))
+                out[cr] = ' ';
+            out.push_back('\n');
             break;
         }
+        }
         m_any = true;
-        m_encoder.append(m_line, pending());
         written();
     }
 

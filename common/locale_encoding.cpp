@@ -5,7 +5,9 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace lindenmoor {
@@ -65,18 +67,30 @@ LocaleEncoder::~LocaleEncoder()
 void LocaleEncoder::append(std::string_view utf8, std::string& out)
 {
     if (!m_converter) {
-        // Pass valid UTF-8 through in one piece; replace what is not.
+        // Pass valid UTF-8 through in one piece; replace what is not. Runs of ASCII, most of
+        // any text, are stepped over eight bytes at a time.
+        const char* const data = utf8.data();
+        const std::size_t size = utf8.size();
         std::size_t start = 0;
-        for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t i = 0;
+        while (i < size) {
+            std::uint64_t word = 0;
+            while (i + sizeof word <= size
+                && (std::memcpy(&word, data + i, sizeof word), (word & 0x8080808080808080u) == 0))
+                i += sizeof word;
+            while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+                ++i;
+            if (i == size)
+                break;
             const std::size_t at = i;
             UChar32 c = 0;
-            U8_NEXT(utf8.data(), i, utf8.size(), c);
+            U8_NEXT(data, i, size, c);
             if (c < 0) {
-                out.append(utf8.substr(start, at - start)).push_back('?');
+                out.append(data + start, at - start).push_back('?');
                 start = i;
             }
         }
-        out.append(utf8.substr(start));
+        out.append(data + start, size - start);
         return;
     }
     std::u16string wide;

@@ -45,17 +45,8 @@ FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
 {
     FolderOutcome outcome;
     FolderScan scan = scanFolders(root, [&observer] { observer.yield(); });
-    std::vector<std::string> names;
     for (const std::string& folder : scan.folders) {
-        names.clear();
-        for (const std::string& pattern : patterns)
-            for (std::string& name : listFolderFiles(folder, pattern))
-                names.push_back(std::move(name));
-        if (patterns.size() > 1) {
-            std::sort(names.begin(), names.end());
-            names.erase(std::unique(names.begin(), names.end()), names.end());
-        }
-        for (const std::string& name : names) {
+        for (const std::string& name : listFolderFiles(folder, patterns)) {
             if (isLockOrTemporaryFile(name))
                 continue;
             documents.add(joinPath(folder, name));

@@ -49,7 +49,11 @@ std::vector<fs::directory_entry> sortedEntries(const std::string& folder, bool* 
 bool isListableFile(const fs::directory_entry& entry)
 {
     std::error_code error;
-    switch (entry.status(error).type()) {
+    // The listing tells the kind of most entries; only links must be followed to know.
+    fs::file_type type = entry.symlink_status(error).type();
+    if (type == fs::file_type::symlink || type == fs::file_type::unknown)
+        type = entry.status(error).type();
+    switch (type) {
     case fs::file_type::directory:
     case fs::file_type::fifo:
     case fs::file_type::socket:
@@ -60,6 +64,9 @@ bool isListableFile(const fs::directory_entry& entry)
         return true;
     }
 }
+
+bool matchesAnyPattern(
+    std::string_view loweredName, const std::vector<std::string>& loweredPatterns);
 
 // The length of the UTF-8 character that starts at byte.
 std::size_t characterLength(unsigned char byte)
@@ -93,6 +100,19 @@ bool matchesLowered(std::string_view name, std::string_view pattern)
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
+}
+
+} // namespace
+
+namespace {
+
+bool matchesAnyPattern(
+    std::string_view loweredName, const std::vector<std::string>& loweredPatterns)
+{
+    for (const std::string& pattern : loweredPatterns)
+        if (pattern == "*.*" || pattern == "*" || matchesLowered(loweredName, pattern))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -150,17 +170,26 @@ std::vector<std::string> collectFolders(const std::string& root)
     return scanFolders(root).folders;
 }
 
-std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view pattern)
+std::vector<std::string> listFolderFiles(
+    const std::string& folder, const std::vector<std::string>& patterns)
 {
+    std::vector<std::string> loweredPatterns;
+    for (const std::string& pattern : patterns)
+        loweredPatterns.push_back(lowerCase(pattern));
     std::vector<std::string> names;
+    std::string lowered;
     for (const fs::directory_entry& entry : sortedEntries(folder)) {
-        if (!isListableFile(entry))
-            continue;
         std::string name = nameOf(entry);
-        if (matchesPattern(name, pattern))
+        lowerCaseInto(lowered, name);
+        if (matchesAnyPattern(lowered, loweredPatterns) && isListableFile(entry))
             names.push_back(std::move(name));
     }
     return names;
+}
+
+std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view pattern)
+{
+    return listFolderFiles(folder, std::vector<std::string>{std::string(pattern)});
 }
 
 } // namespace lindenmoor

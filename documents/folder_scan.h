@@ -26,6 +26,9 @@ FolderScan scanFolders(const std::string& root, const std::function<void()>& yie
 // included; folders, named pipes, devices and sockets are not. A folder that cannot be listed
 // gives no names.
 std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view pattern);
+// The same for names that match any of patterns, the folder listed once.
+std::vector<std::string> listFolderFiles(
+    const std::string& folder, const std::vector<std::string>& patterns);
 
 // Whether name matches a file pattern: "*" any run of characters, "?" any one character,
 // letters compared without regard to case. "*.*" matches every name, with or without a dot.

@@ -314,6 +314,8 @@ void DocxStyleSheet::resolveHidden()
 
 std::optional<bool> DocxStyleSheet::hiddenByStyle(std::string_view styleId) const
 {
+    if (m_hiddenByStyle.empty())
+        return std::nullopt; // most documents: no styles read, nothing to look up
     const auto found = m_hiddenByStyle.find(styleId);
     return found == m_hiddenByStyle.end() ? std::nullopt : found->second;
 }

@@ -21,14 +21,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::string repeated(const std::string& text, int times)
 {
     std::string all;
@@ -67,21 +59,21 @@ TEST_F(Output, TextFileHasOneCrLfLinePerResultWithCarriageReturnsAsSpaces)
 {
     add({"two\rwords", "cr\r\nlf", "cell\a\ttab  "});
     EXPECT_TRUE(saveText(path));
-    EXPECT_EQ(readBytes(path), "two words\r\ncr \nlf\r\ncell\a\ttab  \r\n");
+    EXPECT_EQ(fixture::readFile(path), "two words\r\ncr \nlf\r\ncell\a\ttab  \r\n");
     EXPECT_GE(observer.yields, 3); // once per result
     results.clear();
     EXPECT_TRUE(saveText(path));
-    EXPECT_EQ(readBytes(path), "");
+    EXPECT_EQ(fixture::readFile(path), "");
 }
 
 TEST_F(Output, CommaDelimitedPutsEveryResultOnOneLine)
 {
     add({"only"});
     EXPECT_EQ(saveComma(path), "");
-    EXPECT_EQ(readBytes(path), "only");
+    EXPECT_EQ(fixture::readFile(path), "only");
     add({"a, b", "line\r\nbreak"});
     EXPECT_EQ(saveComma(path), "");
-    EXPECT_EQ(readBytes(path), "only,a, b,line\r\nbreak");
+    EXPECT_EQ(fixture::readFile(path), "only,a, b,line\r\nbreak");
 }
 
 // A list of several columns, as other lists of the program could hand the writer.
@@ -134,7 +126,7 @@ TEST_F(Output, AFailureWhileWritingKeepsThePreviousFile)
     setrlimit(RLIMIT_FSIZE, &before);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(readBytes(path), "previous content");
+    EXPECT_EQ(fixture::readFile(path), "previous content");
     ASSERT_EQ(observer.log.size(), 1u);
     EXPECT_TRUE(observer.log[0].starts_with("step 136: ")) << observer.log[0];
     EXPECT_NE(observer.log[0].find("File too large"), std::string::npos);
@@ -157,7 +149,7 @@ TEST_F(Output, ASecondSaveWhileOneWritesIsRefused)
     std::string refusal;
     inYield.once = [&] { refusal = saveComma(other); };
     EXPECT_TRUE(saveTextFile(columns, path, channel, inYield));
-    EXPECT_EQ(readBytes(path), "a\r\nb\r\n");
+    EXPECT_EQ(fixture::readFile(path), "a\r\nb\r\n");
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_TRUE(refusal.starts_with("Another save is still writing its file")) << refusal;
 }
@@ -181,7 +173,7 @@ TEST_F(Output, AResultThatIsGoneWhenItsTurnComesIsLeftOut)
     } removing;
     removing.results = &results;
     EXPECT_TRUE(saveTextFile(columns, path, channel, removing));
-    EXPECT_EQ(readBytes(path), "a\r\nb\r\n");
+    EXPECT_EQ(fixture::readFile(path), "a\r\nb\r\n");
     EXPECT_EQ(removing.failures, (std::vector<std::string>{"136"}));
 }
 
@@ -191,10 +183,10 @@ TEST_F(Output, ManyResultsAreSavedWhole)
         results.append("result number " + std::to_string(i));
     EXPECT_TRUE(saveText(path));
     EXPECT_EQ(saveComma(folder.file("comma.txt")), "");
-    const std::string text = readBytes(path);
+    const std::string text = fixture::readFile(path);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 100000);
     EXPECT_TRUE(text.ends_with("result number 99999\r\n"));
-    const std::string comma = readBytes(folder.file("comma.txt"));
+    const std::string comma = fixture::readFile(folder.file("comma.txt"));
     EXPECT_EQ(std::count(comma.begin(), comma.end(), ','), 99999);
     EXPECT_TRUE(observer.log.empty());
 }
@@ -206,7 +198,7 @@ TEST_F(Output, CsvHasAHeaderAndOneQuotedRowPerResultWithItsSource)
     results.append("=1+1", {"/b,c.docx", 0});
     results.append("two\r\nlines");
     saveCsvFile(results, path, channel, observer);
-    EXPECT_EQ(readBytes(path),
+    EXPECT_EQ(fixture::readFile(path),
         "\xEF\xBB\xBFpath,number,text\r\n"
         "/a.docx,2,plain\r\n"
         "/a.docx,5,\"has, comma and \"\"quotes\"\"\"\r\n"

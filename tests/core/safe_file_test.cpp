@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 void save(const std::string& path, std::string_view bytes)
 {
     SafeFileWriter file(path);
@@ -82,7 +74,7 @@ TEST(SafeFile, ReplacesTheFileWholeKeepingModeAndOwner)
     fixture::TemporaryFolder folder;
     const std::string path = folder.file("results.txt");
     save(path, "first");
-    EXPECT_EQ(readBytes(path), "first");
+    EXPECT_EQ(fixture::readFile(path), "first");
     chmod(path.c_str(), 0640);
     if (geteuid() == 0) {
         ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
@@ -90,7 +82,7 @@ TEST(SafeFile, ReplacesTheFileWholeKeepingModeAndOwner)
     const ino_t before = statOf(path).st_ino;
 
     save(path, "second");
-    EXPECT_EQ(readBytes(path), "second");
+    EXPECT_EQ(fixture::readFile(path), "second");
     const struct stat after = statOf(path);
     EXPECT_NE(after.st_ino, before) << "a new file took the old one's place";
     EXPECT_EQ(after.st_mode & 07777, 0640u);
@@ -112,7 +104,7 @@ TEST(SafeFile, WritesThroughLinksAndTheLinksStay)
     fs::create_symlink(folder.file("inner"), folder.file("outer"));
 
     save(folder.file("outer"), "new");
-    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(fixture::readFile(target), "new");
     EXPECT_TRUE(fs::is_symlink(folder.file("outer")));
     EXPECT_TRUE(fs::is_symlink(folder.file("inner")));
     EXPECT_EQ(entriesIn(folder.file("real")), 1u);
@@ -120,7 +112,7 @@ TEST(SafeFile, WritesThroughLinksAndTheLinksStay)
     // A link that leads to nothing yet makes the file it leads to.
     fs::create_symlink("real/made.txt", folder.file("dangling"));
     save(folder.file("dangling"), "made");
-    EXPECT_EQ(readBytes(folder.file("real/made.txt")), "made");
+    EXPECT_EQ(fixture::readFile(folder.file("real/made.txt")), "made");
     EXPECT_TRUE(fs::is_symlink(folder.file("dangling")));
 
     // A loop of links is one clear failure.
@@ -144,7 +136,7 @@ TEST(SafeFile, AFileInAFolderThatCannotBeWrittenIsWrittenInPlace)
 
     EXPECT_TRUE(asOrdinaryUser([&] {
         save(path, "short");
-        return readBytes(path) == "short" && entriesIn(locked) == 1;
+        return fixture::readFile(path) == "short" && entriesIn(locked) == 1;
     }));
     // A file that is not there cannot be made there: one report, nothing written.
     EXPECT_TRUE(asOrdinaryUser([&] {
@@ -183,7 +175,7 @@ TEST(SafeFile, DevicesAndPipesAreWrittenToNeverReplaced)
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(saveFailure(pipe, "x"), "Cannot write " + pipe + ": no program is reading from it");
     std::string received;
-    std::thread reader([&] { received = readBytes(pipe); });
+    std::thread reader([&] { received = fixture::readFile(pipe); });
     // The reader must have opened the pipe before the writer does.
     for (int tries = 0; tries < 500 && saveFailure(pipe, "through the pipe") != ""; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

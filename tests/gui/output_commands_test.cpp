@@ -22,14 +22,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::string repeated(const std::string& text, int times)
 {
     std::string all;
@@ -82,7 +74,7 @@ TEST_F(Output, TextFileHasOneCrLfLinePerResultWithCarriageReturnsAsSpaces)
     for (int i = 0; i < 10; ++i)
         results.append("result " + std::to_string(i));
     saveText(path);
-    const std::string bytes = readBytes(path);
+    const std::string bytes = fixture::readFile(path);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 10);
     EXPECT_EQ(bytes.find("\r\n"), std::string("result 0").size());
     EXPECT_TRUE(bytes.ends_with("result 9\r\n"));
@@ -95,16 +87,16 @@ TEST_F(Output, TextFileHasOneCrLfLinePerResultWithCarriageReturnsAsSpaces)
     add({"two\rwords", "cr\r\nlf", "cell\a\ttab  "});
     platform.questionAnswers.push_back(MessageAnswer::Yes);
     saveText(path);
-    EXPECT_EQ(readBytes(path), "two words\r\ncr \nlf\r\ncell\a\ttab  \r\n");
+    EXPECT_EQ(fixture::readFile(path), "two words\r\ncr \nlf\r\ncell\a\ttab  \r\n");
 }
 
 TEST_F(Output, EmptyListGivesAnEmptyFileAndCancelWritesNothing)
 {
     saveText(path);
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(readBytes(path), "");
+    EXPECT_EQ(fixture::readFile(path), "");
     saveComma(folder.file("comma.txt"));
-    EXPECT_EQ(readBytes(folder.file("comma.txt")), "");
+    EXPECT_EQ(fixture::readFile(folder.file("comma.txt")), "");
 
     platform.saveAnswers.push_back("");
     busy.clear();
@@ -119,7 +111,7 @@ TEST_F(Output, OverwritingAsksFirstAndNoLeavesTheFileAlone)
     add({"new"});
     platform.questionAnswers.push_back(MessageAnswer::No);
     saveText(path);
-    EXPECT_EQ(readBytes(path), "precious");
+    EXPECT_EQ(fixture::readFile(path), "precious");
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, "Are you sure you wish to overwrite " + path + " ?");
     EXPECT_EQ(platform.messages[0].defaultAnswer, MessageAnswer::Yes);
@@ -127,12 +119,12 @@ TEST_F(Output, OverwritingAsksFirstAndNoLeavesTheFileAlone)
 
     platform.questionAnswers.push_back(MessageAnswer::No);
     saveComma(path);
-    EXPECT_EQ(readBytes(path), "precious");
+    EXPECT_EQ(fixture::readFile(path), "precious");
     EXPECT_EQ(busy, (Lines{"busy", "normal"})); // the comma save asks while busy
 
     platform.questionAnswers.push_back(MessageAnswer::Yes);
     saveText(path);
-    EXPECT_EQ(readBytes(path), "new\r\n");
+    EXPECT_EQ(fixture::readFile(path), "new\r\n");
 }
 
 TEST_F(Output, APathThatCannotBeOpenedIsOneReportAndCreatesNothing)
@@ -169,7 +161,7 @@ TEST_F(Output, AFailureWhileWritingKeepsThePreviousFile)
     saveComma(path);
     setrlimit(RLIMIT_FSIZE, &before);
 
-    EXPECT_EQ(readBytes(path), "previous content");
+    EXPECT_EQ(fixture::readFile(path), "previous content");
     ASSERT_EQ(platform.errorReports().size(), 2u);
     EXPECT_NE(platform.errorReports()[0].find("File too large"), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
@@ -187,7 +179,7 @@ TEST_F(Output, ASecondSaveStartedWhileOneWritesIsRefused)
         saveComma(other);
     };
     saveText(path);
-    EXPECT_EQ(readBytes(path), "a\r\nb\r\n");
+    EXPECT_EQ(fixture::readFile(path), "a\r\nb\r\n");
     EXPECT_FALSE(std::filesystem::exists(other));
     ASSERT_EQ(platform.errorReports().size(), 1u);
     EXPECT_TRUE(platform.errorReports()[0].starts_with("Another save is still writing its file"));
@@ -201,7 +193,7 @@ TEST_F(Output, AResultThatIsGoneWhenItsTurnComesIsLeftOut)
             results.remove(2);
     };
     saveText(path);
-    EXPECT_EQ(readBytes(path), "a\r\nb\r\n");
+    EXPECT_EQ(fixture::readFile(path), "a\r\nb\r\n");
     EXPECT_EQ(platform.errorReports().size(), 1u);
 }
 

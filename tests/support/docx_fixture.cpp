@@ -116,8 +116,8 @@ std::string makeDocx(const Docx& docx)
     entries.emplace_back(docx.mainPart,
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
         "<w:document"
-            + ns + "><w:body>" + docx.body
-            + "<w:sectPr>" + docx.section + "</w:sectPr></w:body></w:document>");
+            + ns + "><w:body>" + docx.body + "<w:sectPr>" + docx.section
+            + "</w:sectPr></w:body></w:document>");
     return makeZip(entries);
 }
 
@@ -132,6 +132,12 @@ void writeFile(const std::string& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TemporaryFolder::TemporaryFolder()

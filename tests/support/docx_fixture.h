@@ -32,6 +32,8 @@ std::string paragraph(const std::string& text);
 
 // Writes bytes to path, creating or replacing the file.
 void writeFile(const std::string& path, const std::string& bytes);
+// The whole content of the file at path; empty when there is none.
+std::string readFile(const std::string& path);
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
 class TemporaryFolder {
