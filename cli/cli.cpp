@@ -15,8 +15,6 @@
 #include "extract/line_numbers.h"
 #include "extract/text_sets.h"
 #include "extract/workspace.h"
-#include "results/column_list.h"
-#include "results/result_output.h"
 #include "results/result_target.h"
 #include "word/document_reader.h"
 #include "word/document_text_provider.h"
@@ -167,6 +165,43 @@ private:
     std::optional<std::string> m_standardInput;
 };
 
+// Bytes into a file that is whole or not there: the first failure is kept, later bytes are
+// let go, and the file is put in place only when everything was written.
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(const std::string& path)
+        : m_file(path)
+    {
+    }
+    void write(std::string_view bytes) override
+    {
+        if (!m_failure.empty())
+            return;
+        try {
+            m_file.write(bytes);
+        } catch (const std::exception& error) {
+            m_failure = describeError(error);
+        }
+    }
+    // Puts the file in place; the reason when it could not be written.
+    std::string commit()
+    {
+        if (m_failure.empty()) {
+            try {
+                m_file.commit();
+            } catch (const std::exception& error) {
+                m_failure = describeError(error);
+            }
+        }
+        return m_failure;
+    }
+    bool failed() const noexcept { return !m_failure.empty(); }
+
+private:
+    SafeFileWriter m_file;
+    std::string m_failure;
+};
+
 // Why a stream could not be written; empty when the reader went away (a closed pipe), which
 // ends the output quietly as in other tools.
 std::string writeFailure(std::ostream& out)
@@ -183,18 +218,27 @@ std::string writeFailure(std::ostream& out)
 // standard error. It stops the run when standard output can no longer be written.
 class CliObserver final : public RunObserver {
 public:
-    CliObserver(std::ostream& out, std::ostream& err, ResultWriter* writer, bool json)
+    CliObserver(std::ostream& out, std::ostream& err, bool json)
         : m_out(out)
         , m_err(err)
-        , m_writer(writer)
         , m_json(json)
     {
     }
 
+    // A writer for standard output (at most one) or a file.
+    void addWriter(ResultWriter& writer, const FileSink* file)
+    {
+        m_writers.push_back(&writer);
+        if (file)
+            m_files.push_back(file);
+        else
+            m_toStandardOutput = true;
+    }
+
     void resultAdded(const AddedResult& result) override
     {
-        if (m_writer)
-            m_writer->add(result);
+        for (ResultWriter* writer : m_writers)
+            writer->add(result);
     }
     void documentUnreadable(
         std::size_t, const std::string& path, const std::string& reason) override
@@ -214,15 +258,23 @@ public:
         m_failed = true;
         m_err << "lindenmoor-cli: " << what << '\n';
     }
-    bool stopRequested() override { return m_writer && !m_out; }
+    // Reading on is of no use once an output can no longer be written.
+    bool stopRequested() override
+    {
+        return (m_toStandardOutput && !m_out)
+            || std::any_of(m_files.begin(), m_files.end(),
+                [](const FileSink* file) { return file->failed(); });
+    }
 
     bool failed() const noexcept { return m_failed; }
 
 private:
     std::ostream& m_out;
     std::ostream& m_err;
-    ResultWriter* m_writer;
     bool m_json;
+    std::vector<ResultWriter*> m_writers;
+    std::vector<const FileSink*> m_files;
+    bool m_toStandardOutput = false;
     bool m_failed = false;
 };
 
@@ -329,28 +381,6 @@ std::optional<ResultFormat> standardOutputFormat(const CliArguments& arguments)
     return std::nullopt;
 }
 
-// Saves the results the run kept to the files asked for, as the windows save them. Returns
-// whether every file was written.
-bool saveFiles(Workspace& workspace, const CliArguments& arguments, CliObserver& observer)
-{
-    const ResultsColumns results(workspace.results());
-    bool saved = true;
-    for (const auto& [file, format] : outputFiles(arguments)) {
-        try {
-            if (format == ResultFormat::TextFile)
-                saved &= saveTextFile(results, *file, workspace.fileChannel(), observer);
-            else if (format == ResultFormat::CommaDelimited)
-                saveCommaDelimited(results, *file, workspace.fileChannel(), observer);
-            else
-                saveCsvFile(workspace.results(), *file, workspace.fileChannel(), observer);
-        } catch (const std::exception& error) {
-            observer.stepFailed(0, describeError(error));
-            saved = false;
-        }
-    }
-    return saved;
-}
-
 int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err)
 {
     if (arguments.command == "text")
@@ -374,15 +404,32 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
     Workspace workspace(provider, arguments.jobs);
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
-    const bool keepResults = !outputFiles(arguments).empty();
-    // Only between and sets test for duplicates; the other commands need no memory of results.
+    // Results are written as they come, never kept; only between and sets test for
+    // duplicates, and need to remember what they gave.
     const bool testsDuplicates = arguments.command == "between" || arguments.command == "sets";
     StreamedResults streamed(testsDuplicates && !arguments.keepDuplicates);
-    if (!keepResults)
-        workspace.setResultTarget(&streamed);
-    const std::optional<ResultFormat> format = standardOutputFormat(arguments);
-    const std::unique_ptr<ResultWriter> writer = format ? makeResultWriter(*format, out) : nullptr;
-    CliObserver observer(out, err, writer.get(), arguments.json);
+    workspace.setResultTarget(&streamed);
+
+    CliObserver observer(out, err, arguments.json);
+    StreamSink standardOutput(out);
+    std::unique_ptr<ResultWriter> toStandardOutput;
+    if (const std::optional<ResultFormat> format = standardOutputFormat(arguments)) {
+        toStandardOutput = makeResultWriter(*format, standardOutput);
+        observer.addWriter(*toStandardOutput, nullptr);
+    }
+    struct FileOutput {
+        const std::string* path;
+        std::unique_ptr<FileSink> sink;
+        std::unique_ptr<ResultWriter> writer;
+    };
+    std::vector<FileOutput> files;
+    for (const auto& [path, format] : outputFiles(arguments)) {
+        FileOutput& file = files.emplace_back();
+        file.path = path;
+        file.sink = std::make_unique<FileSink>(*path);
+        file.writer = makeResultWriter(format, *file.sink);
+        observer.addWriter(*file.writer, file.sink.get());
+    }
 
     const FolderOutcome added = addPaths(workspace.documents(), arguments.paths,
         arguments.patterns.empty() ? kDocumentPatterns : arguments.patterns, observer);
@@ -400,17 +447,25 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
     default:
         break;
     }
-    if (writer)
-        writer->finish();
     bool written = true;
-    if (writer && !out) {
-        const std::string why = writeFailure(out);
-        if (why.empty())
-            return 0; // the reader of the pipe has all it wanted
-        err << "lindenmoor-cli: cannot write the results to standard output: " << why << '\n';
-        written = false;
+    for (FileOutput& file : files) {
+        file.writer->finish();
+        if (const std::string failure = file.sink->commit(); !failure.empty()) {
+            err << "lindenmoor-cli: " << failure << '\n';
+            written = false;
+        }
     }
-    written &= saveFiles(workspace, arguments, observer);
+    if (toStandardOutput) {
+        toStandardOutput->finish();
+        standardOutput.flush();
+        if (!out) {
+            const std::string why = writeFailure(out);
+            if (why.empty())
+                return 0; // the reader of the pipe has all it wanted
+            err << "lindenmoor-cli: cannot write the results to standard output: " << why << '\n';
+            written = false;
+        }
+    }
     return outcome.failures.empty() && !observer.failed() && written ? 0 : 1;
 }
 

@@ -6,6 +6,9 @@
 
 #include <unicode/utf8.h>
 
+#include <array>
+#include <cstdint>
+
 namespace lindenmoor {
 
 namespace {
@@ -15,15 +18,14 @@ constexpr std::size_t kFlushBytes = 64 * 1024;
 // Holds bytes back and writes them in large pieces.
 class BufferedWriter : public ResultWriter {
 public:
-    explicit BufferedWriter(std::ostream& out)
-        : m_out(out)
+    explicit BufferedWriter(ByteSink& sink)
+        : m_sink(sink)
     {
     }
     void finish() override
     {
-        m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+        m_sink.write(m_pending);
         m_pending.clear();
-        m_out.flush();
     }
 
 protected:
@@ -32,20 +34,20 @@ protected:
     {
         if (m_pending.size() < kFlushBytes)
             return;
-        m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+        m_sink.write(m_pending);
         m_pending.clear();
     }
 
 private:
-    std::ostream& m_out;
+    ByteSink& m_sink;
     std::string m_pending;
 };
 
 // The formats in the user's encoding.
 class EncodedWriter final : public BufferedWriter {
 public:
-    EncodedWriter(ResultFormat format, std::ostream& out)
-        : BufferedWriter(out)
+    EncodedWriter(ResultFormat format, ByteSink& sink)
+        : BufferedWriter(sink)
         , m_format(format)
     {
     }
@@ -105,8 +107,8 @@ public:
 
 class CsvWriter final : public BufferedWriter {
 public:
-    explicit CsvWriter(std::ostream& out)
-        : BufferedWriter(out)
+    explicit CsvWriter(ByteSink& sink)
+        : BufferedWriter(sink)
     {
         appendCsvStart(pending());
     }
@@ -119,30 +121,39 @@ public:
 
 } // namespace
 
-std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, std::ostream& out)
+std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, ByteSink& sink)
 {
     switch (format) {
     case ResultFormat::JsonLines:
-        return std::make_unique<JsonWriter>(out);
+        return std::make_unique<JsonWriter>(sink);
     case ResultFormat::Csv:
-        return std::make_unique<CsvWriter>(out);
+        return std::make_unique<CsvWriter>(sink);
     default:
-        return std::make_unique<EncodedWriter>(format, out);
+        return std::make_unique<EncodedWriter>(format, sink);
     }
 }
 
 void appendJsonString(std::string_view text, std::string& out)
 {
     static constexpr char kHex[] = "0123456789abcdef";
+    // Bytes that are written as they are: printable ASCII but the quote and the backslash.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int byte = 0x20; byte < 0x80; ++byte)
+            plain[static_cast<std::size_t>(byte)] = byte != '"' && byte != '\\';
+        return plain;
+    }();
     out.push_back('"');
     const auto size = static_cast<std::int32_t>(text.size());
-    for (std::int32_t i = 0; i < size;) {
-        const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
-            out.push_back(static_cast<char>(byte));
+    std::int32_t i = 0;
+    while (i < size) {
+        const std::int32_t run = i;
+        while (i < size && kPlain[static_cast<unsigned char>(text[static_cast<std::size_t>(i)])])
             ++i;
-            continue;
-        }
+        out.append(text.data() + run, static_cast<std::size_t>(i - run));
+        if (i == size)
+            break;
+        const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
         if (byte >= 0x80) {
             const std::int32_t start = i;
             UChar32 c = 0;
@@ -150,8 +161,7 @@ void appendJsonString(std::string_view text, std::string& out)
             if (c < 0)
                 out.append("\xEF\xBF\xBD");
             else
-                out.append(text.substr(
-                    static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+                out.append(text.data() + start, static_cast<std::size_t>(i - start));
             continue;
         }
         ++i;

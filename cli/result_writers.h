@@ -5,15 +5,40 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace lindenmoor {
+
+// Where a writer's bytes go: standard output, or a file.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(std::string_view bytes) = 0;
+};
+
+// Bytes into a stream; the stream tells whether they could be written.
+class StreamSink final : public ByteSink {
+public:
+    explicit StreamSink(std::ostream& out)
+        : m_out(out)
+    {
+    }
+    void write(std::string_view bytes) override
+    {
+        m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void flush() { m_out.flush(); }
+
+private:
+    std::ostream& m_out;
+};
 
 // A run's results written as they are added, in one of the command line's formats.
 class ResultWriter {
 public:
     virtual ~ResultWriter() = default;
     virtual void add(const AddedResult& result) = 0;
-    // Writes what is still held back; the stream tells whether it could.
+    // Writes what is still held back.
     virtual void finish() = 0;
 };
 
@@ -25,7 +50,7 @@ enum class ResultFormat {
     Csv, // RFC 4180 for spreadsheets, with a byte-order mark; UTF-8
 };
 
-std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, std::ostream& out);
+std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, ByteSink& sink);
 
 // A text as a JSON string, quotes included; bytes that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string_view text, std::string& out);

@@ -9,18 +9,29 @@ void appendField(std::string_view value, std::string& out)
     const bool formula = !value.empty()
         && (value.front() == '=' || value.front() == '+' || value.front() == '-'
             || value.front() == '@' || value.front() == '\t' || value.front() == '\r');
-    const bool quoted = value.find_first_of(",\"\r\n") != std::string_view::npos;
+    // One fast search per character rather than one slow look at each character.
+    const bool quoted = value.find(',') != std::string_view::npos
+        || value.find('"') != std::string_view::npos || value.find('\r') != std::string_view::npos
+        || value.find('\n') != std::string_view::npos;
     if (quoted)
         out.push_back('"');
     if (formula)
         out.push_back('\'');
-    for (const char c : value) {
-        if (c == '"')
-            out.push_back('"');
-        out.push_back(c);
+    if (!quoted) {
+        out.append(value);
+        return;
     }
-    if (quoted)
+    // Quotes are doubled; the runs between them are taken whole.
+    for (std::size_t start = 0;;) {
+        const std::size_t quote = value.find('"', start);
+        out.append(
+            value.substr(start, quote == std::string_view::npos ? quote : quote + 1 - start));
+        if (quote == std::string_view::npos)
+            break;
         out.push_back('"');
+        start = quote + 1;
+    }
+    out.push_back('"');
 }
 
 } // namespace
