@@ -1,5 +1,6 @@
 #include "app/add_word_files.h"
 
+#include "app/dialog_folders.h"
 #include "common/step_report.h"
 #include "documents/document_list.h"
 
@@ -14,9 +15,14 @@ FileDialogRequest addWordFilesDialog()
 void addWordFiles(Platform& platform, DocumentList& documents, StepReport& report)
 {
     std::vector<std::string> paths;
-    report.step(108, [&] { paths = platform.openFileNames(addWordFilesDialog()); });
+    report.step(108, [&] {
+        FileDialogRequest dialog = addWordFilesDialog();
+        dialog.startFolder = lastDialogFolder(platform, DialogFolder::AddFiles);
+        paths = platform.openFileNames(dialog);
+    });
     if (paths.empty())
         return;
+    rememberDialogFolder(platform, DialogFolder::AddFiles, paths.front());
     if (paths.size() == 1) {
         report.step(118, [&] { documents.add(std::move(paths.front())); });
         return;

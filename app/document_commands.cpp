@@ -1,5 +1,6 @@
 #include "app/document_commands.h"
 
+#include "app/dialog_folders.h"
 #include "app/handler_observer.h"
 #include "common/messages.h"
 #include "common/path.h"
@@ -40,9 +41,13 @@ void addAllWordFilesInFolder(const FolderRun& run, StepReport& report)
     if (extension.empty())
         return;
     std::string folder;
-    report.step(104, [&] { folder = run.platform.browseFolder("Please select folder:"); });
+    report.step(104, [&] {
+        folder = run.platform.browseFolder(
+            "Please select folder:", lastDialogFolder(run.platform, DialogFolder::ScanFolder));
+    });
     if (folder.empty())
         return;
+    rememberDialogFolder(run.platform, DialogFolder::ScanFolder, folder, true);
     run.setBusy(true);
     HandlerObserver observer(report, run.yield);
     FolderOutcome outcome;

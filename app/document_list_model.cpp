@@ -20,7 +20,9 @@ DocumentListModel::~DocumentListModel()
 
 QVariant DocumentListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+    // The whole path as a tooltip: the list shortens long ones in the middle.
+    if (!index.isValid() || index.row() >= rowCount()
+        || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     return toQString(m_documents.text(static_cast<std::size_t>(index.row())));
 }

@@ -16,7 +16,8 @@ int ListModel::rowCount(const QModelIndex& parent) const
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+    if (section == 0 && orientation == Qt::Horizontal
+        && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
         return m_headerText;
     return {};
 }

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "extract/workspace.h"
+#include "ui/lindenmoor_style.h"
 #include "ui/qt_text.h"
 #include "ui/splash.h"
 #include "word/document_text_provider.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     guard.release();
     QApplication::setApplicationName(QStringLiteral("Lindenmoor"));
+    QApplication::setStyle(new LindenmoorStyle);
 
     QtPlatform platform;
     NativeTextProvider provider;

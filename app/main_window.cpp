@@ -30,6 +30,7 @@
 #include "ui/window_pointer.h"
 #include "ui/window_run.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -40,8 +41,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace lindenmoor {
 
@@ -87,10 +91,13 @@ Form1::Form1(Platform& platform, Workspace& workspace, std::string programFolder
     connectHandlers();
     SkinFramework1 = std::make_unique<SkinFramework>();
     drawForWebVisit = drawFromClock;
+    createMenus();
+    m_busyListener = m_workspace.addBusyListener([this](bool busy) { setCommandsEnabled(!busy); });
 }
 
 Form1::~Form1()
 {
+    m_workspace.removeBusyListener(m_busyListener);
     // A list being destroyed still sends events; they must not reach this window's filter,
     // which would look at the list half gone.
     ListView1->removeEventFilter(this);
@@ -105,7 +112,10 @@ void Form1::createControls()
 
     // In tab order: the document side top to bottom, then the results side.
     auto button = [&](const char* name, const char* caption, Place at) {
-        return place(new QPushButton(QString::fromUtf8(caption), this), name, at, twips);
+        auto* made = place(new QPushButton(QString::fromUtf8(caption), this), name, at, twips);
+        made->setAutoDefault(true); // Enter presses the button that has the focus, as Space does
+        m_commandButtons.push_back(made);
+        return made;
     };
     auto input
         = [&](const char* name, Place at) { return place(new QLineEdit(this), name, at, twips); };
@@ -144,6 +154,10 @@ void Form1::createControls()
     // clang-format on
 
     ListView2->setToolTip(QString::fromUtf8(kResultsToolTip));
+    // Long paths keep their ends, the file name above all; the whole path is the tooltip.
+    ListView1->setTextElideMode(Qt::ElideMiddle);
+    ListView2->header()->setTextElideMode(Qt::ElideMiddle);
+    ListView2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Over the last row of command buttons, which take no clicks while a run goes on.
     m_runStatus
         = place(new RunStatus(m_platform, this), "RunStatus", {120, 5870, 7800, 405}, twips);
@@ -200,6 +214,20 @@ void Form1::connectHandlers()
     connect(
         PushButton13, &QPushButton::clicked, this, refusedWhileRunning(&Form1::PushButton13_Click));
 
+    // Enter in a text box runs the command beside it.
+    connect(Text1, &QLineEdit::returnPressed, PushButton5, &QPushButton::click);
+    connect(Text2, &QLineEdit::returnPressed, PushButton8, &QPushButton::click);
+    connect(Text5, &QLineEdit::returnPressed, PushButton12, &QPushButton::click);
+    // While a run adds results, the newest stays in view unless the user scrolled away.
+    connect(m_resultsModel, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+        const QScrollBar* bar = ListView2->verticalScrollBar();
+        m_followNewestResult = bar->value() == bar->maximum();
+    });
+    connect(m_resultsModel, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_followNewestResult && m_workspace.busy())
+            ListView2->scrollToBottom();
+    });
+
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
     ListView1->viewport()->setAcceptDrops(true);
@@ -210,6 +238,91 @@ void Form1::connectHandlers()
     for (QWidget* element :
         std::initializer_list<QWidget*>{this, Frame2, ListView1, ListView2, Text1, Text2})
         m_pointer->showArrowOver(*element);
+}
+
+void Form1::createMenus()
+{
+    const auto action = [this](const char* name, const char* caption, QWidget* list) {
+        auto* made = new QAction(QString::fromUtf8(caption), list);
+        made->setObjectName(QString::fromUtf8(name));
+        list->addAction(made);
+        return made;
+    };
+    TickAllResults = action("TickAllResults", "Tick all", ListView2);
+    UntickAllResults = action("UntickAllResults", "Untick all", ListView2);
+    CopySelectedResults = action("CopySelectedResults", "Copy selected rows", ListView2);
+    ExportResults = action("ExportResults", "Export for spreadsheets\u2026", ListView2);
+    OpenResultDocument = action("OpenResultDocument", "Open document", ListView2);
+    ShowResultInFolder = action("ShowResultInFolder", "Show in folder", ListView2);
+    OpenDocument = action("OpenDocument", "Open", ListView1);
+    ShowDocumentInFolder = action("ShowDocumentInFolder", "Show in folder", ListView1);
+    RemoveDocument = action("RemoveDocument", "Remove", ListView1);
+    connect(TickAllResults, &QAction::triggered, this, [this] { ListView2_TickAll(true); });
+    connect(UntickAllResults, &QAction::triggered, this, [this] { ListView2_TickAll(false); });
+    connect(CopySelectedResults, &QAction::triggered, this, &Form1::ListView2_CopySelected);
+    connect(ExportResults, &QAction::triggered, this, &Form1::ListView2_Export);
+    connect(
+        OpenResultDocument, &QAction::triggered, this, [this] { ListView2_OpenDocument(false); });
+    connect(
+        ShowResultInFolder, &QAction::triggered, this, [this] { ListView2_OpenDocument(true); });
+    connect(OpenDocument, &QAction::triggered, this, [this] { ListView1_OpenDocument(false); });
+    connect(
+        ShowDocumentInFolder, &QAction::triggered, this, [this] { ListView1_OpenDocument(true); });
+    connect(RemoveDocument, &QAction::triggered, this, &Form1::ListView1_DblClick);
+    // The lists' own menus: what needs a row waits for one.
+    ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ListView2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto updateResultActions = [this] {
+        const auto row = selectedRow(*ListView2);
+        const bool known = row && !m_workspace.results().sourcePath(*row).empty();
+        const bool any = m_workspace.results().count() > 0;
+        for (QAction* each : {TickAllResults, UntickAllResults, ExportResults})
+            each->setEnabled(any && !m_workspace.busy());
+        CopySelectedResults->setEnabled(row.has_value());
+        OpenResultDocument->setEnabled(known);
+        ShowResultInFolder->setEnabled(known);
+    };
+    const auto updateDocumentActions = [this] {
+        const bool row = selectedRow(*ListView1).has_value();
+        for (QAction* each : {OpenDocument, ShowDocumentInFolder})
+            each->setEnabled(row);
+        RemoveDocument->setEnabled(row && !m_workspace.busy());
+    };
+    connect(ListView2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        updateResultActions);
+    connect(m_resultsModel, &QAbstractItemModel::rowsInserted, this, updateResultActions);
+    connect(m_resultsModel, &QAbstractItemModel::rowsRemoved, this, updateResultActions);
+    connect(m_resultsModel, &QAbstractItemModel::modelReset, this, updateResultActions);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        updateDocumentActions);
+    connect(m_documentModel, &QAbstractItemModel::rowsRemoved, this, updateDocumentActions);
+    connect(m_documentModel, &QAbstractItemModel::modelReset, this, updateDocumentActions);
+    m_updateMenus = [updateResultActions, updateDocumentActions] {
+        updateResultActions();
+        updateDocumentActions();
+    };
+    m_updateMenus();
+}
+
+void Form1::setCommandsEnabled(bool enabled)
+{
+    // A button that is disabled gives its focus away; it gets it back when the run is over.
+    if (!enabled) {
+        // The window's own focus child: the window may not be the active one just now.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (focused
+            && std::find(m_commandButtons.begin(), m_commandButtons.end(), focused)
+                != m_commandButtons.end())
+            m_focusBeforeRun = focused;
+    }
+    for (QPushButton* button : m_commandButtons)
+        button->setEnabled(enabled);
+    if (enabled && m_focusBeforeRun) {
+        m_focusBeforeRun->setFocus();
+        m_focusBeforeRun = nullptr;
+    }
+    if (m_updateMenus)
+        m_updateMenus();
 }
 
 template <class Step> void Form1::startupStep(const char* name, Step&& step) noexcept
@@ -315,6 +428,7 @@ void Form1::runLines(LineFilter filter, std::string_view handler, const QString&
     WindowRun observer(*m_runStatus, report, [this] { return m_closing; });
     const RunOutcome outcome
         = lindenmoor::runLines(m_workspace, filter, toUtf8(searchText), observer);
+    observer.end();
     tellRunEnd(m_platform, outcome, readerReportPlace(), observer.cancelledByUser());
     if (outcome.end == RunEnd::Completed && doneLine)
         report.step(doneLine, [&] { showMessage(m_platform, "Done."); });
@@ -325,12 +439,13 @@ void Form1::refuse()
     QApplication::beep();
 }
 
-FolderRun Form1::folderRun(std::optional<BusyCursor>& busy)
+FolderRun Form1::folderRun(std::optional<BusyRun>& busy)
 {
+    // A scan lets window events in: the other commands wait for it like for any run.
     return {m_platform, m_workspace.documents(), [this] { m_platform.processEvents(); },
         [this, &busy](bool on) {
             if (on)
-                busy.emplace(*m_pointer);
+                busy.emplace(*m_pointer, m_workspace);
             else
                 busy.reset();
         }};
@@ -339,34 +454,35 @@ FolderRun Form1::folderRun(std::optional<BusyCursor>& busy)
 void Form1::PushButton4_Click()
 {
     StepReport report = errorReport("PushButton4_Click");
-    std::optional<BusyCursor> busy;
+    std::optional<BusyRun> busy;
     addAllWordFilesInFolder(folderRun(busy), report);
 }
 
 void Form1::PushButton19_Click()
 {
     StepReport report = errorReport("PushButton19_Click");
-    std::optional<BusyCursor> busy;
+    std::optional<BusyRun> busy;
     loadSampleFiles(folderRun(busy), m_programFolder, report);
 }
 
 void Form1::PushButton14_Click()
 {
     StepReport report = errorReport("PushButton14_Click");
-    std::optional<BusyCursor> busy;
+    std::optional<BusyRun> busy;
     removeFilenames(folderRun(busy), true, report);
 }
 
 void Form1::PushButton15_Click()
 {
     StepReport report = errorReport("PushButton15_Click");
-    std::optional<BusyCursor> busy;
+    std::optional<BusyRun> busy;
     removeFilenames(folderRun(busy), false, report);
 }
 
 void Form1::ListView1_Drop(const std::vector<std::string>& paths)
 {
-    std::optional<BusyCursor> busy;
+    std::optional<BusyRun> busy;
+    busy.emplace(*m_pointer, m_workspace);
     addDroppedPaths(folderRun(busy), paths);
 }
 
@@ -379,6 +495,7 @@ void Form1::PushButton12_Click()
     WindowRun observer(*m_runStatus, report, [this] { return m_closing; });
     // The list is taken once, so that editing it during a long run cannot mix two lists.
     const RunOutcome outcome = runLineNumbers(m_workspace, toUtf8(Text5->text()), observer);
+    observer.end();
     if (outcome.end == RunEnd::BadNumberList) {
         report.fail(128, outcome.problem);
         return;
@@ -492,6 +609,74 @@ void Form1::PushButton9_Click()
     report.step(100, [&] { m_workspace.results().clear(); });
 }
 
+void Form1::ListView2_TickAll(bool ticked)
+{
+    ResultsList& results = m_workspace.results();
+    for (std::size_t row = 0; row < results.count(); ++row)
+        results.setTicked(row, ticked);
+    if (results.count() > 0)
+        emit m_resultsModel->dataChanged(m_resultsModel->index(0),
+            m_resultsModel->index(static_cast<int>(results.count()) - 1), {Qt::CheckStateRole});
+}
+
+void Form1::ListView2_CopySelected()
+{
+    QModelIndexList selected = ListView2->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+        [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::string text;
+    for (const QModelIndex& index : selected) {
+        text.append(m_workspace.results().text(static_cast<std::size_t>(index.row())));
+        text.append("\r\n");
+    }
+    if (!text.empty())
+        m_platform.setClipboardText(text);
+}
+
+void Form1::ListView2_Export()
+{
+    if (m_workspace.busy()) {
+        refuse();
+        return;
+    }
+    StepReport report = errorReport("ExportResults");
+    std::optional<BusyCursor> busy;
+    const Workspace::Run running(m_workspace);
+    exportForSpreadsheets(
+        m_platform, m_workspace.results(), m_workspace.fileChannel(),
+        [&](bool on) {
+            if (on)
+                busy.emplace(*m_pointer);
+            else
+                busy.reset();
+        },
+        report);
+}
+
+void Form1::openWithDesktop(const std::string& path, bool itsFolder)
+{
+    if (path.empty())
+        return;
+    std::string target = path;
+    if (itsFolder) {
+        const std::size_t slash = target.find_last_of('/');
+        target = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+    }
+    m_platform.openWithShell(target);
+}
+
+void Form1::ListView2_OpenDocument(bool itsFolder)
+{
+    if (const auto row = selectedRow(*ListView2))
+        openWithDesktop(std::string(m_workspace.results().sourcePath(*row)), itsFolder);
+}
+
+void Form1::ListView1_OpenDocument(bool itsFolder)
+{
+    if (const auto row = selectedRow(*ListView1))
+        openWithDesktop(m_workspace.documents().text(*row), itsFolder);
+}
+
 // The removal gestures never report: with nothing selected they do nothing.
 void Form1::ListView1_DblClick()
 {
@@ -526,9 +711,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == ListView1->viewport()
         && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
-        // Only files may be dropped: text and anything else is refused while dragging.
+        // Only files may be dropped: text, web links and anything else are refused while
+        // dragging.
         auto* drag = static_cast<QDropEvent*>(event);
-        if (drag->mimeData()->hasUrls())
+        const QList<QUrl> urls = drag->mimeData()->urls();
+        const bool files = !urls.isEmpty()
+            && std::all_of(
+                urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+        if (files && !m_workspace.busy())
             drag->acceptProposedAction();
         else
             drag->ignore();
@@ -536,6 +726,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == ListView1->viewport() && event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
+        if (m_workspace.busy()) {
+            drop->ignore();
+            return true;
+        }
         std::vector<std::string> paths;
         for (const QUrl& url : drop->mimeData()->urls())
             if (url.isLocalFile())

@@ -3,6 +3,7 @@
 #include "extract/line_extraction.h"
 #include "extract/main_window_link.h"
 #include "extract/workspace.h"
+#include "ui/window_pointer.h"
 #include "word/word_reader.h"
 
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -106,6 +108,17 @@ public:
     QPushButton* PushButton13;
     QPushButton* PushButton9;
 
+    // The results list's menu (right-click) and the document list's.
+    QAction* TickAllResults;
+    QAction* UntickAllResults;
+    QAction* CopySelectedResults;
+    QAction* ExportResults; // "Export for spreadsheets…"
+    QAction* OpenResultDocument;
+    QAction* ShowResultInFolder;
+    QAction* OpenDocument;
+    QAction* ShowDocumentInFolder;
+    QAction* RemoveDocument;
+
     // "Add Word File(s)"
     void PushButton1_Click();
     // "Extract All Lines", "Extract All Lines Containing This Text:",
@@ -148,12 +161,23 @@ public:
     // Double-click on the results list removes its selected entry.
     void ListView2_DblClick();
 
+    // The menus' commands. Opening and showing go through the desktop with the document's path.
+    void ListView2_TickAll(bool ticked);
+    void ListView2_CopySelected();
+    void ListView2_Export();
+    void ListView2_OpenDocument(bool itsFolder);
+    void ListView1_OpenDocument(bool itsFolder);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
+    void createMenus();
+    // Shows which commands may be given: none while any command runs.
+    void setCommandsEnabled(bool enabled);
+    void openWithDesktop(const std::string& path, bool itsFolder);
     template <class Step> void startupStep(const char* name, Step&& step) noexcept;
     void connectHandlers();
     StepReport errorReport(std::string_view handler);
@@ -161,7 +185,17 @@ private:
     // Whether a main-window run over the documents may start: there are documents (else the
     // message at noFilesLine) and the user does not rather close a running word processor.
     bool readyToRun(StepReport& report, int noFilesLine, int askLine);
-    FolderRun folderRun(std::optional<BusyCursor>& busy);
+    // The busy pointer and a running command, together: what a scan holds while it works.
+    struct BusyRun {
+        BusyRun(WindowPointer& pointer, Workspace& workspace)
+            : cursor(pointer)
+            , run(workspace)
+        {
+        }
+        BusyCursor cursor;
+        Workspace::Run run;
+    };
+    FolderRun folderRun(std::optional<BusyRun>& busy);
     // A button handler that does nothing (but beep) while a command runs, here or in another
     // window.
     template <class Handler> auto refusedWhileRunning(Handler handler)
@@ -189,6 +223,11 @@ private:
     WindowPointer* m_pointer = nullptr;
     bool m_closing = false;
     RunStatus* m_runStatus = nullptr;
+    std::vector<QPushButton*> m_commandButtons;
+    int m_busyListener = -1;
+    bool m_followNewestResult = true; // the results list is scrolled to its end
+    std::function<void()> m_updateMenus; // which menu commands may be given now
+    QPushButton* m_focusBeforeRun = nullptr;
     std::unique_ptr<Form2> m_form2;
     std::unique_ptr<Form3> m_form3;
 };

@@ -1,5 +1,6 @@
 #include "app/output_commands.h"
 
+#include "app/dialog_folders.h"
 #include "app/handler_observer.h"
 #include "common/file_exists.h"
 #include "common/messages.h"
@@ -25,7 +26,11 @@ bool mayOverwrite(Platform& platform, const std::string& path)
 std::string askSavePath(Platform& platform, StepReport& report)
 {
     std::string path;
-    report.step(114, [&] { path = platform.saveFileName({kSaveTitle, kSaveFilter}); });
+    report.step(114, [&] {
+        path = platform.saveFileName(
+            {kSaveTitle, kSaveFilter, lastDialogFolder(platform, DialogFolder::SaveResults)});
+    });
+    rememberDialogFolder(platform, DialogFolder::SaveResults, path);
     return path;
 }
 
@@ -63,8 +68,38 @@ void copyResultsToClipboard(const OutputRun& run, StepReport& report)
     report.step(106, [&] {
         if (run.list.count() == 0)
             return;
+        bool anyTicked = false;
+        for (std::size_t row = 0; row < run.list.count() && !anyTicked; ++row)
+            anyTicked = run.list.ticked(row);
+        // Copying nothing would empty the clipboard of what the user had there.
+        if (!anyTicked) {
+            showMessage(run.platform, "Tick the results to copy (right-click for Tick all).");
+            return;
+        }
         run.platform.setClipboardText(clipboardRows(run.list, run.yield));
     });
+}
+
+void exportForSpreadsheets(Platform& platform, const ResultsList& results, FileChannel& channel,
+    const std::function<void(bool busy)>& setBusy, StepReport& report)
+{
+    std::string path;
+    report.step(100, [&] {
+        path = platform.saveFileName(
+            {"Export for spreadsheets", "CSV Files (*.csv)|*.csv|All Files (*.*)|*.*|",
+                lastDialogFolder(platform, DialogFolder::ExportResults)});
+    });
+    if (path.empty())
+        return;
+    rememberDialogFolder(platform, DialogFolder::ExportResults, path);
+    bool overwrite = true;
+    report.step(102, [&] { overwrite = mayOverwrite(platform, path); });
+    if (!overwrite)
+        return;
+    setBusy(true);
+    HandlerObserver observer(report, [] {});
+    report.step(104, [&] { saveCsvFile(results, path, channel, observer); });
+    setBusy(false);
 }
 
 } // namespace lindenmoor

@@ -7,6 +7,7 @@ namespace lindenmoor {
 
 class ColumnList;
 class FileChannel;
+class ResultsList;
 class Platform;
 class StepReport;
 
@@ -30,7 +31,13 @@ void saveResultsAsText(const OutputRun& run, StepReport& report);
 void saveResultsCommaDelimited(const OutputRun& run, StepReport& report);
 
 // "Copy Results To Clipboard": nothing for an empty list; otherwise the clipboard gets the
-// ticked results' rows (empty text when none is ticked).
+// ticked results' rows. With none ticked the clipboard keeps what it had, and a message
+// says how to tick them.
 void copyResultsToClipboard(const OutputRun& run, StepReport& report);
+
+// "Export for spreadsheets…" of the results list's menu: the save dialog (in the folder last
+// used for it), the overwrite question, then the results as CSV with their sources.
+void exportForSpreadsheets(Platform& platform, const ResultsList& results, FileChannel& channel,
+    const std::function<void(bool busy)>& setBusy, StepReport& report);
 
 } // namespace lindenmoor

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -75,6 +76,11 @@ MessageAnswer QtPlatform::messageBox(const MessageBoxRequest& request)
         toQString(request.title), displayText(request.text),
         yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, dialogOwner());
     box.setTextFormat(Qt::PlainText);
+    // Wide enough for its title, which the window manager would otherwise cut to "...".
+    const int titleWidth = box.fontMetrics().horizontalAdvance(toQString(request.title)) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
     if (yesNo)
         box.setDefaultButton(
             request.defaultAnswer == MessageAnswer::No ? QMessageBox::No : QMessageBox::Yes);
@@ -95,8 +101,8 @@ std::string QtPlatform::inputBox(const InputBoxRequest& request)
 
 std::vector<std::string> QtPlatform::openFileNames(const FileDialogRequest& request)
 {
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        dialogOwner(), toQString(request.title), QString(), qtFileFilter(request.filter));
+    const QStringList chosen = QFileDialog::getOpenFileNames(dialogOwner(),
+        toQString(request.title), toQString(request.startFolder), qtFileFilter(request.filter));
     std::vector<std::string> paths;
     paths.reserve(static_cast<std::size_t>(chosen.size()));
     for (const QString& path : chosen)
@@ -108,13 +114,15 @@ std::string QtPlatform::saveFileName(const FileDialogRequest& request)
 {
     // The commands ask their own overwrite question.
     const QString chosen = QFileDialog::getSaveFileName(dialogOwner(), toQString(request.title),
-        QString(), qtFileFilter(request.filter), nullptr, QFileDialog::DontConfirmOverwrite);
+        toQString(request.startFolder), qtFileFilter(request.filter), nullptr,
+        QFileDialog::DontConfirmOverwrite);
     return toUtf8(nativePath(chosen));
 }
 
-std::string QtPlatform::browseFolder(const std::string& title)
+std::string QtPlatform::browseFolder(const std::string& title, const std::string& startFolder)
 {
-    return toUtf8(nativePath(QFileDialog::getExistingDirectory(dialogOwner(), toQString(title))));
+    return toUtf8(nativePath(QFileDialog::getExistingDirectory(
+        dialogOwner(), toQString(title), toQString(startFolder))));
 }
 
 std::string QtPlatform::clipboardText()

@@ -14,7 +14,7 @@ public:
     std::string inputBox(const InputBoxRequest& request) override;
     std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
     std::string saveFileName(const FileDialogRequest& request) override;
-    std::string browseFolder(const std::string& title) override;
+    std::string browseFolder(const std::string& title, const std::string& startFolder) override;
     std::string clipboardText() override;
     void setClipboardText(const std::string& text) override;
     std::string readSetting(const SettingKey& key, const std::string& fallback) override;

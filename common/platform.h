@@ -28,6 +28,7 @@ struct InputBoxRequest {
 struct FileDialogRequest {
     std::string title;
     std::string filter;
+    std::string startFolder = {}; // empty: wherever the desktop starts
 };
 
 struct SettingKey {
@@ -49,7 +50,7 @@ public:
     // The chosen files' full paths, in the dialog's order.
     virtual std::vector<std::string> openFileNames(const FileDialogRequest& request) = 0;
     virtual std::string saveFileName(const FileDialogRequest& request) = 0;
-    virtual std::string browseFolder(const std::string& title) = 0;
+    virtual std::string browseFolder(const std::string& title, const std::string& startFolder) = 0;
 
     virtual std::string clipboardText() = 0;
     virtual void setClipboardText(const std::string& text) = 0;

@@ -50,8 +50,23 @@ Form2::Form2(Platform& platform, Workspace& workspace, MainWindowLink& main,
         pointer().showHandOver(*button);
     pointer().showArrowOver(*this);
 
+    // Enter in either text starts extracting.
+    connect(Text3, &QLineEdit::returnPressed, PushButton4, &QPushButton::click);
+    connect(Text4, &QLineEdit::returnPressed, PushButton4, &QPushButton::click);
+    // While any command runs, this window's commands look as refused as they are; Close
+    // stays, closing stops the run.
+    m_busyListener = m_workspace.addBusyListener([this](bool busy) {
+        PushButton4->setEnabled(!busy);
+        PushButton11->setEnabled(!busy);
+    });
+
     finishLoading({4440, 2025});
     centreOnScreen(*this);
+}
+
+Form2::~Form2()
+{
+    m_workspace.removeBusyListener(m_busyListener);
 }
 
 void Form2::PushButton4_Click()
@@ -75,6 +90,7 @@ void Form2::PushButton4_Click()
         report.step(154, [&] { m_main.setResultsCaption("Results"); });
     };
     const RunOutcome outcome = runBetween(m_workspace, start, end, observer);
+    observer.end();
     pointer().set(MousePointer::Default);
     if (m_main.closing())
         return; // the program is ending: nothing more to say

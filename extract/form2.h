@@ -20,6 +20,7 @@ class Form2 : public SecondaryWindow {
 public:
     Form2(Platform& platform, Workspace& workspace, MainWindowLink& main,
         const std::string& programFolder);
+    ~Form2() override;
 
     QLabel* Label2;
     QLineEdit* Text3; // the start text
@@ -45,6 +46,7 @@ private:
     Workspace& m_workspace;
     MainWindowLink& m_main;
     RunStatus* m_runStatus = nullptr;
+    int m_busyListener = -1;
 };
 
 } // namespace lindenmoor

@@ -65,8 +65,32 @@ Form3::Form3(Platform& platform, Workspace& workspace, MainWindowLink& main,
     for (QWidget* element : std::initializer_list<QWidget*>{this, Frame1, Frame2})
         pointer().showArrowOver(*element);
 
+    // While any command runs, this window's commands look as refused as they are; Close
+    // stays, closing stops the run.
+    m_busyListener = m_workspace.addBusyListener([this](bool busy) {
+        for (QPushButton* each : {PushButton1, PushButton2, PushButton4, PushButton5, PushButton11})
+            each->setEnabled(!busy);
+    });
+    connect(Combo1->model(), &QAbstractItemModel::rowsInserted, this, &Form3::showSetCount);
+    connect(Combo1->model(), &QAbstractItemModel::rowsRemoved, this, &Form3::showSetCount);
+    showSetCount();
+
     finishLoading({8040, 3720});
     centreOnScreen(*this); // its own start position: the middle of the screen
+}
+
+Form3::~Form3()
+{
+    m_workspace.removeBusyListener(m_busyListener);
+}
+
+void Form3::showSetCount()
+{
+    // With no set picked the list shows how many there are, rather than looking empty.
+    const int count = Combo1->count();
+    Combo1->setPlaceholderText(count == 0 ? QString()
+            : count == 1                  ? QStringLiteral("1 text set (open the list to see it)")
+                         : QStringLiteral("%1 text sets (open the list to see them)").arg(count));
 }
 
 std::vector<std::string> Form3::textSets() const
@@ -129,6 +153,7 @@ void Form3::PushButton4_Click()
         pointer().set(MousePointer::Busy);
     };
     const RunOutcome outcome = runTextSets(m_workspace, sets, elements, observer);
+    observer.end();
     if (m_main.closing())
         return; // the program is ending: nothing more to say
     if (outcome.end == RunEnd::NoDocuments) {

@@ -21,6 +21,7 @@ class Form3 : public SecondaryWindow {
 public:
     Form3(Platform& platform, Workspace& workspace, MainWindowLink& main,
         const std::string& programFolder);
+    ~Form3() override;
 
     QGroupBox* Frame1;
     QRadioButton* Option1; // "Extract line"
@@ -53,10 +54,13 @@ public:
     RunStatus* runStatus() const noexcept { return m_runStatus; }
 
 private:
+    void showSetCount();
+
     Platform& m_platform;
     Workspace& m_workspace;
     MainWindowLink& m_main;
     RunStatus* m_runStatus = nullptr;
+    int m_busyListener = -1;
 };
 
 } // namespace lindenmoor

@@ -20,17 +20,38 @@ ResultTarget& Workspace::resultTarget() noexcept
     return m_target ? *m_target : m_results;
 }
 
+int Workspace::addBusyListener(std::function<void(bool busy)> listener)
+{
+    m_busyListeners.emplace(m_nextListener, std::move(listener));
+    return m_nextListener++;
+}
+
+void Workspace::removeBusyListener(int id)
+{
+    m_busyListeners.erase(id);
+}
+
+void Workspace::setBusy(bool busy)
+{
+    m_busy = busy;
+    // A copy: a listener may remove itself.
+    const auto listeners = m_busyListeners;
+    for (const auto& [id, listener] : listeners)
+        listener(busy);
+}
+
 Workspace::Run::Run(Workspace& workspace) noexcept
     : m_workspace(workspace)
     , m_outer(!workspace.m_busy)
 {
-    m_workspace.m_busy = true;
+    if (m_outer)
+        m_workspace.setBusy(true);
 }
 
 Workspace::Run::~Run()
 {
     if (m_outer)
-        m_workspace.m_busy = false;
+        m_workspace.setBusy(false);
 }
 
 } // namespace lindenmoor

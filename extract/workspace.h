@@ -5,6 +5,9 @@
 #include "results/result_output.h"
 #include "results/results_list.h"
 
+#include <functional>
+#include <map>
+
 namespace lindenmoor {
 
 class DocumentTextProvider;
@@ -41,6 +44,11 @@ public:
     // Whether a command is running: the others are refused meanwhile.
     bool busy() const noexcept { return m_busy; }
 
+    // Told when a command starts (true) and ends (false), so that windows can show which of
+    // their commands are refused meanwhile. Returns an id for removeBusyListener.
+    int addBusyListener(std::function<void(bool busy)> listener);
+    void removeBusyListener(int id);
+
     // Marks a command as running for as long as it lives.
     class Run {
     public:
@@ -55,6 +63,8 @@ public:
     };
 
 private:
+    void setBusy(bool busy);
+
     DocumentTextProvider& m_provider;
     unsigned m_jobs;
     DocumentList m_documents;
@@ -63,6 +73,8 @@ private:
     FileChannel m_fileChannel;
     ResultTarget* m_target = nullptr;
     bool m_busy = false;
+    std::map<int, std::function<void(bool)>> m_busyListeners;
+    int m_nextListener = 0;
 };
 
 } // namespace lindenmoor

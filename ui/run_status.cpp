@@ -1,10 +1,12 @@
 #include "ui/run_status.h"
 
-#include "ui/qt_text.h"
 #include "common/platform.h"
+#include "ui/qt_text.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -21,6 +23,7 @@ constexpr auto kYieldEvery = std::chrono::milliseconds(30);
 
 RunStatus::RunStatus(Platform& platform, QWidget* parent)
     : QFrame(parent)
+    , CountText(new QLabel(this))
     , ProgressBar(new QProgressBar(this))
     , StatusText(new QLabel(this))
     , CancelButton(new QPushButton(QStringLiteral("Cancel"), this))
@@ -31,17 +34,40 @@ RunStatus::RunStatus(Platform& platform, QWidget* parent)
     setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
+    CountText->setObjectName(QStringLiteral("CountText"));
     ProgressBar->setObjectName(QStringLiteral("ProgressBar1"));
     StatusText->setObjectName(QStringLiteral("StatusText"));
     CancelButton->setObjectName(QStringLiteral("CancelRun"));
-    ProgressBar->setTextVisible(true);
-    ProgressBar->setFormat(QStringLiteral("%v of %m"));
+    CancelButton->setAutoDefault(true);
+    // The count beside the bar rather than over it, where half of it would sit on the fill.
+    ProgressBar->setTextVisible(false);
+    CountText->setTextFormat(Qt::PlainText);
+    CountText->setMinimumWidth(
+        CountText->fontMetrics().horizontalAdvance(QStringLiteral("100,000 of 100,000")));
+    CountText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StatusText->setTextFormat(Qt::PlainText);
+    StatusText->setMinimumWidth(1); // shortened to fit, never widening the area
+    layout->addWidget(CountText, 0);
     layout->addWidget(ProgressBar, 2);
-    layout->addWidget(StatusText, 5);
-    layout->addWidget(CancelButton, 1);
+    layout->addWidget(StatusText, 4);
+    layout->addWidget(CancelButton, 0);
     connect(CancelButton, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
     hide();
+}
+
+QString RunStatus::fileText(const QString& path, const QFontMetrics& metrics, int width)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = slash < 0 ? path : path.mid(slash + 1);
+    const QString folder = slash <= 0 ? QString() : path.left(slash);
+    width = std::max(width, 1);
+    // The name whole when it fits; the folder after it, shortened in the middle to what is left.
+    if (folder.isEmpty() || metrics.horizontalAdvance(name) >= width)
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    const QString joined = name + QStringLiteral("  \u2014  ");
+    const int room = width - metrics.horizontalAdvance(joined);
+    const QString shortened = metrics.elidedText(folder, Qt::ElideMiddle, room);
+    return shortened.isEmpty() || shortened == QStringLiteral("\u2026") ? name : joined + shortened;
 }
 
 void RunStatus::begin()
@@ -68,16 +94,24 @@ void RunStatus::letEventsIn()
 {
     const auto now = std::chrono::steady_clock::now();
     if (now - m_started >= kShowAfter) {
-        const auto seconds
+        const auto elapsed
             = std::chrono::duration_cast<std::chrono::seconds>(now - m_started).count();
-        ProgressBar->setRange(0, static_cast<int>(m_total));
-        ProgressBar->setValue(static_cast<int>(m_index));
-        StatusText->setText(toQString(m_path) + QStringLiteral("  (%1 s)").arg(seconds));
-        StatusText->setToolTip(toQString(m_path));
         if (isHidden()) {
             raise();
             show();
+            layout()->activate(); // the widths the texts are shortened to
         }
+        ProgressBar->setRange(0, static_cast<int>(m_total));
+        ProgressBar->setValue(static_cast<int>(m_index));
+        QLocale locale;
+        locale.setNumberOptions(QLocale::DefaultNumberOptions); // "12,345", in the C locale too
+        CountText->setText(locale.toString(static_cast<qulonglong>(m_index))
+            + QStringLiteral(" of ") + locale.toString(static_cast<qulonglong>(m_total)));
+        const QString path = toQString(m_path);
+        const QString seconds = QStringLiteral("  (%1 s)").arg(elapsed);
+        const int room = StatusText->width() - StatusText->fontMetrics().horizontalAdvance(seconds);
+        StatusText->setText(fileText(path, StatusText->fontMetrics(), room) + seconds);
+        StatusText->setToolTip(path);
     }
     m_platform.processEvents();
     m_lastEvents = std::chrono::steady_clock::now();

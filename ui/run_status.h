@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+class QFontMetrics;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -34,9 +35,13 @@ public:
     // The run is over: the area hides.
     void end();
 
+    QLabel* CountText; // "12,345 of 100,000"
     QProgressBar* ProgressBar;
-    QLabel* StatusText;
+    QLabel* StatusText; // the file's name, then its folder, shortened in the middle
     QPushButton* CancelButton;
+
+    // What the status text shows for path in width pixels: the name first, then the folder.
+    static QString fileText(const QString& path, const QFontMetrics& metrics, int width);
 
 private:
     Platform& m_platform;

@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
 
 namespace lindenmoor {
 
@@ -28,6 +30,10 @@ void SecondaryWindow::finishLoading(QSize clientTwips)
     const Twips twips = Twips::forWidget(*this);
     setFixedSize(twips.size(clientTwips.width(), clientTwips.height()));
     applyButtonFaceColours(*this);
+    // Enter presses the button that has the focus, as Space does.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (auto* push = qobject_cast<QPushButton*>(button))
+            push->setAutoDefault(true);
     setWindowIcon(applicationIcon());
     if (const std::optional<QCursor> hand = loadHandCursor(m_programFolder))
         m_pointer->setHandCursor(*hand);
@@ -38,6 +44,15 @@ void SecondaryWindow::showModal()
     show();
     raise();
     activateWindow();
+}
+
+void SecondaryWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SecondaryWindow::closeEvent(QCloseEvent* event)

@@ -27,6 +27,8 @@ protected:
     // The load step: colours, icon and hand cursor, after the controls exist.
     void finishLoading(QSize clientTwips);
     void closeEvent(QCloseEvent* event) override;
+    // Esc closes the window, as its close box does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::function<bool()> m_closing;

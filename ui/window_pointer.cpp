@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -22,6 +23,13 @@ WindowPointer::WindowPointer(QWidget& window)
 void WindowPointer::set(MousePointer value)
 {
     m_value = value;
+    // Text boxes show a pointer of their own, which would hide the busy one over them.
+    for (QLineEdit* box : m_window.findChildren<QLineEdit*>()) {
+        if (value == MousePointer::Busy)
+            box->setCursor(Qt::WaitCursor);
+        else
+            box->setCursor(Qt::IBeamCursor);
+    }
     switch (value) {
     case MousePointer::Default:
         m_window.unsetCursor();

@@ -48,6 +48,11 @@ bool WindowRun::stopRequested()
     return m_status.cancelRequested() || (m_stopped && m_stopped());
 }
 
+void WindowRun::end()
+{
+    m_status.end();
+}
+
 bool WindowRun::cancelledByUser() const
 {
     return m_status.cancelRequested() && !(m_stopped && m_stopped());

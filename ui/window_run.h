@@ -34,6 +34,8 @@ public:
 
     // Whether the user pressed Cancel (rather than closing the window).
     bool cancelledByUser() const;
+    // The run is over: the status area goes, before anything is said about the run.
+    void end();
 
 private:
     RunStatus& m_status;

@@ -11,11 +11,13 @@
 #include "tests/support/fake_text_provider.h"
 #include "word/document_text_provider.h"
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QUrl>
 #include <fstream>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -333,8 +335,12 @@ private slots:
             moveMouseOver(form.get(), {2, 2});
             QCOMPARE(pointer.value(), MousePointer::Busy);
             QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
+            // Over the text boxes too, which otherwise show a pointer of their own.
+            QCOMPARE(form->Text1->cursor().shape(), Qt::WaitCursor);
+            QCOMPARE(form->Text5->cursor().shape(), Qt::WaitCursor);
         }
         QCOMPARE(pointer.value(), MousePointer::Default);
+        QCOMPARE(form->Text1->cursor().shape(), Qt::IBeamCursor);
 
         moveMouseOver(form->PushButton7);
         QCOMPARE(pointer.value(), MousePointer::Hand);
@@ -452,6 +458,115 @@ private slots:
         QCOMPARE(form->pointer().value(), MousePointer::Default);
     }
 
+    // Enter in a text box runs the command beside it; Enter and Space press a focused button.
+    void keyboardRunsTheCommands()
+    {
+        for (QLineEdit* box : {form->Text1, form->Text2, form->Text5})
+            QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(platform->plainMessages(),
+            (std::vector<std::string>{"No files added.", "No files added.", "No files added."}));
+        form->documents().add("/a.doc");
+        form->PushButton16->setFocus();
+        QTest::keyClick(form->PushButton16, Qt::Key_Return); // "Clear List"
+        QCOMPARE(form->documents().count(), 0u);
+        form->results().append("x");
+        QTest::keyClick(form->PushButton9, Qt::Key_Space); // "Clear Results"
+        QCOMPARE(form->results().count(), 0u);
+    }
+
+    // A path of 300 characters keeps its file name in sight wherever it is shown.
+    void longPathsAreShortenedInTheMiddle()
+    {
+        const std::string folder = "/" + std::string(260, 'f') + "/deeper";
+        const std::string path = folder + "/Quarterly report.docx";
+        QCOMPARE(form->ListView1->textElideMode(), Qt::ElideMiddle);
+        form->documents().add(path);
+        settle();
+        const QModelIndex row = form->ListView1->model()->index(0, 0);
+        QCOMPARE(row.data(Qt::ToolTipRole).toString().toStdString(), path);
+        const QFontMetrics metrics(form->font());
+        const QString shown = RunStatus::fileText(QString::fromStdString(path), metrics, 300);
+        QVERIFY(shown.startsWith(QStringLiteral("Quarterly report.docx")));
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(metrics.horizontalAdvance(shown) <= 300);
+        QVERIFY(shown.endsWith(QStringLiteral("deeper")));
+    }
+
+    // The results list's menu: tick all, copy, export for spreadsheets, open the document.
+    void resultsMenuActsOnTheResults()
+    {
+        fixture::TemporaryFolder folder;
+        const std::string report = folder.file("report.docx");
+        fixture::writeFile(report,
+            fixture::makeDocx({fixture::paragraph("Total, net") + fixture::paragraph("=SUM(A1)")
+                + fixture::paragraph("ÉTÉ \"quoted\"")}));
+        form->documents().add(report);
+        QTest::mouseClick(form->PushButton7, Qt::LeftButton);
+        settle();
+        QCOMPARE(form->results().count(), 3u);
+
+        QTest::mouseClick(form->PushButton13, Qt::LeftButton); // nothing ticked yet
+        QCOMPARE(platform->clipboard, std::string());
+        QCOMPARE(platform->plainMessages().back(),
+            std::string("Tick the results to copy (right-click for Tick all)."));
+        QVERIFY(form->TickAllResults->isEnabled());
+        form->TickAllResults->trigger();
+        QTest::mouseClick(form->PushButton13, Qt::LeftButton);
+        QCOMPARE(platform->clipboard, std::string("Total, net\r\n=SUM(A1)\r\nÉTÉ \"quoted\"\r\n"));
+        form->UntickAllResults->trigger();
+        QVERIFY(!form->results().ticked(0));
+
+        const std::string csv = folder.file("results.csv");
+        platform->saveAnswers.push_back(csv);
+        form->ExportResults->trigger();
+        QCOMPARE(fixture::readFile(csv),
+            "\xEF\xBB\xBFpath,number,text\r\n" + report + ",1,\"Total, net\"\r\n" + report
+                + ",2,'=SUM(A1)\r\n" + report + ",3,\"ÉTÉ \"\"quoted\"\"\"\r\n");
+        QCOMPARE(platform->saveDialogs.back().title, std::string("Export for spreadsheets"));
+
+        select(form->ListView2, 1);
+        QVERIFY(form->OpenResultDocument->isEnabled());
+        form->OpenResultDocument->trigger();
+        form->ShowResultInFolder->trigger();
+        form->CopySelectedResults->trigger();
+        QCOMPARE(platform->shellTargets, (std::vector<std::string>{report, folder.path()}));
+        QCOMPARE(platform->clipboard, std::string("=SUM(A1)\r\n"));
+
+        select(form->ListView1, 0);
+        form->ShowDocumentInFolder->trigger();
+        form->OpenDocument->trigger();
+        QCOMPARE(platform->shellTargets.back(), report);
+        QCOMPARE(platform->shellTargets[2], folder.path());
+        form->RemoveDocument->trigger();
+        QCOMPARE(form->documents().count(), 0u);
+        QVERIFY(platform->errorReports().empty());
+    }
+
+    // Each dialog starts in the folder last used with it, remembered in the settings store.
+    void dialogsStartWhereTheyWereLastUsed()
+    {
+        platform->openAnswers = {{"/letters/2026/a.doc", "/letters/2026/b.doc"}, {}};
+        QTest::mouseClick(form->PushButton1, Qt::LeftButton);
+        QTest::mouseClick(form->PushButton1, Qt::LeftButton);
+        QCOMPARE(platform->openDialogs[0].startFolder, std::string());
+        QCOMPARE(platform->openDialogs[1].startFolder, std::string("/letters/2026"));
+        QCOMPARE(platform->settings["Quillbrook/Lindenmoor/AddFilesFolder"],
+            std::string("/letters/2026"));
+
+        fixture::TemporaryFolder scanned;
+        platform->inputAnswers = {"doc", "doc"};
+        platform->folderAnswers = {scanned.path(), ""};
+        QTest::mouseClick(form->PushButton4, Qt::LeftButton);
+        QTest::mouseClick(form->PushButton4, Qt::LeftButton);
+        QCOMPARE(platform->folderStarts, (std::vector<std::string>{"", scanned.path()}));
+
+        form->results().append("x");
+        platform->saveAnswers = {scanned.file("out.txt"), ""};
+        QTest::mouseClick(form->PushButton6, Qt::LeftButton);
+        QTest::mouseClick(form->PushButton10, Qt::LeftButton);
+        QCOMPARE(platform->saveDialogs[1].startFolder, scanned.path());
+    }
+
     void documentListTakesDroppedFilesButNotText()
     {
         fixture::TemporaryFolder folder;
@@ -466,6 +581,11 @@ private slots:
         QDragEnterEvent textDrag(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &textDrag);
         QVERIFY(!textDrag.isAccepted());
+        QMimeData link;
+        link.setUrls({QUrl(QStringLiteral("https://example.org/report.docx"))});
+        QDragEnterEvent linkDrag(at, Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &linkDrag);
+        QVERIFY(!linkDrag.isAccepted());
 
         QMimeData files;
         files.setUrls({QUrl::fromLocalFile(QString::fromStdString(file)),
@@ -497,11 +617,13 @@ private slots:
             if (form->runStatus()->isHidden())
                 return;
             sawProgress = sawProgress || form->runStatus()->ProgressBar->maximum() == 40;
-            // Another command clicked during the run does nothing.
+            // Another command clicked during the run does nothing, and looks as refused.
             const std::size_t before = form->results().count();
             form->PushButton7->click();
             form->PushButton9->click();
-            refusedCleanly = form->results().count() == before && form->commandRunning();
+            refusedCleanly = form->results().count() == before && form->commandRunning()
+                && !form->PushButton9->isEnabled() && !form->PushButton1->isEnabled()
+                && form->runStatus()->CancelButton->isEnabled();
             form->runStatus()->CancelButton->click();
         };
         QTest::mouseClick(form->PushButton7, Qt::LeftButton);
@@ -510,6 +632,7 @@ private slots:
         QVERIFY(refusedCleanly);
         QVERIFY(!form->commandRunning());
         QVERIFY(form->runStatus()->isHidden());
+        QVERIFY(form->PushButton9->isEnabled() && form->PushButton7->isEnabled());
         const std::size_t kept = form->results().count();
         QVERIFY(kept > 0 && kept < 40);
         QCOMPARE(entries(form->results()).front(), std::string("text of 0"));

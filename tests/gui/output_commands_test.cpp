@@ -206,7 +206,10 @@ TEST_F(Output, CopyTakesTheTickedResultsWithoutTrailingSpaces)
 
     add({"  first  ", "unticked", "   ", "last\tone ", repeated("long", 10000)});
     copyResultsToClipboard(run(), report);
-    EXPECT_EQ(platform.clipboard, ""); // nothing ticked: empty text
+    // Nothing ticked: the clipboard keeps what the user had, and a message says what to do.
+    EXPECT_EQ(platform.clipboard, "what the user copied");
+    EXPECT_EQ(
+        platform.plainMessages(), (Lines{"Tick the results to copy (right-click for Tick all)."}));
     for (const std::size_t row : {0u, 2u, 3u, 4u})
         results.setTicked(row, true);
     copyResultsToClipboard(run(), report);

@@ -375,6 +375,37 @@ private slots:
                   "found so far are kept."}));
     }
 
+    // Enter in either text starts extracting; Esc closes either window, as its close box does.
+    void keyboardStartsAndCloses()
+    {
+        Form2& form = openBetween();
+        QTest::keyClick(form.Text3, Qt::Key_Return);
+        QTest::keyClick(form.Text4, Qt::Key_Enter);
+        const std::string fillOut
+            = "Fill out starting text (or character) and fill out ending text (or character).";
+        QCOMPARE(platform->plainMessages(), (Texts{fillOut, fillOut}));
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(form.isHidden());
+        Form3& sets = openSets();
+        QTest::keyClick(&sets, Qt::Key_Escape);
+        QVERIFY(sets.isHidden());
+
+        // While a run goes on its buttons look refused; afterwards they are back.
+        workspace->documents().add("/rain.doc");
+        provider.delay = std::chrono::milliseconds(80);
+        Form2& again = openBetween();
+        again.Text3->setText(QStringLiteral("p"));
+        again.Text4->setText(QStringLiteral("n"));
+        bool refusedDuringRun = false;
+        platform->onProcessEvents
+            = [&] { refusedDuringRun = refusedDuringRun || !again.PushButton4->isEnabled(); };
+        QTest::keyClick(again.Text4, Qt::Key_Return);
+        platform->onProcessEvents = nullptr;
+        QVERIFY(refusedDuringRun);
+        QVERIFY(again.PushButton4->isEnabled());
+        QCOMPARE(entries(workspace->results()), (Texts{"ai", "lai"}));
+    }
+
     void unreadableDocumentsAreReportedOnceAtTheEnd()
     {
         for (int i = 0; i < 25; ++i)

@@ -88,8 +88,9 @@ std::string FakePlatform::saveFileName(const FileDialogRequest& request)
     return take(saveAnswers, "a save dialog");
 }
 
-std::string FakePlatform::browseFolder(const std::string& title)
+std::string FakePlatform::browseFolder(const std::string& title, const std::string& startFolder)
 {
+    folderStarts.push_back(startFolder);
     enter("browseFolder");
     folderTitles.push_back(title);
     return take(folderAnswers, "a folder browser");

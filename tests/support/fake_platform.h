@@ -30,6 +30,7 @@ public:
     std::vector<FileDialogRequest> openDialogs;
     std::vector<FileDialogRequest> saveDialogs;
     std::vector<std::string> folderTitles;
+    std::vector<std::string> folderStarts; // where each folder browser started
     std::vector<std::string> shellTargets;
     std::vector<std::string> calls; // every call's name, in order
     bool programEnded = false;
@@ -47,7 +48,7 @@ public:
     std::string inputBox(const InputBoxRequest& request) override;
     std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
     std::string saveFileName(const FileDialogRequest& request) override;
-    std::string browseFolder(const std::string& title) override;
+    std::string browseFolder(const std::string& title, const std::string& startFolder) override;
     std::string clipboardText() override;
     void setClipboardText(const std::string& text) override;
     std::string readSetting(const SettingKey& key, const std::string& fallback) override;
