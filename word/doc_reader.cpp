@@ -9,6 +9,7 @@
 #include "word/xml_walk.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,57 @@ template <class Visit> void forEachSprm(std::string_view grpprl, Visit&& visit)
     }
 }
 
-// A toggle: 0 off, 1 on, 0x80 as the style says, 0x81 the opposite of the style. Styles are
-// not read, so they count as off.
+// A toggle: 0 off, 1 on, 0x80 as the style says, 0x81 the opposite of the style; here, where
+// no style hides anything, the style says off.
 bool toggled(std::string_view operand)
 {
     const auto value = static_cast<unsigned char>(operand.empty() ? 0 : operand[0]);
     return value == 1 || value == 0x81;
+}
+
+// A toggle's value where the style says styled.
+bool toggledOver(unsigned char value, bool styled)
+{
+    switch (value) {
+    case 0:
+        return false;
+    case 1:
+        return true;
+    case 0x80:
+        return styled;
+    case 0x81:
+        return !styled;
+    default:
+        return styled;
+    }
+}
+
+// Character properties of a run as its formatting states them, before styles are applied.
+struct CharacterRunProperties {
+    std::optional<unsigned char> vanish; // sprmCFVanish, sprmCFSpecVanish
+    bool deleted = false;
+    std::optional<std::uint16_t> style; // sprmCIstd: the character style
+};
+
+void readCharacterRunProperties(std::string_view grpprl, CharacterRunProperties& into)
+{
+    forEachSprm(grpprl, [&](std::uint16_t sprm, std::string_view operand) {
+        switch (sprm) {
+        case 0x083C:
+        case 0x0818:
+            into.vanish = static_cast<unsigned char>(operand.empty() ? 0 : operand[0]);
+            break;
+        case 0x0800:
+            into.deleted = toggled(operand);
+            break;
+        case 0x4A30: // sprmCIstd
+            if (operand.size() >= 2)
+                into.style = le::u16(operand, 0, "a property");
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void applyCharacterSprm(std::uint16_t sprm, std::string_view operand, CharacterFlags& flags)
@@ -129,6 +175,7 @@ struct Fib {
     bool tableStream1 = false;
     std::uint32_t ccpText = 0;
     std::uint32_t ccpFtn = 0;
+    std::uint32_t fcStshf = 0, lcbStshf = 0;
     std::uint32_t fcPlcffndRef = 0, lcbPlcffndRef = 0;
     std::uint32_t fcPlcffndTxt = 0, lcbPlcffndTxt = 0;
     std::uint32_t fcPlcfBteChpx = 0, lcbPlcfBteChpx = 0;
@@ -158,6 +205,8 @@ Fib readFib(std::string_view document)
         throwDamaged("the file information block is too short");
     fib.ccpText = le::u32(document, 0x4C, where);
     fib.ccpFtn = le::u32(document, 0x50, where);
+    fib.fcStshf = le::u32(document, 0xA2, where);
+    fib.lcbStshf = le::u32(document, 0xA6, where);
     fib.fcPlcffndRef = le::u32(document, 0xAA, where);
     fib.lcbPlcffndRef = le::u32(document, 0xAE, where);
     fib.fcPlcffndTxt = le::u32(document, 0xB2, where);
@@ -189,7 +238,11 @@ public:
             throwDamaged("the table stream is missing");
         m_table = std::move(*table);
         readPieceTable();
-        m_characterRuns = readCharacterRuns();
+        m_styleHidden = readStyleSheet();
+        m_characterRuns = std::any_of(m_styleHidden.begin(), m_styleHidden.end(),
+                              [](bool hidden) { return hidden; })
+            ? readStyledCharacterRuns()
+            : readCharacterRuns();
         m_paragraphRuns = readParagraphRuns();
         readFootnotes();
     }
@@ -300,43 +353,189 @@ private:
         return runs;
     }
 
-    std::vector<Run<ParagraphFlags>> readParagraphRuns() const
+    // Whether each style (by index) hides its text, through its own character properties or
+    // those of the styles it is based on. A style sheet that cannot be read hides nothing.
+    std::vector<bool> readStyleSheet() const
     {
-        std::vector<Run<ParagraphFlags>> runs;
+        struct Style {
+            std::uint16_t base = 0x0FFF; // none
+            std::optional<unsigned char> vanish;
+        };
+        std::vector<Style> styles;
+        try {
+            if (m_fib.lcbStshf == 0)
+                return {};
+            const char* const where = "the style sheet";
+            const std::string_view stsh = le::slice(m_table, m_fib.fcStshf, m_fib.lcbStshf, where);
+            const std::uint16_t headerSize = le::u16(stsh, 0, where);
+            const std::string_view header = le::slice(stsh, 2, headerSize, where);
+            const std::uint16_t count = le::u16(header, 0, where);
+            const std::uint16_t baseSize = le::u16(header, 2, where);
+            std::size_t at = 2 + std::size_t{headerSize};
+            for (std::uint16_t i = 0; i < count; ++i) {
+                const std::uint16_t size = le::u16(stsh, at, where);
+                const std::string_view entry = le::slice(stsh, at + 2, size, where);
+                at += 2 + std::size_t{size};
+                Style& style = styles.emplace_back();
+                if (size == 0)
+                    continue;
+                const std::uint16_t kindAndBase = le::u16(entry, 2, where);
+                const unsigned kind = kindAndBase & 0x000F;
+                style.base = kindAndBase >> 4;
+                // The name, then the formatting: paragraph styles have paragraph and character
+                // properties, character styles character properties, table styles table,
+                // paragraph and character properties.
+                const std::size_t nameLength = le::u16(entry, baseSize, where);
+                std::size_t upx = baseSize + 2 + 2 * nameLength + 2;
+                const int upxCount = kind == 1 ? 2 : kind == 2 ? 1 : kind == 3 ? 3 : 1;
+                const int characterUpx = kind == 1 ? 1 : kind == 2 ? 0 : kind == 3 ? 2 : -1;
+                for (int u = 0; u < upxCount && upx + 2 <= entry.size(); ++u) {
+                    const std::uint16_t upxSize = le::u16(entry, upx, where);
+                    const std::string_view data = le::slice(entry, upx + 2, upxSize, where);
+                    if (u == characterUpx) {
+                        CharacterRunProperties properties;
+                        readCharacterRunProperties(data, properties);
+                        style.vanish = properties.vanish;
+                    }
+                    upx += 2 + std::size_t{upxSize} + (upxSize & 1);
+                }
+            }
+        } catch (const Error&) {
+            return {};
+        }
+        // Each style's value over its base's, the chain followed at most once round.
+        std::vector<bool> hidden(styles.size(), false);
+        for (std::size_t i = 0; i < styles.size(); ++i) {
+            std::vector<std::size_t> chain;
+            for (std::size_t at = i; at < styles.size() && chain.size() <= styles.size();
+                 at = styles[at].base)
+                chain.push_back(at);
+            bool value = false;
+            for (auto link = chain.rbegin(); link != chain.rend(); ++link)
+                if (styles[*link].vanish)
+                    value = toggledOver(*styles[*link].vanish, value);
+            hidden[i] = value;
+        }
+        return hidden;
+    }
+
+    bool styleHides(std::uint16_t style) const
+    {
+        return style < m_styleHidden.size() && m_styleHidden[style];
+    }
+
+    // The hidden and deleted runs of a document whose styles hide text: each stretch of text
+    // takes its character style's value, or its paragraph style's, and its own formatting
+    // over that.
+    std::vector<Run<CharacterFlags>> readStyledCharacterRuns() const
+    {
+        std::vector<Run<CharacterRunProperties>> characters;
+        for (const std::string_view page :
+            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx)) {
+            const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
+            if (4 * (count + 1) + count > kFkpSize - 1)
+                throwDamaged("a character formatting page is out of shape");
+            for (std::size_t i = 0; i < count; ++i) {
+                Run<CharacterRunProperties> run{le::u32(page, 4 * i, "a formatting page"),
+                    le::u32(page, 4 * (i + 1), "a formatting page"), {}};
+                const std::size_t offset
+                    = 2 * static_cast<unsigned char>(page[4 * (count + 1) + i]);
+                if (offset != 0) {
+                    const std::size_t size = le::u8(page, offset, "a formatting page");
+                    readCharacterRunProperties(
+                        le::slice(page, offset + 1, size, "a formatting page"), run.flags);
+                }
+                characters.push_back(run);
+            }
+        }
+        std::vector<Run<std::uint16_t>> paragraphs;
+        forEachParagraphFormatting([&](std::uint32_t start, std::uint32_t end,
+                                       std::string_view papx) {
+            if (papx.size() >= 2)
+                paragraphs.push_back({start, end, le::u16(papx, 0, "a formatting page")});
+        });
+        const auto byStart = [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; };
+        std::sort(characters.begin(), characters.end(), byStart);
+        std::sort(paragraphs.begin(), paragraphs.end(), byStart);
+
+        std::vector<std::uint32_t> cuts;
+        for (const auto& run : characters)
+            cuts.insert(cuts.end(), {run.fcStart, run.fcEnd});
+        for (const auto& run : paragraphs)
+            cuts.insert(cuts.end(), {run.fcStart, run.fcEnd});
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+        std::vector<Run<CharacterFlags>> runs;
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const std::uint32_t start = cuts[i];
+            const CharacterRunProperties* character = flagsAt(characters, start);
+            const std::uint16_t* paragraph = flagsAt(paragraphs, start);
+            bool styled = styleHides(paragraph ? *paragraph : 0);
+            if (character && character->style)
+                styled = styleHides(*character->style) || styled;
+            CharacterFlags flags;
+            flags.hidden = character && character->vanish ? toggledOver(*character->vanish, styled)
+                                                          : styled;
+            flags.deleted = character && character->deleted;
+            if (!flags.hidden && !flags.deleted)
+                continue;
+            if (!runs.empty() && runs.back().fcEnd == start && runs.back().flags.hidden == flags.hidden
+                && runs.back().flags.deleted == flags.deleted)
+                runs.back().fcEnd = cuts[i + 1];
+            else
+                runs.push_back({start, cuts[i + 1], flags});
+        }
+        return runs;
+    }
+
+    // Calls visit(start, end, papx) for each paragraph formatting run: the paragraph's style
+    // (two bytes), then its properties.
+    template <class Visit> void forEachParagraphFormatting(Visit&& visit) const
+    {
         for (const std::string_view page :
             formattedPages(m_fib.fcPlcfBtePapx, m_fib.lcbPlcfBtePapx)) {
             const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
             if (4 * (count + 1) + 13 * count > kFkpSize - 1)
                 throwDamaged("a paragraph formatting page is out of shape");
             for (std::size_t i = 0; i < count; ++i) {
-                Run<ParagraphFlags> run{le::u32(page, 4 * i, "a formatting page"),
-                    le::u32(page, 4 * (i + 1), "a formatting page"), {}};
+                const std::uint32_t start = le::u32(page, 4 * i, "a formatting page");
+                const std::uint32_t end = le::u32(page, 4 * (i + 1), "a formatting page");
                 const std::size_t offset
                     = 2 * static_cast<unsigned char>(page[4 * (count + 1) + 13 * i]);
                 if (offset == 0)
                     continue;
                 std::size_t size = 2 * std::size_t{le::u8(page, offset, "a formatting page")};
-                std::size_t start = offset + 1;
+                std::size_t begin = offset + 1;
                 if (size == 0) {
                     size = 2 * std::size_t{le::u8(page, offset + 1, "a formatting page")};
-                    start = offset + 2;
+                    begin = offset + 2;
                 } else {
                     size -= 1;
                 }
-                const std::string_view papx = le::slice(page, start, size, "a formatting page");
-                if (papx.size() < 2)
-                    continue;
-                forEachSprm(papx.substr(2), [&](std::uint16_t sprm, std::string_view operand) {
-                    const bool on = !operand.empty() && operand[0] != 0;
-                    if (sprm == 0x2417 || sprm == 0x244C) // sprmPFTtp, sprmPFInnerTtp
-                        run.flags.rowEnd |= on;
-                    else if (sprm == 0x244B) // sprmPFInnerTableCell
-                        run.flags.innerCellEnd |= on;
-                });
-                if (run.flags.rowEnd || run.flags.innerCellEnd)
-                    runs.push_back(run);
+                visit(start, end, le::slice(page, begin, size, "a formatting page"));
             }
         }
+    }
+
+    std::vector<Run<ParagraphFlags>> readParagraphRuns() const
+    {
+        std::vector<Run<ParagraphFlags>> runs;
+        forEachParagraphFormatting([&](std::uint32_t start, std::uint32_t end,
+                                       std::string_view papx) {
+            if (papx.size() < 2)
+                return;
+            Run<ParagraphFlags> run{start, end, {}};
+            forEachSprm(papx.substr(2), [&](std::uint16_t sprm, std::string_view operand) {
+                const bool on = !operand.empty() && operand[0] != 0;
+                if (sprm == 0x2417 || sprm == 0x244C) // sprmPFTtp, sprmPFInnerTtp
+                    run.flags.rowEnd |= on;
+                else if (sprm == 0x244B) // sprmPFInnerTableCell
+                    run.flags.innerCellEnd |= on;
+            });
+            if (run.flags.rowEnd || run.flags.innerCellEnd)
+                runs.push_back(run);
+        });
         std::sort(runs.begin(), runs.end(),
             [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; });
         return runs;
@@ -579,6 +778,7 @@ private:
     Fib m_fib;
     std::vector<std::string_view> m_pieceProperties;
     std::vector<Piece> m_pieces;
+    std::vector<bool> m_styleHidden; // by style index
     std::vector<Run<CharacterFlags>> m_characterRuns;
     std::vector<Run<ParagraphFlags>> m_paragraphRuns;
     std::vector<FootnoteReference> m_footnoteReferences;

@@ -98,6 +98,16 @@ TEST(DocReader, LeavesOutHiddenText)
     EXPECT_EQ(textOf(doc), "shown\rjoinednext\r");
 }
 
+TEST(DocReader, LeavesOutTextHiddenByItsStyle)
+{
+    Doc doc = plain(u"shown secret shown\rnote to self\rlast\r");
+    doc.styles = {{u"Normal"}, {u"Secret", true, true}, {u"Shown", true, false},
+        {u"Private", false, true}};
+    doc.characterStyles = {{{5, 12}, 1}, {{12, 18}, 2}}; // " secret" hidden, " shown" not
+    doc.paragraphStyles = {{{19, 32}, 3}};               // the whole second paragraph
+    EXPECT_EQ(textOf(doc), "shown shown\rlast\r");
+}
+
 TEST(DocReader, RefusesWhatItCannotRead)
 {
     Doc word6 = plain(u"old\r");

@@ -204,48 +204,135 @@ std::string makeDoc(const Doc& doc)
         put32(word, 0xB6, static_cast<std::uint32_t>(table.size()) - textAt);
     }
 
-    if (!doc.hidden.empty()) {
-        // One character formatting page: each hidden range is a run with sprmCFVanish.
-        auto byteOf = [&](std::uint32_t position) {
-            std::uint32_t start = 0;
-            for (std::size_t i = 0; i < doc.pieces.size(); ++i) {
-                const auto size = static_cast<std::uint32_t>(doc.pieces[i].text.size());
-                if (position < start + size || i + 1 == doc.pieces.size())
-                    return pieceByte[i] + (position - start) * (doc.pieces[i].eightBit ? 1 : 2);
-                start += size;
-            }
-            return pieceByte.back();
-        };
+    auto byteOf = [&](std::uint32_t position) {
+        std::uint32_t start = 0;
+        for (std::size_t i = 0; i < doc.pieces.size(); ++i) {
+            const auto size = static_cast<std::uint32_t>(doc.pieces[i].text.size());
+            if (position < start + size || i + 1 == doc.pieces.size())
+                return pieceByte[i] + (position - start) * (doc.pieces[i].eightBit ? 1 : 2);
+            start += size;
+        }
+        return pieceByte.back();
+    };
+    // One formatting page of runs, each with its properties (empty: none), in a bin table.
+    struct FormattedRange {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::string properties;
+    };
+    const auto addPage = [&](std::vector<FormattedRange> ranges, bool paragraphs,
+                             std::size_t fcAt, std::size_t lcbAt) {
+        if (ranges.empty())
+            return;
+        std::sort(ranges.begin(), ranges.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
         padTo(word, 512);
         const auto pageNumber = static_cast<std::uint32_t>(word.size() / 512);
         std::string page(512, '\0');
         // Runs follow each other without gaps: a gap is a run without properties.
-        std::vector<std::pair<std::uint32_t, bool>> bounds; // run start, hidden
-        std::uint32_t end = byteOf(doc.hidden.front().first);
-        for (const auto& [first, last] : doc.hidden) {
-            if (byteOf(first) > end)
-                bounds.emplace_back(end, false);
-            bounds.emplace_back(byteOf(first), true);
-            end = byteOf(last);
+        std::vector<std::pair<std::uint32_t, const std::string*>> bounds;
+        std::uint32_t end = byteOf(ranges.front().first);
+        for (const FormattedRange& range : ranges) {
+            if (byteOf(range.first) > end)
+                bounds.emplace_back(end, nullptr);
+            bounds.emplace_back(byteOf(range.first), &range.properties);
+            end = byteOf(range.last);
         }
         const std::size_t runs = bounds.size();
+        const std::size_t entry = paragraphs ? 13 : 1;
         for (std::size_t i = 0; i < runs; ++i)
             put32(page, 4 * i, bounds[i].first);
         put32(page, 4 * runs, end);
-        const std::size_t chpx = 500; // cb, then sprmCFVanish on
-        page[chpx] = 3;
-        put16(page, chpx + 1, 0x083C);
-        page[chpx + 3] = 1;
-        for (std::size_t i = 0; i < runs; ++i)
-            page[4 * (runs + 1) + i] = bounds[i].second ? static_cast<char>(chpx / 2) : 0;
+        std::size_t free = 511;
+        for (std::size_t i = 0; i < runs; ++i) {
+            if (!bounds[i].second)
+                continue;
+            const std::string& properties = *bounds[i].second;
+            // Character runs: a size byte, then the properties; paragraph runs: a count of
+            // two-byte words, then the style and the properties.
+            std::string stored;
+            if (paragraphs) {
+                // Odd sizes are stored as 2 × count − 1; even ones after a zero, as 2 × count.
+                if (properties.size() % 2 == 1) {
+                    stored.push_back(static_cast<char>((properties.size() + 1) / 2));
+                } else {
+                    stored.push_back('\0');
+                    stored.push_back(static_cast<char>(properties.size() / 2));
+                }
+                stored += properties;
+            } else {
+                stored.push_back(static_cast<char>(properties.size()));
+                stored += properties;
+            }
+            free = (free - stored.size()) & ~std::size_t{1};
+            page.replace(free, stored.size(), stored);
+            page[4 * (runs + 1) + entry * i] = static_cast<char>(free / 2);
+        }
         page[511] = static_cast<char>(runs);
         word += page;
         const auto binAt = static_cast<std::uint32_t>(table.size());
-        append32(table, byteOf(doc.hidden.front().first));
-        append32(table, byteOf(doc.hidden.back().second));
+        append32(table, byteOf(ranges.front().first));
+        append32(table, end);
         append32(table, pageNumber);
-        put32(word, 0xFA, binAt);
-        put32(word, 0xFE, static_cast<std::uint32_t>(table.size()) - binAt);
+        put32(word, fcAt, binAt);
+        put32(word, lcbAt, static_cast<std::uint32_t>(table.size()) - binAt);
+    };
+    const auto sprm = [](std::uint16_t id, std::string operand) {
+        std::string bytes;
+        put16(bytes, 0, id);
+        return bytes + operand;
+    };
+    const auto twoBytes = [](std::uint16_t value) {
+        std::string bytes;
+        put16(bytes, 0, value);
+        return bytes;
+    };
+
+    std::vector<FormattedRange> characters;
+    for (const auto& [first, last] : doc.hidden)
+        characters.push_back({first, last, sprm(0x083C, std::string(1, '\1'))});
+    for (const auto& [range, style] : doc.characterStyles)
+        characters.push_back({range.first, range.second, sprm(0x4A30, twoBytes(style))});
+    addPage(characters, false, 0xFA, 0xFE);
+    std::vector<FormattedRange> paragraphs;
+    for (const auto& [range, style] : doc.paragraphStyles)
+        paragraphs.push_back({range.first, range.second, twoBytes(style)});
+    addPage(paragraphs, true, 0x102, 0x106);
+
+    if (!doc.styles.empty()) {
+        // The style sheet: a header, then each style's base, name and formatting.
+        std::string stsh;
+        put16(stsh, 0, 18);
+        std::string header(18, '\0');
+        put16(header, 0, static_cast<std::uint16_t>(doc.styles.size()));
+        put16(header, 2, 10);
+        stsh += header;
+        for (const Doc::Style& style : doc.styles) {
+            std::string entry(10, '\0');
+            put16(entry, 0, 0x0FFE);
+            put16(entry, 2, static_cast<std::uint16_t>((style.character ? 2 : 1) | (0x0FFF << 4)));
+            put16(entry, entry.size(), static_cast<std::uint16_t>(style.name.size()));
+            for (const char16_t c : style.name)
+                put16(entry, entry.size(), c);
+            put16(entry, entry.size(), 0);
+            const std::string characterProperties
+                = style.hidden ? sprm(0x083C, std::string(1, '\1')) : std::string();
+            const auto upx = [&](const std::string& bytes) {
+                put16(entry, entry.size(), static_cast<std::uint16_t>(bytes.size()));
+                entry += bytes;
+                if (bytes.size() % 2)
+                    entry.push_back('\0');
+            };
+            if (!style.character)
+                upx(twoBytes(0)); // paragraph properties: the style index alone
+            upx(characterProperties);
+            put16(stsh, stsh.size(), static_cast<std::uint16_t>(entry.size()));
+            stsh += entry;
+        }
+        const auto stshAt = static_cast<std::uint32_t>(table.size());
+        table += stsh;
+        put32(word, 0xA2, stshAt);
+        put32(word, 0xA6, static_cast<std::uint32_t>(stsh.size()));
     }
     return makeCompoundFile({{"WordDocument", word}, {"1Table", table}});
 }

@@ -23,6 +23,18 @@ struct Doc {
     std::vector<std::pair<std::uint32_t, bool>> footnoteReferences = {};
     std::vector<std::uint32_t> footnoteStarts = {}; // footnote text positions, plus the end
     std::vector<std::pair<std::uint32_t, std::uint32_t>> hidden = {}; // character ranges
+
+    // The style sheet, by style index: 0 is Normal. Styles hide their text or not.
+    struct Style {
+        std::u16string name;
+        bool character = false; // a character style; else a paragraph style
+        bool hidden = false;
+    };
+    std::vector<Style> styles = {};
+    using StyledRange = std::pair<std::pair<std::uint32_t, std::uint32_t>, std::uint16_t>;
+    std::vector<StyledRange> characterStyles = {}; // character ranges and their style
+    std::vector<StyledRange> paragraphStyles = {}; // paragraph ranges and their style
+
     std::uint16_t nFib = 0xC1;
     bool encrypted = false;
 };
