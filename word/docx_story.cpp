@@ -186,15 +186,13 @@ Tag DocxStory::classify(const XmlName& name) const
     return Tag::Other;
 }
 
-Tag DocxStory::parent() const
+// The elements above, seen through the markup-compatibility wrappers: what a chosen
+// alternative holds sits where the mc:AlternateContent element does.
+Tag DocxStory::ancestor(std::size_t levels) const
 {
-    const Tag* tag = m_path.parent();
-    return tag ? *tag : Tag::None;
-}
-
-Tag DocxStory::grandparent() const
-{
-    const Tag* tag = m_path.grandparent();
+    const Tag* tag = m_path.ancestor(levels, [](Tag above) {
+        return above == Tag::AlternateContent || above == Tag::Choice || above == Tag::Fallback;
+    });
     return tag ? *tag : Tag::None;
 }
 
@@ -319,18 +317,14 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
                         "which Lindenmoor cannot read yet");
         break;
     case Tag::AlternateContent:
-        m_choiceTaken.push_back(false);
+        m_choices.begin();
         break;
     case Tag::Choice:
-        // Word understands the usual choices, so the first one is what it shows.
-        if (parent() == Tag::AlternateContent && !m_choiceTaken.empty()) {
-            if (m_choiceTaken.back())
-                skipFrom(depth);
-            m_choiceTaken.back() = true;
-        }
+        if (m_path.parentIs(Tag::AlternateContent) && !m_choices.readChoice(attributes))
+            skipFrom(depth);
         break;
     case Tag::Fallback:
-        if (parent() == Tag::AlternateContent && !m_choiceTaken.empty() && m_choiceTaken.back())
+        if (m_path.parentIs(Tag::AlternateContent) && !m_choices.readFallback())
             skipFrom(depth);
         break;
     default:
@@ -384,8 +378,7 @@ void DocxStory::endElement(const XmlName&)
         }
         break;
     case Tag::AlternateContent:
-        if (!m_choiceTaken.empty())
-            m_choiceTaken.pop_back();
+        m_choices.end();
         break;
     default:
         break;

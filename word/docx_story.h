@@ -1,5 +1,6 @@
 #pragma once
 
+#include "word/markup_compatibility.h"
 #include "word/xml_parser.h"
 #include "word/xml_walk.h"
 
@@ -43,8 +44,9 @@ private:
     };
 
     Tag classify(const XmlName& name) const;
-    Tag parent() const;
-    Tag grandparent() const;
+    Tag ancestor(std::size_t levels) const;
+    Tag parent() const { return ancestor(1); }
+    Tag grandparent() const { return ancestor(2); }
     void skipFrom(std::size_t depth) { m_skip.from(depth); }
 
     void startParagraph();
@@ -74,7 +76,7 @@ private:
     bool m_inRun = false;
 
     FieldNesting m_fields;
-    std::vector<bool> m_choiceTaken; // one per open mc:AlternateContent
+    AlternateContentChoices m_choices;
 
     std::string m_text;
     bool m_inText = false;

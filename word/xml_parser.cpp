@@ -72,7 +72,7 @@ bool isAllowedCharacter(std::uint32_t code)
 // Splits a part into tokens and hands them to the handler, keeping namespace bindings and
 // checking that the markup is well formed. Fed in chunks; a token cut by the end of a chunk
 // is left for the next one.
-class Tokenizer {
+class Tokenizer final : public XmlNamespaceScope {
 public:
     Tokenizer(std::string_view partName, XmlHandler& handler)
         : m_partName(partName)
@@ -381,7 +381,7 @@ private:
         m_frames.push_back(
             {nameStart, static_cast<std::uint32_t>(nameStart + name.size() - element.local.size()),
                 bindings, element.ns});
-        m_handler.startElement(element, XmlAttributes(m_attributes));
+        m_handler.startElement(element, XmlAttributes(m_attributes, this));
     }
 
     void closeElement(std::string_view name, std::size_t at)
@@ -420,6 +420,18 @@ private:
         if (colon == std::string_view::npos)
             return {attribute ? std::string_view() : resolve({}, at), qualified};
         return {resolve(qualified.substr(0, colon), at), qualified.substr(colon + 1)};
+    }
+
+    std::optional<std::string_view> uriOf(std::string_view prefix) const noexcept override
+    {
+        if (prefix == "xml")
+            return kXmlNamespace;
+        for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding)
+            if (binding->prefix == prefix)
+                return std::string_view(binding->uri);
+        if (prefix.empty())
+            return std::string_view();
+        return std::nullopt;
     }
 
     std::string_view resolve(std::string_view prefix, std::size_t at)

@@ -20,12 +20,31 @@ struct XmlAttribute {
     std::string_view value; // references replaced
 };
 
+// The namespace bindings in scope at an element.
+class XmlNamespaceScope {
+public:
+    // The namespace URI the prefix is bound to ("" for the default namespace when none is).
+    virtual std::optional<std::string_view> uriOf(std::string_view prefix) const noexcept = 0;
+
+protected:
+    ~XmlNamespaceScope() = default;
+};
+
 // The attributes of one element; valid only during the startElement call.
 class XmlAttributes {
 public:
-    explicit XmlAttributes(const std::vector<XmlAttribute>& attributes) noexcept
+    explicit XmlAttributes(
+        const std::vector<XmlAttribute>& attributes, const XmlNamespaceScope* scope = nullptr) noexcept
         : m_attributes(attributes)
+        , m_scope(scope)
     {
+    }
+
+    // The namespace URI a prefix is bound to at this element, for attribute values that name
+    // prefixes.
+    std::optional<std::string_view> namespaceOf(std::string_view prefix) const noexcept
+    {
+        return m_scope ? m_scope->uriOf(prefix) : std::nullopt;
     }
 
     // The value of the attribute ns:local (ns empty for an attribute without prefix).
@@ -42,6 +61,7 @@ public:
 
 private:
     const std::vector<XmlAttribute>& m_attributes;
+    const XmlNamespaceScope* m_scope;
 };
 
 // Receives the parts of an XML document as they are read. Names and texts are valid only

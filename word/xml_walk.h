@@ -20,6 +20,18 @@ public:
     bool grandparentIs(const Name& name) const { return above(2) && m_names[depth() - 3] == name; }
     const Name* parent() const { return above(1) ? &m_names[depth() - 2] : nullptr; }
     const Name* grandparent() const { return above(2) ? &m_names[depth() - 3] : nullptr; }
+    // The element levels above the current one (from 1), not counting those see-through
+    // says to look through; null when there is none.
+    template <class SeeThrough>
+    const Name* ancestor(std::size_t levels, SeeThrough&& seeThrough) const
+    {
+        for (std::size_t at = depth(); at-- > 1;) {
+            const Name& name = m_names[at - 1];
+            if (!seeThrough(name) && --levels == 0)
+                return &name;
+        }
+        return nullptr;
+    }
     // Whether an element of this name is open somewhere above the current one.
     template <class Other> bool inside(const Other& name) const
     {

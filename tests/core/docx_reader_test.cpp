@@ -146,15 +146,44 @@ TEST(DocxReader, PicturesTextBoxesAndPropertiesGiveNoText)
         + run("<w:drawing><wp:inline xmlns:wp=\"urn:wp\"><w:txbxContent>" + paragraph("in a box")
             + "</w:txbxContent></wp:inline></w:drawing>")
         + run("<w:pict><w:txbxContent>" + paragraph("vml box") + "</w:txbxContent></w:pict>")
-        + "<mc:AlternateContent><mc:Choice Requires=\"wps\">" + run("<w:t>[choice]</w:t>")
-        + "</mc:Choice><mc:Fallback>" + run("<w:t>[fallback]</w:t>")
-        + "</mc:Fallback></mc:AlternateContent>"
         + "<w:sdt><w:sdtPr><w:alias w:val=\"Title\"/><w:placeholder><w:docPart "
           "w:val=\"x\"/></w:placeholder></w:sdtPr>"
           "<w:sdtContent>"
         + run("<w:t>control</w:t>") + "</w:sdtContent></w:sdt>" + run("<w:t>after</w:t>")
         + "</w:p>";
-    EXPECT_EQ(textOf({body}), "before[choice]controlafter\r");
+    EXPECT_EQ(textOf({body}), "beforecontrolafter\r");
+}
+
+TEST(DocxReader, AlternateContentGivesTheFirstChoiceItUnderstandsElseTheFallback)
+{
+    const std::string declared
+        = " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\""
+          " xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\""
+          " xmlns:w16se=\"http://schemas.microsoft.com/office/word/2015/wordml/symex\"";
+    const auto alternatives = [&](const std::vector<std::pair<std::string, std::string>>& choices,
+                                  const std::string& fallback) {
+        std::string markup = "<mc:AlternateContent" + declared + ">";
+        for (const auto& [required, text] : choices)
+            markup += "<mc:Choice Requires=\"" + required + "\">" + run("<w:t>" + text + "</w:t>")
+                + "</mc:Choice>";
+        return markup + "<mc:Fallback>" + run("<w:t>" + fallback + "</w:t>")
+            + "</mc:Fallback></mc:AlternateContent>";
+    };
+    // An emoji as Word writes it: a symbol element only newer readers know, the character
+    // itself as the fallback.
+    const std::string emoji = "<w:r><mc:AlternateContent" + declared
+        + "><mc:Choice Requires=\"w16se\"><w16se:symEx w16se:font=\"Segoe UI Emoji\" "
+          "w16se:char=\"1F600\"/></mc:Choice><mc:Fallback><w:t>\xF0\x9F\x98\x80</w:t>"
+          "</mc:Fallback></mc:AlternateContent></w:r>";
+    EXPECT_EQ(textOf({"<w:p>" + run("<w:t xml:space=\"preserve\">smile </w:t>") + emoji + "</w:p>"}),
+        "smile \xF0\x9F\x98\x80\r");
+
+    const std::string body = "<w:p>" + alternatives({{"wps", "[shape]"}}, "[vml]") + "|"
+        + alternatives({{"w16se", "[new]"}, {"w14", "[second]"}}, "[old]") + "|"
+        + alternatives({{"wps  w16se", "[both]"}}, "[one missing]") + "|"
+        + alternatives({{"undeclared", "[unbound]"}}, "[fallback]") + "|"
+        + alternatives({{"", "[needs nothing]"}}, "[unused]") + "</w:p>";
+    EXPECT_EQ(textOf({body}), "[shape][second][one missing][fallback][needs nothing]\r");
 }
 
 TEST(DocxReader, SectionBreaksReplaceTheParagraphMark)

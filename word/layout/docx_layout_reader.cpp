@@ -5,6 +5,7 @@
 #include "word/docx_story.h"
 #include "word/docx_style_sheet.h"
 #include "word/layout/layout_builder.h"
+#include "word/markup_compatibility.h"
 #include "word/opc_package.h"
 #include "word/read_errors.h"
 #include "word/wordprocessingml.h"
@@ -111,26 +112,53 @@ public:
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override
     {
-        m_path.enter(wml::isWordNs(name.ns) ? std::string(name.local) : std::string());
-        if (!m_skip.active() && wml::isWordNs(name.ns))
-            start(name, attributes);
+        const bool compatibility = name.ns == wml::kMarkupCompatibilityNs;
+        m_path.enter(wml::isWordNs(name.ns) ? std::string(name.local)
+                : compatibility             ? std::string(kSeeThrough)
+                                            : std::string());
+        if (!m_skip.active()) {
+            if (wml::isWordNs(name.ns))
+                start(name, attributes);
+            else if (compatibility)
+                chooseAlternative(name.local, attributes);
+        }
         m_story.startElement(name, attributes);
     }
 
     void endElement(const XmlName& name) override
     {
         m_story.endElement(name);
-        if (!m_skip.ends(m_path.depth()) && wml::isWordNs(name.ns))
-            end(name.local);
+        if (!m_skip.ends(m_path.depth())) {
+            if (wml::isWordNs(name.ns))
+                end(name.local);
+            else if (name.ns == wml::kMarkupCompatibilityNs && name.local == "AlternateContent")
+                m_choices.end();
+        }
         m_path.leave();
     }
 
     void characters(std::string_view text) override { m_story.characters(text); }
 
 private:
+    // Markup-compatibility elements stand in the path under this name and are looked through:
+    // the alternative read sits where its mc:AlternateContent does, as for the text.
+    static constexpr std::string_view kSeeThrough = "mc:";
+
+    void chooseAlternative(std::string_view local, const XmlAttributes& attributes)
+    {
+        const bool alternative = m_path.parentIs(std::string(kSeeThrough));
+        if (local == "AlternateContent")
+            m_choices.begin();
+        else if (local == "Choice" && alternative && !m_choices.readChoice(attributes))
+            m_skip.from(m_path.depth());
+        else if (local == "Fallback" && alternative && !m_choices.readFallback())
+            m_skip.from(m_path.depth());
+    }
+
     bool parentIs(std::string_view local) const
     {
-        const std::string* parent = m_path.parent();
+        const std::string* parent
+            = m_path.ancestor(1, [](const std::string& name) { return name == kSeeThrough; });
         return parent && *parent == local;
     }
     bool inside(std::string_view local) const { return m_path.inside(local); }
@@ -393,6 +421,7 @@ private:
 
     ElementPath<std::string> m_path; // local names of Word elements, empty for others
     SubtreeSkip m_skip;
+    AlternateContentChoices m_choices;
 
     std::string m_paragraphStyle;
     ParagraphProperties m_direct;
