@@ -41,6 +41,16 @@ const char* converterName(int codePage)
         return "windows-1258";
     case 10000:
         return "macintosh";
+    case 10001:
+        return "Shift_JIS";
+    case 10006:
+        return "x-mac-greek";
+    case 10007:
+        return "x-mac-cyrillic";
+    case 10029:
+        return "x-mac-centraleurroman";
+    case 10081:
+        return "x-mac-turkish";
     case 437:
         return "ibm-437";
     case 850:

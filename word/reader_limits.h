@@ -16,7 +16,9 @@ inline constexpr std::size_t kMaxPackageBytes = std::size_t{2}
 inline constexpr std::size_t kMaxCompressionRatio = 1000;
 inline constexpr std::size_t kCompressionRatioFloor = std::size_t{10} << 20;
 inline constexpr std::size_t kMaxXmlDepth = 512;
-inline constexpr std::size_t kMaxRtfGroupDepth = 1000;
+// RTF groups nest as deep as this much of their formatting state takes: real e-mails saved
+// as RTF go thousands deep.
+inline constexpr std::size_t kMaxRtfGroupStateBytes = std::size_t{32} << 20; // 32 MiB
 inline constexpr std::size_t kMaxFootnotes = 1'000'000;
 inline constexpr std::size_t kMaxPieces = 1'000'000; // Word 97-2003 piece table entries
 

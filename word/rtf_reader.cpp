@@ -11,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,16 +43,31 @@ struct GroupState {
     bool nestedRow = false; // inside {\*\nesttableprops}: row definitions of a nested table
 };
 
+constexpr std::size_t kMaxGroupDepth = limits::kMaxRtfGroupStateBytes / sizeof(GroupState);
+
 struct Font {
     int charset = -1;
     int codePage = 0;
 };
 
+// The code page a font's \fcharset names; 0 for the document's own (\ansicpg).
 int codePageOfCharset(int charset)
 {
     switch (charset) {
+    case 0: // ANSI: Western, whatever the document's code page
+        return 1252;
     case 77:
         return 10000;
+    case 78:
+        return 10001;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:
@@ -78,6 +94,10 @@ int codePageOfCharset(int charset)
         return 874;
     case 238:
         return 1250;
+    case 254:
+        return 437;
+    case 255: // OEM
+        return 850;
     default:
         return 0;
     }
@@ -194,9 +214,8 @@ private:
     {
         flush();
         m_unicodeFallback = 0;
-        if (m_groups.size() >= limits::kMaxRtfGroupDepth)
-            throwDamaged(
-                "RTF groups nested deeper than " + std::to_string(limits::kMaxRtfGroupDepth));
+        if (m_groups.size() >= kMaxGroupDepth)
+            throwDamaged("RTF groups nested deeper than " + std::to_string(kMaxGroupDepth));
         GroupState next = m_groups.empty() ? GroupState{} : state();
         next.opensFootnote = false;
         m_groups.push_back(next);
@@ -638,7 +657,7 @@ private:
     std::string_view m_bytes;
     TextSink& m_sink;
     std::size_t m_at = 0;
-    std::vector<GroupState> m_groups;
+    std::deque<GroupState> m_groups; // a deque: deep nesting grows it without copying it whole
     bool m_groupStart = false;
     bool m_optionalDestination = false;
     int m_unicodeFallback = 0;

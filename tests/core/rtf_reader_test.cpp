@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace lindenmoor {
 namespace {
 
@@ -49,6 +51,18 @@ TEST(RtfReader, DecodesEscapesThroughTheRightCodePage)
     EXPECT_EQ(textOf("{\\f3 \\'93\\'fa\\'96\\'7b}\\par"), "日本\r"); // two bytes each
     EXPECT_EQ(textOf("\\'cf\\'f0\\par", "\\ansi\\ansicpg1251"), "Пр\r");
     EXPECT_EQ(textOf("{\\f2 \\'41}\\par"), "\uF041\r");
+}
+
+TEST(RtfReader, FontsOfAnotherCharacterSetKeepTheirOwnCodePage)
+{
+    // Saved by Word in Japanese settings: Western fonts' bytes are still Windows-1252.
+    const std::string japanese = "\\ansi\\ansicpg932\\deff0";
+    EXPECT_EQ(textOf("{\\f0 \\'93quoted\\'94 caf\\'e9} {\\f3 \\'93\\'fa\\'96\\'7b}\\par", japanese),
+        "\u201cquoted\u201d café 日本\r");
+    EXPECT_EQ(textOf("\\'93\\'fa\\par", "\\ansi\\ansicpg932"), "日\r"); // no font: the document's
+    EXPECT_EQ(documentTextFromBytes("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset1\\cpg1251 "
+                                    "Own;}{\\f1\\fcharset1 Default;}}{\\f0 \\'cf}{\\f1 \\'93\\'fa}}"),
+        "П日\r");
 }
 
 TEST(RtfReader, UnicodeEscapesSkipTheirFallback)
@@ -107,11 +121,24 @@ TEST(RtfReader, AppendsFootnotesButNotEndnotes)
         "Text\x02 more\x02 end\x02\r First note  Second ");
 }
 
+TEST(RtfReader, ReadsDeepNestingAndRefusesWhatOnlyMemoryCouldHold)
+{
+    // E-mails saved as RTF nest groups thousands deep.
+    const std::string deep = std::string(5000, '{') + "deep" + std::string(5000, '}');
+    EXPECT_EQ(textOf(deep + "\\par"), "deep\r");
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const std::string hostile = "{\\rtf1 " + std::string(10'000'000, '{');
+    EXPECT_NE(failureOf(hostile).find("nested deeper"), std::string::npos);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 160 * 1024) << "kilobytes more at the peak";
+}
+
 TEST(RtfReader, RefusesMalformedFiles)
 {
     EXPECT_NE(failureOf("{\\rtf1 cut short").find("cut short"), std::string::npos);
-    EXPECT_NE(failureOf(std::string("{\\rtf1 ") + std::string(100000, '{')).find("nested deeper"),
-        std::string::npos);
     EXPECT_NE(failureOf("{\\rtf1 \\" + std::string(100, 'a') + "}").find("control word longer"),
         std::string::npos);
     EXPECT_NE(
