@@ -57,7 +57,7 @@ void readPackage(const ZipArchive& package, TextSink& sink)
 void readDocument(std::string_view bytes, TextSink& sink)
 {
     if (bytes.empty())
-        throw Error("The file is empty");
+        return; // word processors open a file of no bytes as an empty document
     const SniffedFormat sniffed = sniffFormat(bytes);
     switch (sniffed.format) {
     case FileFormat::Zip:

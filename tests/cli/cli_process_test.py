@@ -154,6 +154,16 @@ class CliProcess(unittest.TestCase):
                              b'letter.rtf\n', spelling)
         self.assertEqual(run('lines', '--ext', 'txt', self.path('scan')).stdout, b'notes.txt\n')
 
+    def test_a_file_of_no_bytes_is_an_empty_document(self):
+        open(self.path('empty.docx'), 'wb').close()
+        write_docx(self.path('saved empty.docx'), [])
+        for command in (['lines'], ['layout'], ['containing', '']):
+            result = run(*command, self.path('empty.docx'), self.tricky)
+            self.assertEqual((result.returncode, result.stderr), (0, b''), command)
+            self.assertEqual(result.stdout,
+                             run(*command, self.path('saved empty.docx'), self.tricky).stdout,
+                             command)
+
     def test_standard_output_follows_the_locale_encoding(self):
         latin1 = dict(os.environ, LC_ALL='de_DE.ISO-8859-1')
         plain = run('containing', 'straße', self.tricky, env=latin1)
