@@ -135,6 +135,28 @@ int main(int argc, char* argv[])
           "note{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} text}\\par}";
     write(out / "rtf", "sample.rtf", rtf);
     write(out / "document", "sample.rtf", rtf);
+    const std::string html = "<html><head><meta charset=\"windows-1252\"><title>t</title>"
+                             "<style>p{}</style></head><body><h1>Head</h1><p>caf\xE9 <b>b</b><br>"
+                             "x&nbsp;&amp;</p><ul><li><p>item</p></li></ul><pre>\n a  b\n</pre>"
+                             "<table><tr><th>A</th><td><table><td>in</table></td></tr></table>"
+                             "</body></html>";
+    const std::string archive = "Content-Type: multipart/related; boundary=\"b\"; start=\"<r>\"\r\n"
+                                "\r\n--b\r\nContent-Type: text/html; charset=utf-8\r\n"
+                                "Content-ID: <r>\r\nContent-Transfer-Encoding: quoted-printable\r\n"
+                                "\r\n<p>a=3Db =\r\nc=C3=A9</p>\r\n--b\r\nContent-Type: image/png\r\n"
+                                "Content-Transfer-Encoding: base64\r\n\r\niVBORw0K\r\n--b--\r\n";
+    // The HTML target's first byte chooses: even for a page, odd for a web archive.
+    write(out / "html", "page.html", std::string(1, '\0') + html);
+    write(out / "html", "archive.mht", std::string(1, '\1') + archive);
+    Docx imports{paragraph("before") + "<w:altChunk r:id=\"h\"/><w:altChunk r:id=\"m\"/>"
+        + "<w:altChunk r:id=\"r\"/><w:altChunk r:id=\"d\"/>"};
+    imports.imports = {{"h", "a.html", "text/html", html}, {"m", "b.mht", "message/rfc822", archive},
+        {"r", "c.rtf", "application/rtf", rtf},
+        {"d", "d.docx",
+            "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+            makeDocx({paragraph("inner")})}};
+    write(out / "document", "imports.docx", makeDocx(imports));
+    write(out / "layout", "imports.docx", makeDocx(imports));
     const std::string content
         = "<office:document-content "
           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""

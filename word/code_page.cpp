@@ -4,6 +4,8 @@
 
 #include <unicode/ucnv.h>
 
+#include <strings.h>
+
 #include <vector>
 
 namespace lindenmoor {
@@ -79,24 +81,21 @@ CodePageDecoder::~CodePageDecoder()
         ucnv_close(m_converter);
 }
 
-void CodePageDecoder::appendDecoded(std::string_view bytes, std::string& out)
+namespace {
+
+// Decodes bytes through an ICU converter and appends them as UTF-8; false when the converter
+// fails on them.
+bool appendConverted(UConverter* converter, std::string_view bytes, std::string& out)
 {
-    if (!m_converter) {
-        for (const char byte : bytes)
-            appendUtf8(out, windows1252ToUnicode(static_cast<unsigned char>(byte)));
-        return;
-    }
+    // No character set here turns one byte into more than one UTF-16 unit.
     std::vector<UChar> units(bytes.size() + 1);
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_reset(m_converter);
+    ucnv_reset(converter);
     const int32_t length
-        = ucnv_toUChars(m_converter, units.data(), static_cast<int32_t>(units.size()), bytes.data(),
+        = ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()), bytes.data(),
             static_cast<int32_t>(bytes.size()), &status);
-    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) {
-        for (const char byte : bytes)
-            appendUtf8(out, windows1252ToUnicode(static_cast<unsigned char>(byte)));
-        return;
-    }
+    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
+        return false;
     for (int32_t i = 0; i < length; ++i) {
         char32_t unit = units[static_cast<std::size_t>(i)];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length) {
@@ -108,6 +107,44 @@ void CodePageDecoder::appendDecoded(std::string_view bytes, std::string& out)
         }
         appendUtf8(out, unit);
     }
+    return true;
+}
+
+void appendWindows1252(std::string_view bytes, std::string& out)
+{
+    for (const char byte : bytes)
+        appendUtf8(out, windows1252ToUnicode(static_cast<unsigned char>(byte)));
+}
+
+} // namespace
+
+void CodePageDecoder::appendDecoded(std::string_view bytes, std::string& out)
+{
+    if (!m_converter || !appendConverted(m_converter, bytes, out))
+        appendWindows1252(bytes, out);
+}
+
+std::optional<std::string> decodeCharset(std::string_view bytes, std::string_view charset)
+{
+    const std::string name(charset);
+    // What the web calls Latin-1 and ASCII is Windows-1252, which ICU knows apart.
+    if (strcasecmp(name.c_str(), "windows-1252") == 0
+        || strcasecmp(name.c_str(), "iso-8859-1") == 0 || strcasecmp(name.c_str(), "us-ascii") == 0)
+        return windows1252ToUtf8(bytes);
+    if (strcasecmp(name.c_str(), "utf-8") == 0 && isValidUtf8(bytes))
+        return std::string(bytes);
+    if (name.empty())
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name.c_str(), &status);
+    if (U_FAILURE(status) || !converter)
+        return std::nullopt;
+    std::string out;
+    const bool converted = appendConverted(converter, bytes, out);
+    ucnv_close(converter);
+    if (!converted)
+        return std::nullopt;
+    return out;
 }
 
 } // namespace lindenmoor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,10 @@ private:
     int m_codePage;
     UConverter* m_converter = nullptr; // none for Windows-1252, decoded by table
 };
+
+// Bytes in the character set an HTML or MIME header names ("windows-1252", "shift_jis") as
+// UTF-8; nullopt when the name is unknown or the bytes are not in it. Latin-1 and ASCII are
+// taken as Windows-1252, as browsers take them.
+std::optional<std::string> decodeCharset(std::string_view bytes, std::string_view charset);
 
 } // namespace lindenmoor

@@ -2,6 +2,7 @@
 
 #include "word/docx_story.h"
 #include "word/docx_style_sheet.h"
+#include "word/imported_content.h"
 #include "word/opc_package.h"
 #include "word/read_errors.h"
 #include "word/zip_archive.h"
@@ -56,11 +57,13 @@ void readWordprocessingML(const ZipArchive& package, TextSink& sink)
     const DocxStyleSheet styleSheet
         = DocxStyleSheet::read(package, related, DocxStyleSheet::Detail::HiddenText);
 
-    DocxStory body(DocxStory::Part::MainDocument, styleSheet, sink);
+    const ImportedContent bodyImports(package, mainPart, styleSheet);
+    DocxStory body(DocxStory::Part::MainDocument, styleSheet, sink, bodyImports);
     parsePart(package, mainPart, body);
 
     if (const Relationship* footnotes = findRelationship(related, "footnotes")) {
-        DocxStory notes(DocxStory::Part::Footnotes, styleSheet, sink);
+        const ImportedContent noteImports(package, footnotes->target, styleSheet);
+        DocxStory notes(DocxStory::Part::Footnotes, styleSheet, sink, noteImports);
         parsePart(package, footnotes->target, notes);
     }
 }

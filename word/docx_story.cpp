@@ -1,6 +1,7 @@
 #include "word/docx_story.h"
 
 #include "word/docx_style_sheet.h"
+#include "word/imported_content.h"
 #include "word/read_errors.h"
 #include "word/text_marks.h"
 #include "word/text_sink.h"
@@ -162,10 +163,12 @@ std::string_view trimmedXmlSpace(std::string_view text)
 
 } // namespace
 
-DocxStory::DocxStory(Part part, const DocxStyleSheet& styles, TextSink& sink)
+DocxStory::DocxStory(
+    Part part, const DocxStyleSheet& styles, TextSink& sink, const ImportedContent& imports)
     : m_part(part)
     , m_styles(styles)
     , m_sink(sink)
+    , m_imports(imports)
 {
 }
 
@@ -312,9 +315,12 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
         skipFrom(depth);
         break;
     case Tag::AltChunk:
-        if (m_inStory)
-            throw Error("The document holds content imported from another file (altChunk), "
-                        "which Lindenmoor cannot read yet");
+        if (inVisibleBlock()) {
+            const auto id = attributes.find(wml::kRelationshipsNs, "id");
+            m_imports.read(
+                id ? *id : attributes.find(wml::kStrictRelationshipsNs, "id").value_or(""), m_sink);
+        }
+        skipFrom(depth);
         break;
     case Tag::AlternateContent:
         m_choices.begin();

@@ -11,6 +11,7 @@
 namespace lindenmoor {
 
 class DocxStyleSheet;
+class ImportedContent;
 class TextSink;
 
 // Walks the main document part or the footnotes part of a WordprocessingML package and tells
@@ -20,7 +21,9 @@ class DocxStory final : public XmlHandler {
 public:
     enum class Part { MainDocument, Footnotes };
 
-    DocxStory(Part part, const DocxStyleSheet& styles, TextSink& sink);
+    // Content the part imports from other parts is read where it stands, through imports.
+    DocxStory(Part part, const DocxStyleSheet& styles, TextSink& sink,
+        const ImportedContent& imports);
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override;
     void endElement(const XmlName& name) override;
@@ -66,6 +69,7 @@ private:
     Part m_part;
     const DocxStyleSheet& m_styles;
     TextSink& m_sink;
+    const ImportedContent& m_imports;
 
     ElementPath<Tag> m_path;
     SubtreeSkip m_skip;

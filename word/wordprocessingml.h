@@ -14,6 +14,10 @@ inline constexpr std::string_view kMarkupCompatibilityNs
 inline constexpr std::string_view kMathNs
     = "http://schemas.openxmlformats.org/officeDocument/2006/math";
 inline constexpr std::string_view kStrictMathNs = "http://purl.oclc.org/ooxml/officeDocument/math";
+inline constexpr std::string_view kRelationshipsNs
+    = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr std::string_view kStrictRelationshipsNs
+    = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 inline constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace";
 
 inline bool isWordNs(std::string_view ns)

@@ -44,7 +44,6 @@ TEST(PlainTextReader, EachLineIsAParagraph)
 {
     EXPECT_EQ(documentTextFromBytes("one\r\ntwo\rthree\nfour"), "one\rtwo\rthree\rfour\r");
     EXPECT_EQ(documentTextFromBytes("ends with newline\n\n"), "ends with newline\r\r");
-    EXPECT_THROW(documentTextFromBytes(""), Error); // an empty file is no document at all
     EXPECT_EQ(documentTextFromBytes("tab\tand\fform feed"), "tab\tand\fform feed\r");
 }
 

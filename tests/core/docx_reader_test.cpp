@@ -186,6 +186,73 @@ TEST(DocxReader, AlternateContentGivesTheFirstChoiceItUnderstandsElseTheFallback
     EXPECT_EQ(textOf({body}), "[shape][second][one missing][fallback][needs nothing]\r");
 }
 
+TEST(DocxReader, ImportedContentIsReadWhereItStands)
+{
+    Docx imported{paragraph("from a document")
+        + "<w:p><w:r><w:t>noted</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>"};
+    imported.footnotes = "<w:footnote w:id=\"1\">" + paragraph("imported note") + "</w:footnote>";
+    Docx docx{paragraph("before") + "<w:altChunk r:id=\"docx\"/>" + "<w:altChunk r:id=\"rtf\"/>"
+        + "<w:tbl><w:tr><w:tc><w:altChunk r:id=\"html\"/></w:tc></w:tr></w:tbl>"
+        + "<w:altChunk r:id=\"text\"/>"
+        + "<w:p><w:r><w:t>after</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>"};
+    docx.footnotes = "<w:footnote w:id=\"1\">" + paragraph("own note") + "</w:footnote>";
+    docx.imports = {
+        {"docx", "chunk.docx",
+            "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+            fixture::makeDocx(imported)},
+        {"rtf", "chunk.rtf", "application/rtf", "{\\rtf1\\ansi from RTF\\par no last mark}"},
+        {"html", "chunk.htm", "text/html",
+            "<html><head><title>Not shown</title></head><body><p>from <b>HTML</b></p>"
+            "<table><tr><td>a</td><td>b</td></tr></table>text after</body></html>"},
+        {"text", "chunk.txt", "text/plain; charset=windows-1252", "from text\r\ncaf\xE9"},
+    };
+    EXPECT_EQ(textOf(docx),
+        "before\rfrom a document\rnoted\x02\rfrom RTF\rno last mark\r"
+        "from HTML\ra\r\ab\r\a\r\atext after\r\a\r\a"
+        "from text\rcafé\rafter\x02\r"
+        "imported note own note ");
+}
+
+TEST(DocxReader, WebArchivesImportTheirPage)
+{
+    Docx docx{"<w:altChunk r:id=\"mht\"/>"};
+    const std::string archive = "MIME-Version: 1.0\r\nContent-Type: multipart/related;\r\n"
+                                "\tboundary=\"--cut\"; type=\"text/html\"\r\n\r\n"
+                                "preamble\r\n----cut\r\nContent-Type: image/png\r\n\r\nPNG\r\n"
+                                "----cut\r\nContent-Type: text/html; charset=\"windows-1252\"\r\n"
+                                "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+                                "<p class=3D\"x\">caf=E9 au lait, a line cut=\r\n in two</p>\r\n"
+                                "----cut--\r\n";
+    docx.imports = {{"mht", "page.mht", "message/rfc822", archive}};
+    EXPECT_EQ(textOf(docx), "café au lait, a line cut in two\r");
+}
+
+TEST(DocxReader, ImportedContentThatCannotBeReadIsNamed)
+{
+    Docx docx{paragraph("own text") + "<w:altChunk r:id=\"bin\"/>"};
+    docx.imports = {{"bin", "chunk.bin", "application/octet-stream", "\x01\x02"}};
+    EXPECT_EQ(failureOf(fixture::makeDocx(docx)),
+        "The document imports the part /word/chunk.bin (application/octet-stream), which "
+        "Lindenmoor cannot read");
+    docx.imports = {{"bin", "chunk.rtf", "text/rtf", "{\\rtf1 cut short"}};
+    EXPECT_EQ(failureOf(fixture::makeDocx(docx)),
+        "The document's imported part /word/chunk.rtf cannot be read: The document is damaged: "
+        "the RTF ends before its groups close (the file is cut short)");
+    EXPECT_EQ(failureOf(fixture::makeDocx({"<w:altChunk r:id=\"none\"/>"})),
+        "The document is damaged: the imported content none of word/document.xml names no part");
+
+    // A package that imports itself is read a few levels deep, then refused.
+    Docx loop{"<w:altChunk r:id=\"self\"/>"};
+    loop.imports = {{"self", "self.docx",
+        "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml", ""}};
+    std::string package = fixture::makeDocx(loop);
+    for (int i = 0; i < 10; ++i) {
+        loop.imports[0].bytes = package;
+        package = fixture::makeDocx(loop);
+    }
+    EXPECT_NE(failureOf(package).find("nested more than 8 deep"), std::string::npos);
+}
+
 TEST(DocxReader, SectionBreaksReplaceTheParagraphMark)
 {
     EXPECT_EQ(textOf({"<w:p><w:pPr><w:sectPr/></w:pPr>" + run("<w:t>end of section</w:t>")
@@ -247,8 +314,6 @@ TEST(DocxReader, SaysPlainlyWhyADocumentCannotBeRead)
     EXPECT_EQ(
         failureOf(zipHead).substr(0, 49), "The document is damaged: not a readable zip archi");
 
-    EXPECT_NE(failureOf(fixture::makeDocx({"<w:altChunk r:id=\"rId5\"/>"})).find("altChunk"),
-        std::string::npos);
     const std::string doctype = fixture::makeZip({{"[Content_Types].xml", "<Types/>"},
         {"_rels/.rels", "<!DOCTYPE x [<!ENTITY a \"b\">]><Relationships/>"}});
     EXPECT_NE(failureOf(doctype).find("document type declaration"), std::string::npos);

@@ -99,7 +99,7 @@ const std::map<std::string, double> kOwnFloors = {
 };
 
 // Documents refused, by path under the collection, with what the refusal says: encrypted,
-// damaged or cut short, Word 6.0/95 and older, other programs' files, imported content.
+// damaged or cut short, Word 6.0/95 and older, other programs' files.
 const std::map<std::string, std::string> kExpectedRefusals = {
     {"format-corpus/office-examples/Old Word file/NEWSSLID.DOC",
         "Not a Word document: the file is a document of Word for Windows 1 or 2, which is too old "
@@ -137,12 +137,6 @@ const std::map<std::string, std::string> kExpectedRefusals = {
         "to read"},
     {"tika/microsoft-module/casing/protected_normal_case.docx",
         "The document is password-protected"},
-    {"tika/microsoft-module/testAltChunkHTML.docx",
-        "The document holds content imported from another file (altChunk), which Lindenmoor cannot "
-        "read yet"},
-    {"tika/microsoft-module/testAltChunkMHT.docx",
-        "The document holds content imported from another file (altChunk), which Lindenmoor cannot "
-        "read yet"},
     {"tika/microsoft-module/testBinControlWord.rtf",
         "The document is damaged: the RTF ends before its groups close (the file is cut short)"},
     {"tika/microsoft-module/testWORDML_tableInsideParagraph.doc",

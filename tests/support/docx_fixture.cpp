@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 namespace lindenmoor::fixture {
 
@@ -106,6 +107,14 @@ std::string makeDocx(const Docx& docx)
         partRels += relationship("rId6", "theme", "theme/theme1.xml", docx.strict);
         entries.emplace_back("word/theme/theme1.xml", docx.theme);
     }
+    std::string importTypes;
+    for (const Docx::Import& import : docx.imports) {
+        partRels += relationship(import.id, "aFChunk", import.name, docx.strict);
+        entries.emplace_back("word/" + import.name, import.bytes);
+        importTypes += "<Override PartName=\"/word/" + import.name + "\" ContentType=\""
+            + import.contentType + "\"/>";
+    }
+    types.insert(types.size() - std::string_view("</Types>").size(), importTypes);
     partRels += "</Relationships>";
     const std::size_t slash = docx.mainPart.rfind('/');
     const std::string folder = docx.mainPart.substr(0, slash + 1);

@@ -20,6 +20,14 @@ struct Docx {
     std::string theme = {}; // the whole theme part; none when empty
     std::string section = "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"; // inside the body's w:sectPr
     bool strict = false; // the strict namespaces instead of the transitional ones
+    // Parts the main part imports (w:altChunk r:id="id"): name under word/, type, bytes.
+    struct Import {
+        std::string id;
+        std::string name;
+        std::string contentType;
+        std::string bytes;
+    };
+    std::vector<Import> imports = {};
     std::string mainPart = "word/document.xml";
     std::string mainContentType
         = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";

@@ -4,6 +4,7 @@
 #include "word/docx_reader.h"
 #include "word/docx_story.h"
 #include "word/docx_style_sheet.h"
+#include "word/imported_content.h"
 #include "word/layout/layout_builder.h"
 #include "word/markup_compatibility.h"
 #include "word/opc_package.h"
@@ -445,7 +446,8 @@ void readWordprocessingLayout(const ZipArchive& package, LayoutBuilder& builder)
     const DocxStyleSheet sheet
         = DocxStyleSheet::read(package, related, DocxStyleSheet::Detail::Layout);
 
-    DocxStory story(DocxStory::Part::MainDocument, sheet, builder);
+    const ImportedContent imports(package, mainPart, sheet);
+    DocxStory story(DocxStory::Part::MainDocument, sheet, builder, imports);
     LayoutHandler handler(sheet, story, builder);
     parsePart(package, mainPart, handler);
 }

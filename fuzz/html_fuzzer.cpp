@@ -1,0 +1,40 @@
+// Any bytes as HTML imported into a document, or as a web archive (MHTML) around it: the
+// first byte chooses. Malformed markup is read as far as it goes; only a web archive without
+// a page may be refused.
+
+#include "common/error.h"
+#include "word/html_reader.h"
+#include "word/text_sink.h"
+#include "word/web_archive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+class Counting final : public lindenmoor::TextSink {
+public:
+    std::size_t size = 0;
+    void text(std::string_view utf8) override { size += utf8.size(); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    Counting sink;
+    if (data[0] & 1) {
+        try {
+            const lindenmoor::WebArchivePage page = lindenmoor::webArchivePage(bytes);
+            lindenmoor::readHtml(page.html, page.charset, sink);
+        } catch (const lindenmoor::Error&) {
+        }
+    } else {
+        lindenmoor::readHtml(bytes, {}, sink); // never refuses
+    }
+    return 0;
+}
