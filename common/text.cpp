@@ -41,7 +41,9 @@ void lowerCaseInto(std::string& out, std::string_view text, std::vector<std::uin
             note(start);
             continue;
         }
-        const UChar32 lowered = u_tolower(character);
+        // Lower case, then simple case folding, which also gives variant forms (final sigma,
+        // long s) their one form; both map one character to one character.
+        const UChar32 lowered = u_foldCase(u_tolower(character), U_FOLD_CASE_DEFAULT);
         char encoded[U8_MAX_LENGTH];
         int32_t size = 0;
         U8_APPEND_UNSAFE(encoded, size, lowered);

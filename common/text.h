@@ -8,8 +8,10 @@
 
 namespace lindenmoor {
 
-// Lower-cases UTF-8 text with Unicode's simple case mapping, which maps every character to
-// exactly one character. Bytes that are not valid UTF-8 pass through unchanged.
+// Lower-cases UTF-8 text for comparisons that ignore case: Unicode's simple lower-case mapping,
+// then its simple case folding, so that variant forms compare equal too (ς and σ, ſ and s).
+// Each maps every character to exactly one character. Bytes that are not valid UTF-8 pass
+// through unchanged.
 std::string lowerCase(std::string_view text);
 
 // As lowerCase, written into out (which is cleared first), so a loop can reuse one buffer.

@@ -54,6 +54,8 @@ TEST(ScanBetween, TakesTheTextAsWrittenWhateverLowerCaseDoesToLengths)
     // İ lower-cases to one byte fewer and Ⱥ to one more: the found text is still the original's.
     EXPECT_EQ(between("İstanbul <B>Ⱥlpha İ</b> ẞ<b>Straße</B>", "<b>", "</b>"),
         (Texts{"Ⱥlpha İ", "Straße"}));
+    // Final sigma folds to sigma; the Kelvin sign takes three bytes, its k one.
+    EXPECT_EQ(between("ΣΊΣΥΦΟΣ: Kelvin is ΣΊΣΥΦΟΣ", "σίσυφος", "σίσυφος"), (Texts{": Kelvin is "}));
 }
 
 TEST(ScanBetween, HelpSampleGivesWhatTheHelpSays)

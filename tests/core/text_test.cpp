@@ -11,6 +11,8 @@ TEST(LowerCase, MapsEveryScriptOneCharacterForOne)
     EXPECT_EQ(lowerCase("ABC xyz 123"), "abc xyz 123");
     EXPECT_EQ(lowerCase("ÀÉÎÕÜ Straße"), "àéîõü straße");
     EXPECT_EQ(lowerCase("ΣΟΦΙΑ"), "σοφια"); // simple mapping: no final sigma
+    EXPECT_EQ(lowerCase("σίσυφος ΣΊΣΥΦΟΣ"), "σίσυφοσ σίσυφοσ"); // folded: final sigma is sigma
+    EXPECT_EQ(lowerCase("ſ K µ"), "s k μ"); // long s, Kelvin sign, micro sign
     EXPECT_EQ(lowerCase("МОСКВА Київ"), "москва київ");
     EXPECT_EQ(lowerCase("İSTANBUL"), "istanbul"); // simple mapping of dotted capital I
     EXPECT_EQ(lowerCase("ẞ"), "ß");
@@ -30,6 +32,7 @@ TEST(ContainsLowered, IgnoresCaseOfTheText)
     EXPECT_TRUE(containsLowered("anything", "", scratch));
     EXPECT_TRUE(containsLowered("", "", scratch));
     EXPECT_FALSE(containsLowered("", "a", scratch));
+    EXPECT_TRUE(containsLowered("ΣΊΣΥΦΟΣ", lowerCase("σίσυφος"), scratch));
 }
 
 TEST(ReplaceAll, ReplacesFromTheStartWithoutOverlap)
