@@ -85,6 +85,17 @@ bool isValidUtf8(std::string_view bytes) noexcept
     return true;
 }
 
+std::string withReplacementCharacters(std::string_view bytes)
+{
+    if (isValidUtf8(bytes))
+        return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    for (const char32_t c : utf32Of(bytes))
+        appendUtf8(out, c);
+    return out;
+}
+
 char32_t windows1252ToUnicode(unsigned char byte) noexcept
 {
     return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;

@@ -13,6 +13,10 @@ std::u32string utf32Of(std::string_view utf8);
 
 bool isValidUtf8(std::string_view bytes) noexcept;
 
+// The bytes as valid UTF-8: each sequence that is not UTF-8 (in a file name of another
+// encoding, say) becomes U+FFFD.
+std::string withReplacementCharacters(std::string_view bytes);
+
 // One Windows-1252 byte as a Unicode code point.
 char32_t windows1252ToUnicode(unsigned char byte) noexcept;
 

@@ -68,10 +68,18 @@ bool isListableFile(const fs::directory_entry& entry)
 bool matchesAnyPattern(
     std::string_view loweredName, const std::vector<std::string>& loweredPatterns);
 
-// The length of the UTF-8 character that starts at byte.
-std::size_t characterLength(unsigned char byte)
+// The length of the UTF-8 character that starts at byte at of text; 1 for a byte that starts
+// no valid sequence, so that names that are not UTF-8 (Latin-1 ones, say) match byte by byte.
+std::size_t characterLength(std::string_view text, std::size_t at)
 {
-    return byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    if (length == 1 || length > text.size() - at)
+        return 1;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+            return 1;
+    return length;
 }
 
 bool matchesLowered(std::string_view name, std::string_view pattern)
@@ -84,14 +92,14 @@ bool matchesLowered(std::string_view name, std::string_view pattern)
             starPattern = p++;
             starName = n;
         } else if (p < pattern.size() && pattern[p] == '?') {
-            n += characterLength(static_cast<unsigned char>(name[n]));
+            n += characterLength(name, n);
             ++p;
         } else if (p < pattern.size() && pattern[p] == name[n]) {
             ++n;
             ++p;
         } else if (starPattern != std::string_view::npos) {
             p = starPattern + 1;
-            starName += characterLength(static_cast<unsigned char>(name[starName]));
+            starName += characterLength(name, starName);
             n = starName;
         } else {
             return false;

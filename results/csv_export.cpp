@@ -1,5 +1,7 @@
 #include "results/csv_export.h"
 
+#include "common/encoding.h"
+
 namespace lindenmoor {
 
 namespace {
@@ -44,7 +46,11 @@ void appendCsvStart(std::string& out)
 
 void appendCsvRow(const CsvRow& row, std::string& out)
 {
-    appendField(row.path, out);
+    // The file is UTF-8 throughout; a path of another encoding shows replacement characters.
+    if (isValidUtf8(row.path))
+        appendField(row.path, out);
+    else
+        appendField(withReplacementCharacters(row.path), out);
     out.push_back(',');
     if (row.element)
         out.append(std::to_string(row.element));

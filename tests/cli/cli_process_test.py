@@ -164,6 +164,16 @@ class CliProcess(unittest.TestCase):
                              run(*command, self.path('saved empty.docx'), self.tricky).stdout,
                              command)
 
+    def test_names_that_are_not_utf8_are_scanned_and_shown_with_replacements(self):
+        os.mkdir(self.path('latin1'))
+        write_docx(os.fsdecode(os.fsencode(self.path('latin1')) + b'/caf\xe9.docx'), ['from Latin-1'])
+        self.assertEqual(run('lines', self.path('latin1')).stdout, b'from Latin-1\n')
+        result = json.loads(run('lines', '--json', self.path('latin1')).stdout)
+        self.assertEqual(result['path'], self.path('latin1/caf\ufffd.docx'))
+        rows = list(csv.reader(io.StringIO(
+            run('lines', '--csv', '-', self.path('latin1')).stdout.decode('utf-8-sig'))))
+        self.assertEqual(rows[1], [self.path('latin1/caf\ufffd.docx'), '1', 'from Latin-1'])
+
     def test_standard_output_follows_the_locale_encoding(self):
         latin1 = dict(os.environ, LC_ALL='de_DE.ISO-8859-1')
         plain = run('containing', 'straße', self.tricky, env=latin1)

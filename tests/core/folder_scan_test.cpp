@@ -28,6 +28,18 @@ TEST(MatchesPattern, WildcardsIgnoreCase)
     EXPECT_TRUE(matchesPattern("xé.doc", "x?.doc")); // one character, two bytes
     EXPECT_FALSE(matchesPattern("x12.doc", "x?.doc"));
     EXPECT_FALSE(matchesPattern("a.doc", "*.doc "));
+    // Names that are not UTF-8 (Latin-1 ones) match byte by byte.
+    EXPECT_TRUE(matchesPattern("caf\xE9.docx", "*.docx"));
+    EXPECT_TRUE(matchesPattern("caf\xE9.docx", "caf?.docx"));
+    EXPECT_TRUE(matchesPattern("\xC3\xE9\xE0.doc", "???.doc"));
+}
+
+TEST(FolderScan, ListsNamesThatAreNotUtf8)
+{
+    fixture::TemporaryFolder root;
+    fixture::writeFile(root.file("caf\xE9.docx"), "x");
+    fixture::writeFile(root.file("na\xEFve.txt"), "x");
+    EXPECT_EQ(listFolderFiles(root.path(), "*.docx"), (Names{"caf\xE9.docx"}));
 }
 
 TEST(FolderScan, WalksLevelByLevelInNameOrder)
