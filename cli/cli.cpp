@@ -44,7 +44,8 @@ Commands:
   text FILE                  the document's text exactly as read: paragraphs end
                              with CR, table cells and rows with CR and character 7,
                              footnotes follow the main text, each with one space
-  lines PATH...              every line (paragraph) of every document
+  lines PATH...              every line (paragraph) of every document; a table
+                             row is one line, its cells separated by spaces
   containing TEXT PATH...    the lines that contain TEXT, ignoring case
   not-containing TEXT PATH...
                              the lines that do not contain TEXT, ignoring case
@@ -145,9 +146,9 @@ public:
     bool canStart() override { return true; }
     bool isRunning() override { return false; }
     bool concurrent() const override { return true; }
-    std::string documentText(const std::string& path) override
+    DocumentText documentText(const std::string& path) override
     {
-        return isStandardInput(path) ? documentTextFromBytes(*m_standardInput)
+        return isStandardInput(path) ? documentFromBytes(*m_standardInput)
                                      : readDocumentText(path);
     }
     std::string documentLines(const std::string& path) override
@@ -319,7 +320,7 @@ int writeDocumentText(
     try {
         if (path == "-")
             provider.setStandardInput(readStandardInput(in));
-        const std::string text = provider.documentText(path);
+        const std::string text = provider.documentText(path).text;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
     } catch (const std::exception& error) {

@@ -60,8 +60,8 @@ RunOutcome runBetween(
     if (workspace.documents().count() == 0)
         return endedBeforeReading(RunEnd::NoDocuments);
     return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
-        [&](std::string_view text, RunResults& results, StepReport& report) {
-            extractBetween(text, start, end, results, report, [&] { observer.yield(); });
+        [&](const DocumentText& document, RunResults& results, StepReport& report) {
+            extractBetween(document.text, start, end, results, report, [&] { observer.yield(); });
         });
 }
 

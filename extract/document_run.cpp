@@ -30,7 +30,7 @@ RunOutcome runOverDocuments(Workspace& workspace, DocumentTexts::Content content
         ++outcome.documentsTaken;
         if (document.read()) {
             results.beginDocument(i, path);
-            body(document.text, results, report);
+            body(document, results, report);
         } else {
             observer.documentUnreadable(i, path, document.failure);
             outcome.failures.push_back({i, path, document.failure});

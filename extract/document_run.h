@@ -13,10 +13,10 @@ class RunResults;
 class StepReport;
 class Workspace;
 
-// What a command does with one document that was read: its text (or its laid-out lines),
-// the results it adds, and the numbered steps that fail.
-using DocumentBody
-    = std::function<void(std::string_view text, RunResults& results, StepReport& report)>;
+// What a command does with one document that was read: its text and where its rows end (or
+// its laid-out lines), the results it adds, and the numbered steps that fail.
+using DocumentBody = std::function<void(
+    const DocumentText& document, RunResults& results, StepReport& report)>;
 
 // Runs body over every document of the workspace's list, in list order, while the documents
 // after it are read ahead on the workspace's jobs; its results go to the workspace's result

@@ -12,8 +12,8 @@ RunOutcome runLines(
         return endedBeforeReading(RunEnd::NoDocuments);
     const LineQuery query(filter, searchText);
     return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
-        [&](std::string_view text, RunResults& results, StepReport& report) {
-            extractLines(text, query, results, report);
+        [&](const DocumentText& document, RunResults& results, StepReport& report) {
+            extractLines(document.text, document.rowEnds, query, results, report);
         });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,11 +28,11 @@ private:
 };
 
 // Cuts one document's text into pieces at every CR and adds the non-empty pieces the query
-// keeps, in text order, each with its piece number. "All lines" first turns each cell mark
-// (CR then 7) into a space, so a table row stays one piece; the filtering commands split the
-// raw text, so each cell is a piece of its own. A failing add is reported and the next piece
-// follows.
-void extractLines(
-    std::string_view documentText, const LineQuery& query, RunResults& results, StepReport& report);
+// keeps, in text order, each with its piece number. "All lines" turns each cell mark (CR then
+// 7) into a space and ends a piece at each row's end mark (at rowEnds, ascending), so a table
+// row is one piece, its cells separated by spaces; the filtering commands split the raw text,
+// so each cell is a piece of its own. A failing add is reported and the next piece follows.
+void extractLines(std::string_view documentText, std::span<const std::size_t> rowEnds,
+    const LineQuery& query, RunResults& results, StepReport& report);
 
 } // namespace lindenmoor

@@ -82,8 +82,8 @@ RunOutcome runLineNumbers(Workspace& workspace, std::string_view numberList, Run
         return endedBeforeReading(RunEnd::BadNumberList, error.what());
     }
     return runOverDocuments(workspace, DocumentTexts::Content::Lines, observer,
-        [&](std::string_view lines, RunResults& results, StepReport& report) {
-            extractLinesByNumber(lines, numbers, results, report);
+        [&](const DocumentText& laidOut, RunResults& results, StepReport& report) {
+            extractLinesByNumber(laidOut.text, numbers, results, report);
         });
 }
 
@@ -92,7 +92,8 @@ RunOutcome runLaidOutLines(Workspace& workspace, RunObserver& observer)
     if (workspace.documents().count() == 0)
         return endedBeforeReading(RunEnd::NoDocuments);
     return runOverDocuments(workspace, DocumentTexts::Content::Lines, observer,
-        [&](std::string_view lines, RunResults& results, StepReport& report) {
+        [&](const DocumentText& laidOut, RunResults& results, StepReport& report) {
+            const std::string_view lines = laidOut.text;
             std::size_t number = 0;
             for (std::size_t start = 0; start < lines.size();) {
                 const std::size_t end = lines.find('\n', start);

@@ -54,8 +54,8 @@ RunOutcome runTextSets(Workspace& workspace, const std::vector<std::string>& set
     for (const std::string& set : sets)
         loweredSets.push_back(lowerCase(set));
     return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
-        [&](std::string_view text, RunResults& results, StepReport& report) {
-            extractTextSets(text, kind, loweredSets, results, report, [&] { observer.yield(); });
+        [&](const DocumentText& document, RunResults& results, StepReport& report) {
+            extractTextSets(document.text, kind, loweredSets, results, report, [&] { observer.yield(); });
         });
 }
 

@@ -82,17 +82,22 @@ void readDocument(std::string_view bytes, TextSink& sink)
     }
 }
 
-std::string documentTextFromBytes(std::string_view bytes)
+DocumentText documentFromBytes(std::string_view bytes)
 {
     DocumentTextBuilder builder;
     readDocument(bytes, builder);
-    return builder.finish();
+    return builder.finishDocument();
 }
 
-std::string readDocumentText(const std::string& path)
+std::string documentTextFromBytes(std::string_view bytes)
+{
+    return documentFromBytes(bytes).text;
+}
+
+DocumentText readDocumentText(const std::string& path)
 {
     const std::string bytes = readFileBytes(path, limits::kMaxFileBytes);
-    return documentTextFromBytes(bytes);
+    return documentFromBytes(bytes);
 }
 
 } // namespace lindenmoor

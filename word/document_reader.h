@@ -1,5 +1,7 @@
 #pragma once
 
+#include "word/document_text.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,9 @@ class ZipArchive;
 // cells and rows by CR followed by 7, then each footnote followed by one space. The format
 // is recognised by content. Throws Error saying plainly why a document cannot be read:
 // missing, unreadable, not a Word document, damaged or protected by a password.
-std::string readDocumentText(const std::string& path);
+// With the text, where its table rows end.
+DocumentText readDocumentText(const std::string& path);
+DocumentText documentFromBytes(std::string_view bytes);
 std::string documentTextFromBytes(std::string_view bytes);
 
 // Tells sink what the document holds, whatever its format, with the same errors.

@@ -18,7 +18,7 @@ void DocumentTextBuilder::append(std::string_view characters)
 {
     m_size += characters.size();
     requireWithinLimit(m_size);
-    (m_inNote ? m_note : m_main).append(characters);
+    (m_inNote ? m_note.text : m_main).append(characters);
 }
 
 void DocumentTextBuilder::text(std::string_view utf8)
@@ -52,6 +52,10 @@ void DocumentTextBuilder::cellEnd()
 
 void DocumentTextBuilder::rowEnd()
 {
+    if (m_inNote)
+        m_note.rowEnds.push_back(m_note.text.size());
+    else
+        m_rowEnds.push_back(m_main.size());
     append(marks::text(marks::kParagraphEnd));
     append(marks::text(marks::kCellEnd));
     m_afterParagraphMark = false;
@@ -73,7 +77,8 @@ void DocumentTextBuilder::beginFootnote(std::string_view id)
             + std::to_string(limits::kMaxFootnotes) + " footnotes");
     m_inNote = true;
     m_noteId.assign(id);
-    m_note.clear();
+    m_note = {};
+    m_afterParagraphMarkBeforeNote = m_afterParagraphMark;
     m_afterParagraphMark = false;
 }
 
@@ -83,10 +88,12 @@ void DocumentTextBuilder::endFootnote()
         return;
     m_inNote = false;
     m_notes[m_noteId] = std::move(m_note);
-    m_note.clear();
+    m_note = {};
+    // A note may come in the middle of the main text (from imported content).
+    m_afterParagraphMark = m_afterParagraphMarkBeforeNote;
 }
 
-std::string DocumentTextBuilder::finish()
+DocumentText DocumentTextBuilder::finishDocument()
 {
     if (m_main.empty() || m_main.back() != marks::kParagraphEnd)
         m_main.push_back(marks::kParagraphEnd);
@@ -96,16 +103,22 @@ std::string DocumentTextBuilder::finish()
         const auto note = m_notes.find(id);
         if (note == m_notes.end())
             continue;
-        std::string_view body = note->second;
-        if (!body.empty() && body.front() == marks::kNoteReference)
+        std::string_view body = note->second.text;
+        std::size_t skipped = 0;
+        if (!body.empty() && body.front() == marks::kNoteReference) {
             body.remove_prefix(1);
+            skipped = 1;
+        }
         if (!body.empty() && body.back() == marks::kParagraphEnd)
             body.remove_suffix(1);
         size += body.size() + 1;
         requireWithinLimit(size);
+        for (const std::size_t rowEnd : note->second.rowEnds)
+            if (rowEnd >= skipped && rowEnd - skipped < body.size())
+                m_rowEnds.push_back(m_main.size() + rowEnd - skipped);
         m_main.append(body).push_back(' ');
     }
-    return std::move(m_main);
+    return {std::move(m_main), std::move(m_rowEnds)};
 }
 
 } // namespace lindenmoor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "word/document_text.h"
 #include "word/reader_limits.h"
 #include "word/text_sink.h"
 
@@ -30,22 +31,32 @@ public:
     void beginFootnote(std::string_view id) override;
     void endFootnote() override;
 
-    // The finished text; the builder is spent afterwards. Throws Error past the text limit.
-    std::string finish();
+    // The finished text, with where its table rows end; the builder is spent afterwards.
+    // Throws Error past the text limit.
+    DocumentText finishDocument();
+    std::string finish() { return finishDocument().text; }
 
 private:
     void append(std::string_view characters);
     void requireWithinLimit(std::size_t size) const;
 
+    // A footnote's text and where its table rows end in it.
+    struct Note {
+        std::string text;
+        std::vector<std::size_t> rowEnds;
+    };
+
     std::string m_main;
-    std::string m_note;
+    std::vector<std::size_t> m_rowEnds;
+    Note m_note;
     std::string m_noteId;
     bool m_inNote = false;
     bool m_afterParagraphMark = false;
+    bool m_afterParagraphMarkBeforeNote = false;
     std::size_t m_limit;
     std::size_t m_size = 0; // the main text and every note read so far
     std::vector<std::string> m_references;
-    std::unordered_map<std::string, std::string> m_notes;
+    std::unordered_map<std::string, Note> m_notes;
 };
 
 } // namespace lindenmoor

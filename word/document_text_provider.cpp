@@ -5,7 +5,7 @@
 
 namespace lindenmoor {
 
-std::string NativeTextProvider::documentText(const std::string& path)
+DocumentText NativeTextProvider::documentText(const std::string& path)
 {
     return readDocumentText(path);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "word/document_text.h"
+
 #include <string>
 
 namespace lindenmoor {
@@ -15,8 +17,9 @@ public:
     // Whether a word processor the provider would drive is already running.
     virtual bool isRunning() = 0;
 
-    // The document text at path, as Word returns it. Throws Error saying why it cannot be read.
-    virtual std::string documentText(const std::string& path) = 0;
+    // The document text at path, as Word returns it, with where its table rows end (none
+    // when the provider cannot tell). Throws Error saying why it cannot be read.
+    virtual DocumentText documentText(const std::string& path) = 0;
     // The lines the document is laid out into, each followed by LF. Throws Error as above.
     virtual std::string documentLines(const std::string& path) = 0;
 
@@ -29,7 +32,7 @@ class NativeTextProvider final : public DocumentTextProvider {
 public:
     bool canStart() override { return true; }
     bool isRunning() override { return false; }
-    std::string documentText(const std::string& path) override;
+    DocumentText documentText(const std::string& path) override;
     std::string documentLines(const std::string& path) override;
     bool concurrent() const override { return true; }
 };

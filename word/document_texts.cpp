@@ -56,10 +56,13 @@ DocumentRead DocumentTexts::read(std::size_t index) noexcept
     DocumentRead document;
     try {
         const std::string& path = m_paths[index];
-        document.text = m_content == Content::Lines ? m_provider.documentLines(path)
-                                                    : m_provider.documentText(path);
+        if (m_content == Content::Lines)
+            document.text = m_provider.documentLines(path);
+        else
+            static_cast<DocumentText&>(document) = m_provider.documentText(path);
     } catch (const std::exception& failure) {
         document.text.clear();
+        document.rowEnds.clear();
         document.failure = describeError(failure);
         if (document.failure.empty())
             document.failure = "The document cannot be read";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "word/document_text.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -12,9 +14,8 @@ namespace lindenmoor {
 class DocumentTextProvider;
 class RunObserver;
 
-// One document as read: its text, or why it could not be read.
-struct DocumentRead {
-    std::string text;
+// One document as read: its text (or its laid-out lines), or why it could not be read.
+struct DocumentRead : DocumentText {
     std::string failure; // empty when the document was read
 
     bool read() const noexcept { return failure.empty(); }

@@ -68,7 +68,7 @@ TEST_F(Cli, TextWritesTheDocumentTextUntouched)
 
 TEST_F(Cli, LineCommandsWriteOneResultPerLine)
 {
-    EXPECT_EQ(cli({"lines", a, b}).out, "Alpha one\nalpha two\nBeta\ncell ALPHA cell  \n");
+    EXPECT_EQ(cli({"lines", a, b}).out, "Alpha one\nalpha two\nBeta\ncell ALPHA cell \n");
     // The filtering commands split cells apart, so a later cell starts with its mark (7).
     EXPECT_EQ(cli({"containing", "alpha", a, b}).out, "Alpha one\nalpha two\n\aALPHA cell\n");
     EXPECT_EQ(cli({"not-containing", "ALPHA", "--source", a}).out, a + ", Beta\n");
@@ -130,7 +130,7 @@ TEST_F(Cli, BetweenAndSetsGiveWhatTheWindowsGive)
 
 TEST_F(Cli, ScansFoldersByExtension)
 {
-    EXPECT_EQ(cli({"lines", folder.path()}).out, "Alpha one\nalpha two\nBeta\ncell ALPHA cell  \n");
+    EXPECT_EQ(cli({"lines", folder.path()}).out, "Alpha one\nalpha two\nBeta\ncell ALPHA cell \n");
     EXPECT_EQ(cli({"lines", "--ext", "txt", folder.path()}).out, "alpha in text\n");
     // The folder's own files in name order, then the subfolder's.
     EXPECT_EQ(

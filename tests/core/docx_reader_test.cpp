@@ -323,7 +323,7 @@ TEST(DocumentReader, ReadsFilesAndNamesWhatIsWrongWithThem)
 {
     fixture::TemporaryFolder folder;
     fixture::writeFile(folder.file("a.docx"), fixture::makeDocx({paragraph("from a file")}));
-    EXPECT_EQ(readDocumentText(folder.file("a.docx")), "from a file\r");
+    EXPECT_EQ(readDocumentText(folder.file("a.docx")).text, "from a file\r");
     EXPECT_THROW(readDocumentText(folder.file("missing.docx")), Error);
     try {
         readDocumentText(folder.file("missing.docx"));

@@ -7,6 +7,8 @@
 #include "results/run_results.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_text_provider.h"
+#include "tests/support/docx_fixture.h"
+#include "word/document_reader.h"
 #include "word/word_reader.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +24,15 @@ std::vector<std::string> entries(const ResultsList& list)
     return texts;
 }
 
-std::vector<std::string> linesOf(
-    std::string_view text, LineFilter filter, std::string_view search = {}, bool showSource = false)
+std::vector<std::string> linesOf(std::string_view text, LineFilter filter,
+    std::string_view search = {}, bool showSource = false, std::vector<std::size_t> rowEnds = {})
 {
     ResultsList list;
     RunObserver observer;
     RunResults results(list, {.showSourceFilename = showSource}, observer);
     results.beginDocument(0, "C:\\a\\b.doc");
     StepReport report("test", [](const StepFailure& failure) { ADD_FAILURE() << failure.text(); });
-    extractLines(text, LineQuery(filter, search), results, report);
+    extractLines(text, rowEnds, LineQuery(filter, search), results, report);
     return entries(list);
 }
 
@@ -42,6 +44,48 @@ TEST(ExtractLines, AllLinesKeepsATableRowTogether)
     EXPECT_EQ(linesOf(row, LineFilter::All), (Lines{"A B "}));
     EXPECT_EQ(linesOf(row, LineFilter::Containing, ""), (Lines{"A", "\aB", "\a"}));
     EXPECT_EQ(linesOf(row, LineFilter::NotContaining, "zzz"), (Lines{"A", "\aB", "\a"}));
+}
+
+// Each row of a table is one piece: its cells separated by spaces, its end mark ending it, in
+// every format and at every depth; the filters still take each cell apart.
+TEST(ExtractLines, AllLinesGivesEachTableRowAsAPiece)
+{
+    const auto rowsOf = [](const std::string& bytes, LineFilter filter = LineFilter::All) {
+        const DocumentText document = documentFromBytes(bytes);
+        return linesOf(document.text, filter, "", false, document.rowEnds);
+    };
+    std::string table = "<w:tbl>";
+    for (const char* row : {"1", "2", "3"}) {
+        table += "<w:tr>";
+        for (const char* column : {"a", "b", "c"})
+            table += "<w:tc>" + fixture::paragraph(std::string(column) + row) + "</w:tc>";
+        table += "</w:tr>";
+    }
+    table += "</w:tbl>";
+    const std::string docx = fixture::makeDocx({fixture::paragraph("before") + table
+        + fixture::paragraph("after")});
+    EXPECT_EQ(rowsOf(docx), (Lines{"before", "a1 b1 c1 ", "a2 b2 c2 ", "a3 b3 c3 ", "after"}));
+    EXPECT_EQ(rowsOf(docx, LineFilter::Containing),
+        (Lines{"before", "a1", "\ab1", "\ac1", "\a", "\aa2", "\ab2", "\ac2", "\a", "\aa3", "\ab3",
+            "\ac3", "\a", "\aafter"}));
+
+    // An empty last cell is a cell, not the row's end; nested rows end pieces too.
+    const std::string nested = fixture::makeDocx({"<w:tbl><w:tr><w:tc>" + fixture::paragraph("out")
+        + "<w:tbl><w:tr><w:tc>" + fixture::paragraph("in") + "</w:tc><w:tc><w:p/></w:tc></w:tr>"
+        + "</w:tbl><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>"});
+    EXPECT_EQ(rowsOf(nested), (Lines{"out", "in  ", "  "}));
+
+    const std::string rtf = "{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000\\pard\\intbl a1\\cell b1\\cell"
+                            "\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl a2\\cell \\cell\\row"
+                            "\\pard after\\par}";
+    EXPECT_EQ(rowsOf(rtf), (Lines{"a1 b1 ", "a2  ", "after"}));
+
+    // A table in a footnote keeps its rows where the footnotes follow the main text.
+    fixture::Docx noted{"<w:p><w:r><w:t>x</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>"};
+    noted.footnotes = "<w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r></w:p>" + table
+        + "</w:footnote>";
+    EXPECT_EQ(rowsOf(fixture::makeDocx(noted)),
+        (Lines{"x\x02", "a1 b1 c1 ", "a2 b2 c2 ", "a3 b3 c3 ", " "}));
 }
 
 TEST(ExtractLines, SkipsEmptyPiecesAndKeepsSpaces)

@@ -230,7 +230,7 @@ TEST(RealDocuments, ReadCloseToOtherProgramsOrAreRefusedAsExpected)
             continue;
         const std::string relative = fs::relative(entry.path(), corpus).generic_string();
         try {
-            const std::string text = readDocumentText(entry.path().string());
+            const std::string text = readDocumentText(entry.path().string()).text;
             EXPECT_FALSE(kExpectedRefusals.contains(relative)) << relative << " now reads";
             const std::optional<double> score = bestScore(text, references, relative);
             if (!score)

@@ -385,7 +385,7 @@ private slots:
         QTest::mouseClick(form->PushButton7, Qt::LeftButton);
         QCOMPARE(entries(form->results()),
             (std::vector<std::string>{"Quarterly report", "Total: 312\x02", "Straße ÉTÉ",
-                "cell one cell two  ", " Audited. "}));
+                "cell one cell two ", " Audited. "}));
         QCOMPARE(platform->plainMessages(), (std::vector<std::string>{"Done."}));
         QCOMPARE(platform->errorReports().size(), 1u);
         QVERIFY(platform->errorReports()[0].starts_with(

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace lindenmoor {
 
@@ -17,6 +18,7 @@ class FakeTextProvider final : public DocumentTextProvider {
 public:
     std::map<std::string, std::string> texts;
     std::map<std::string, std::string> lines; // laid-out lines, each followed by LF
+    std::map<std::string, std::vector<std::size_t>> rowEnds; // where the texts' table rows end
     bool startable = true;
     bool running = false;
     std::chrono::milliseconds delay{0};
@@ -26,7 +28,12 @@ public:
     bool isRunning() override { return running; }
     bool concurrent() const override { return true; }
 
-    std::string documentText(const std::string& path) override { return read(texts, path); }
+    DocumentText documentText(const std::string& path) override
+    {
+        std::string text = read(texts, path);
+        const auto rows = rowEnds.find(path);
+        return {std::move(text), rows == rowEnds.end() ? std::vector<std::size_t>() : rows->second};
+    }
     std::string documentLines(const std::string& path) override { return read(lines, path); }
 
 private:
