@@ -11,7 +11,8 @@ namespace {
 using fixture::Docx;
 using Lines = std::vector<std::string>;
 
-// Courier New's stand-in has every character 0.6 em wide: at 10 pt, 120 twips.
+// Courier New's stand-in has every character a shade over 0.6 em wide, which at 10 pt the
+// layout rounds to 120 twips.
 const std::string kMonospaceDefaults
     = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Courier New\" "
       "w:hAnsi=\"Courier New\"/><w:sz w:val=\"20\"/></w:rPr></w:rPrDefault></w:docDefaults>";
@@ -59,6 +60,39 @@ TEST(LaidOutLines, AWrappedParagraphBreaksWhereTheMarginsSay)
     EXPECT_EQ(layOut(docx),
         (Lines{repeated("abcdefghi", 4) + " ", repeated("abcdefghi", 4) + " ",
             repeated("abcdefghi", 4)}));
+}
+
+TEST(LaidOutLines, FixedPitchTextFillsTheColumnToTheLastTwip)
+{
+    // 78 characters of 120 twips fill 6.5 inches exactly; unrounded, they would spill over.
+    const std::string line = repeated("abcdefghijkl", 5) + " abcdefghijklm";
+    ASSERT_EQ(line.size(), 78u);
+    Docx docx{.body = fixture::paragraph(line + " next")};
+    docx.section = pageWithTextWidth(9360);
+    EXPECT_EQ(layOut(docx), (Lines{line + " ", "next"}));
+    docx.section = pageWithTextWidth(9359);
+    EXPECT_EQ(layOut(docx), (Lines{repeated("abcdefghijkl", 5) + " ", "abcdefghijklm next"}));
+}
+
+// Bold, italic and bold italic text is measured in the font's own faces: Calibri's stand-in
+// sets "quarterly budget review" at 11 pt 2,159, 2,213 1/6, 2,139 1/2 and 2,208 twips wide.
+TEST(LaidOutLines, EachFaceIsMeasuredInItsOwnWidths)
+{
+    const struct {
+        const char* properties;
+        int fits;
+    } faces[] = {{"", 2159}, {"<w:b/>", 2214}, {"<w:i/>", 2140}, {"<w:b/><w:i/>", 2208}};
+    for (const auto& face : faces) {
+        Docx docx{.body = std::string("<w:p><w:r><w:rPr>") + face.properties
+            + "</w:rPr><w:t>quarterly budget review next</w:t></w:r></w:p>"};
+        docx.styles = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Calibri\" "
+                      "w:hAnsi=\"Calibri\"/><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault>"
+                      "</w:docDefaults>";
+        docx.section = pageWithTextWidth(face.fits);
+        EXPECT_EQ(layOut(docx), (Lines{"quarterly budget review ", "next"})) << face.properties;
+        docx.section = pageWithTextWidth(face.fits - 1);
+        EXPECT_EQ(layOut(docx), (Lines{"quarterly budget ", "review next"})) << face.properties;
+    }
 }
 
 TEST(LaidOutLines, SizesAndFontsComeFromDefaultsStylesThemeAndRuns)

@@ -12,9 +12,9 @@ namespace {
 using namespace characters;
 constexpr char32_t kSoftHyphen = 0xAD;
 constexpr char32_t kZeroWidthSpace = 0x200B;
-// Word processors measure lines in whole twips: text a fraction of a twip wider than the line
-// still fits.
-constexpr double kTolerance = 1;
+// Advances are exact multiples of a sixth of a twip; the tolerance only absorbs the error of
+// adding them up in floating point.
+constexpr double kTolerance = 0.01;
 
 // Spaces a line may break after. No-break spaces (160, 8199, 8239) are not among them.
 bool isBreakingSpace(char32_t c)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace lindenmoor {
@@ -26,10 +27,12 @@ const std::array<hb_feature_t, 3>& shapingFeatures()
     return features;
 }
 
-// Size of super- and subscript text against the text around it.
-constexpr double kRaisedSize = 0.58;
-// Size of the capitals that stand for lower-case letters in small capitals.
-constexpr double kSmallCapitalSize = 0.8;
+// Size of super- and subscript text against the text around it, in percent.
+constexpr int kRaisedPercent = 58;
+// Size of the capitals that stand for lower-case letters in small capitals, in percent.
+constexpr int kSmallCapitalPercent = 80;
+// The resolution text is measured at: dots of a reference device per twip.
+constexpr double kDotsPerTwip = 6;
 
 struct BufferDeleter {
     void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
@@ -56,10 +59,14 @@ std::size_t TextMeasurer::formatIndex(const RunFormat& format)
     Format made;
     made.format = format;
     made.face = m_catalog.face(format.family, format.bold, format.italic);
-    double size = format.halfPoints * 10.0; // twips per em
+    // The font height in whole twips, as the layout keeps it: raised and small-capital
+    // heights are cut down to whole twips.
+    int height = format.halfPoints * 10;
     if (format.position != RunFormat::Position::Baseline)
-        size *= kRaisedSize;
-    made.twipsPerUnit = size * format.scalePercent / 100.0 / made.face->unitsPerEm();
+        height = height * kRaisedPercent / 100;
+    const double scale = format.scalePercent / 100.0 / made.face->unitsPerEm() * kDotsPerTwip;
+    made.dotsPerUnit = height * scale;
+    made.smallCapitalDotsPerUnit = height * kSmallCapitalPercent / 100 * scale;
     m_formats.push_back(std::move(made));
     return m_formats.size() - 1;
 }
@@ -112,12 +119,20 @@ void TextMeasurer::shape(const Format& format, std::u32string_view text, float* 
         for (char32_t& character : m_shaped)
             character = static_cast<char32_t>(u_toupper(static_cast<UChar32>(character)));
 
+    // Advances are whole units of a reference device of 8,640 dots per inch (six to the twip),
+    // each glyph's rounded on its own before they are added up, as the layout they are compared
+    // with measures them: 78 characters of Courier New 10 pt fill 6.5 inches exactly, though
+    // each is a shade over 6 points in the font's own units.
+    const auto inTwips = [&](double units, std::size_t i) {
+        const bool small = run.smallCaps && u_islower(static_cast<UChar32>(text[i]));
+        const double perUnit = small ? format.smallCapitalDotsPerUnit : format.dotsPerUnit;
+        return static_cast<float>(std::round(units * perUnit) / kDotsPerTwip);
+    };
     std::vector<bool> missing(text.size(), false);
     std::vector<double> units;
     shapeIn(*format.face, m_shaped, units, &missing);
-    const double perUnit = format.twipsPerUnit;
     for (std::size_t i = 0; i < text.size(); ++i)
-        advances[i] = static_cast<float>(units[i] * perUnit);
+        advances[i] = inTwips(units[i], i);
 
     // What the font lacks is shaped as one piece in a font that has it, so that scripts
     // whose letters join are measured joined.
@@ -136,19 +151,17 @@ void TextMeasurer::shape(const Format& format, std::u32string_view text, float* 
             const std::u32string_view piece
                 = std::u32string_view(m_shaped).substr(begin, end - begin);
             shapeIn(*other, piece, fallbackUnits, nullptr);
-            const double scale = perUnit * format.face->unitsPerEm() / other->unitsPerEm();
+            const double inOwnUnits
+                = static_cast<double>(format.face->unitsPerEm()) / other->unitsPerEm();
             for (std::size_t i = begin; i < end; ++i)
-                advances[i] = static_cast<float>(fallbackUnits[i - begin] * scale);
+                advances[i] = inTwips(fallbackUnits[i - begin] * inOwnUnits, i);
         }
         begin = end;
     }
 
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (run.smallCaps && u_islower(static_cast<UChar32>(text[i])))
-            advances[i] *= static_cast<float>(kSmallCapitalSize);
-        if (run.spacingTwips)
+    if (run.spacingTwips)
+        for (std::size_t i = 0; i < text.size(); ++i)
             advances[i] += static_cast<float>(run.spacingTwips);
-    }
 }
 
 } // namespace lindenmoor

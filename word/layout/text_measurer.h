@@ -40,7 +40,10 @@ private:
     struct Format {
         RunFormat format;
         const FontFace* face = nullptr;
-        double twipsPerUnit = 0; // the size and scale of the format, per font design unit
+        // Reference-device dots per font design unit, at the format's size and scale, and at
+        // the size of small capitals.
+        double dotsPerUnit = 0;
+        double smallCapitalDotsPerUnit = 0;
         std::unordered_map<std::u32string, std::vector<float>, WordHash, std::equal_to<>> words;
     };
 
