@@ -102,7 +102,6 @@ TEST(LineBreaker, EastAsianTextBreaksBetweenCharactersExceptBeforeClosingSigns)
 TEST(LineBreaker, TabsAdvanceToTheNextStop)
 {
     // Default stops every 720 from the column edge: "a" then a tab to 720, "bb" to 920.
-    EXPECT_EQ(breakInto(U"a\tbb", 900), (Lines{U"a\t", U"bb"}));
     EXPECT_EQ(breakInto(U"a\tbb", 920), (Lines{U"a\tbb"}));
     EXPECT_EQ(breakInto(U"a bb", 900), (Lines{U"a bb"}));
 
@@ -116,8 +115,13 @@ TEST(LineBreaker, TabsAdvanceToTheNextStop)
     EXPECT_EQ(breakInto(U"a\tbbbb", 700, hanging), (Lines{U"a\tbbbb"}));
 
     // The paragraph's own stops come first; a right stop ends the text that follows at it.
-    EXPECT_EQ(breakInto(U"a\tbb", 450, {}, {{400, TabStop::Kind::Left}}), (Lines{U"a\t", U"bb"}));
     EXPECT_EQ(breakInto(U"a\tbb", 450, {}, {{400, TabStop::Kind::Right}}), (Lines{U"a\tbb"}));
+
+    // A tab goes with the word after it: when that word does not fit after the stop, the tab
+    // starts the next line; when it fits, the line may still break after it.
+    const std::vector<TabStop> stops{{150, TabStop::Kind::Left}, {500, TabStop::Kind::Left}};
+    EXPECT_EQ(breakInto(U"aa\tbbbb", 800, {}, stops), (Lines{U"aa", U"\tbbbb"}));
+    EXPECT_EQ(breakInto(U"aa\tbb cc", 800, {}, stops), (Lines{U"aa\tbb ", U"cc"}));
 }
 
 TEST(LineBreaker, IndentsNarrowTheLines)

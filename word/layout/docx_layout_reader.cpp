@@ -168,6 +168,8 @@ private:
     {
         const std::string_view local = name.local;
         const std::string_view ns = name.ns;
+        if (parentIs("body") && local != "tbl")
+            finishAdjacentTables(); // something stands between this table and the next
         if (isSkipped(local)) {
             m_skip.from(m_path.depth());
         } else if (local == "p") {
@@ -183,6 +185,8 @@ private:
             readSection(local, attributes, ns);
         } else if (local == "tbl") {
             enterPendingCell();
+            if (m_tables.empty() && parentIs("body"))
+                m_tableStart = m_builder.paragraphCount();
             startTable();
         } else if (local == "tr") {
             if (!m_tables.empty())
@@ -227,9 +231,33 @@ private:
         } else if (local == "tc") {
             leaveCell();
         } else if (local == "tbl") {
+            if (m_tables.size() == 1 && parentIs("body")) {
+                const TableState& table = m_tables.back();
+                m_adjacentTables.push_back({m_tableStart, m_builder.paragraphCount(),
+                    std::accumulate(table.grid.begin(), table.grid.end(), 0),
+                    table.marginLeft + table.marginRight});
+            }
             if (!m_tables.empty())
                 m_tables.pop_back();
+        } else if (local == "body") {
+            finishAdjacentTables();
         }
+    }
+
+    // Tables with nothing between them are one table, as wide as the last of them: the rows
+    // of the others keep their cells' proportions in that width.
+    void finishAdjacentTables()
+    {
+        if (m_adjacentTables.size() > 1) {
+            const int width = m_adjacentTables.back().width;
+            for (std::size_t i = 0; i + 1 < m_adjacentTables.size(); ++i) {
+                const AdjacentTable& table = m_adjacentTables[i];
+                if (table.width > 0 && width > 0)
+                    m_builder.scaleCellWidths(table.firstParagraph, table.endParagraph,
+                        static_cast<double>(width) / table.width, table.margins);
+            }
+        }
+        m_adjacentTables.clear();
     }
 
     static bool isSkipped(std::string_view local)
@@ -432,6 +460,14 @@ private:
     std::map<int, std::array<int, kMaxListLevels>> m_counters;
 
     SectionState m_section;
+    struct AdjacentTable {
+        std::size_t firstParagraph;
+        std::size_t endParagraph;
+        int width; // of its grid
+        int margins;
+    };
+    std::vector<AdjacentTable> m_adjacentTables; // outermost tables one after another
+    std::size_t m_tableStart = 0;
     std::vector<TableState> m_tables;
     std::vector<CellState> m_cells;
 };
@@ -448,6 +484,7 @@ void readWordprocessingLayout(const ZipArchive& package, LayoutBuilder& builder)
 
     const ImportedContent imports(package, mainPart, sheet);
     DocxStory story(DocxStory::Part::MainDocument, sheet, builder, imports);
+    builder.setWordsCutAtFormatChanges(true);
     LayoutHandler handler(sheet, story, builder);
     parsePart(package, mainPart, handler);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct ListLabel {
     std::u32string text;
     RunFormat format;
     Suffix suffix = Suffix::Tab;
+    std::optional<int> tabStop; // where a tab after the label goes, when the list says
 };
 
 // How a paragraph is set, as far as it changes where its lines break. Twips.
@@ -49,6 +51,24 @@ struct ParagraphFormat {
     std::vector<TabStop> tabs; // by position, without Clear entries
     int defaultTabStop = 720;
     ListLabel label; // no label when its text is empty
+};
+
+// Where a reader that knows a document's formatting tells it, before the text it applies to.
+class FormattingSink {
+public:
+    // The format of the text that follows, and of the paragraph being collected (taken when
+    // the paragraph ends).
+    virtual void setRunFormat(const RunFormat& format) = 0;
+    virtual void setParagraphFormat(const ParagraphFormat& format) = 0;
+    // The text column width of the section being collected (which ends with its section).
+    virtual void setSectionWidth(int twips) = 0;
+    // A table cell's text width, before its first paragraph; a covered cell (one a vertically
+    // merged cell above spans) gives no lines. Left after the cell's end.
+    virtual void enterCell(int widthTwips, bool covered) = 0;
+    virtual void leaveCell() = 0;
+
+protected:
+    ~FormattingSink() = default;
 };
 
 } // namespace lindenmoor

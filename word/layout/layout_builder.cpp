@@ -99,6 +99,8 @@ double firstLineStart(
     case ListLabel::Suffix::Tab:
         break;
     }
+    if (label.tabStop && *label.tabStop > x)
+        return *label.tabStop;
     for (const TabStop& stop : format.tabs)
         if (stop.kind != TabStop::Kind::Bar && stop.position > x)
             return stop.position;
@@ -154,7 +156,7 @@ void LayoutBuilder::endParagraph()
     if (collecting()) {
         const int cellWidth = m_cells.empty() ? -1 : m_cells.back().width;
         m_paragraphs.push_back({m_paragraphBegin, m_text.size(), m_spanBegin, m_spans.size(),
-            m_paragraphFormat, cellWidth, m_section});
+            m_paragraphFormat, cellWidth, m_cells.size(), m_section});
     }
     m_paragraphBegin = m_text.size();
     m_spanBegin = m_spans.size();
@@ -201,6 +203,28 @@ void LayoutBuilder::leaveCell()
     m_afterParagraphMark = true;
 }
 
+void LayoutBuilder::scaleCellWidths(std::size_t from, std::size_t to, double factor, int margins)
+{
+    for (std::size_t i = from; i < std::min(to, m_paragraphs.size()); ++i) {
+        Paragraph& paragraph = m_paragraphs[i];
+        if (paragraph.cellDepth == 1 && paragraph.cellWidth > 0)
+            paragraph.cellWidth = std::max(1,
+                static_cast<int>(std::lround((paragraph.cellWidth + margins) * factor)) - margins);
+    }
+}
+
+void LayoutBuilder::resolveCell(
+    std::size_t from, std::size_t to, std::size_t depth, int width, bool covered)
+{
+    for (std::size_t i = from; i < std::min(to, m_paragraphs.size()); ++i) {
+        Paragraph& paragraph = m_paragraphs[i];
+        if (paragraph.cellDepth != depth)
+            continue;
+        paragraph.cellWidth = std::max(1, width);
+        paragraph.covered = covered;
+    }
+}
+
 void LayoutBuilder::footnoteReference(std::string_view, bool numbered)
 {
     if (m_inFootnote || !numbered || !collecting())
@@ -237,13 +261,19 @@ std::string LayoutBuilder::finish()
 
     std::string lines;
     std::vector<float> advances;
+    std::vector<std::size_t> formatChanges;
     for (const Paragraph& paragraph : m_paragraphs) {
+        if (paragraph.covered)
+            continue;
         const std::u32string_view text(
             m_text.data() + paragraph.textBegin, paragraph.textEnd - paragraph.textBegin);
         advances.assign(text.size(), 0.0f);
+        formatChanges.clear();
         std::size_t hyphenFormat = measured.empty() ? measurer.formatIndex(m_runFormat) : 0;
         for (std::size_t s = paragraph.spanBegin; s < paragraph.spanEnd; ++s) {
             const std::size_t begin = m_spans[s].begin - paragraph.textBegin;
+            if (s > paragraph.spanBegin)
+                formatChanges.push_back(begin);
             const std::size_t end = s + 1 < paragraph.spanEnd
                 ? m_spans[s + 1].begin - paragraph.textBegin
                 : text.size();
@@ -266,6 +296,7 @@ std::string LayoutBuilder::finish()
         geometry.tabs = &format.tabs;
         geometry.defaultTabStop = format.defaultTabStop;
         geometry.hangingStop = format.firstLineIndent < 0 ? format.leftIndent : -1;
+        geometry.formatChanges = m_wordsCutAtFormatChanges ? &formatChanges : nullptr;
         const float hyphenWidth = static_cast<float>(measure.width(U"-", hyphenFormat));
 
         for (const LineRange& line : breakLines(text, advances, geometry, hyphenWidth)) {

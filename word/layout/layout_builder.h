@@ -13,7 +13,7 @@ class FontCatalog;
 // Collects a document's main text with what decides where its lines break, then lays it
 // out. Readers that know the formatting tell it before the text it applies to; for the
 // others, every paragraph is set in one default format at the width of a default page.
-class LayoutBuilder final : public TextSink {
+class LayoutBuilder final : public TextSink, public FormattingSink {
 public:
     explicit LayoutBuilder(FontCatalog& catalog);
 
@@ -25,17 +25,23 @@ public:
     void beginFootnote(std::string_view id) override;
     void endFootnote() override;
 
-    // The format of the text that follows, and of the paragraph being collected.
-    void setRunFormat(const RunFormat& format) { m_runFormat = format; }
-    void setParagraphFormat(const ParagraphFormat& format) { m_paragraphFormat = format; }
-    // The text column width of the section being collected (which ends at sectionEnd()).
-    void setSectionWidth(int twips);
+    void setRunFormat(const RunFormat& format) override { m_runFormat = format; }
+    void setParagraphFormat(const ParagraphFormat& format) override { m_paragraphFormat = format; }
+    void setSectionWidth(int twips) override;
+    void enterCell(int widthTwips, bool covered) override;
+    void leaveCell() override;
     // Used when a section states no width.
     void setDefaultSectionWidth(int twips) { m_defaultSectionWidth = twips; }
-    // Table cells, for readers that know their widths. The paragraphs of a covered cell (one
-    // a vertically merged cell above spans) give no lines.
-    void enterCell(int widthTwips, bool covered);
-    void leaveCell();
+    // Whether a word wider than a line is first cut where its format changes (see breakLines),
+    // as Word documents are laid out.
+    void setWordsCutAtFormatChanges(bool cut) { m_wordsCutAtFormatChanges = cut; }
+    // The paragraphs collected so far; and, for paragraphs [from, to) in cells of an outermost
+    // table, cells made factor times as wide (margins, which stay, taken off after).
+    std::size_t paragraphCount() const noexcept { return m_paragraphs.size(); }
+    void scaleCellWidths(std::size_t from, std::size_t to, double factor, int margins);
+    // For readers that learn a cell's width only at the end of its row: the paragraphs
+    // [from, to) in cells depth tables deep take width, or give no lines when covered.
+    void resolveCell(std::size_t from, std::size_t to, std::size_t depth, int width, bool covered);
 
     // Lays the text out: every line of the main text in order, each followed by LF.
     std::string finish();
@@ -52,7 +58,9 @@ private:
         std::size_t spanEnd;
         ParagraphFormat format;
         int cellWidth; // < 0: the section's width
+        std::size_t cellDepth; // 0: outside tables
         std::size_t section;
+        bool covered = false;
     };
     struct Cell {
         int width;
@@ -80,6 +88,7 @@ private:
     std::size_t m_section = 0;
     int m_defaultSectionWidth = 12240 - 2 * 1800;
     bool m_inFootnote = false;
+    bool m_wordsCutAtFormatChanges = false;
     int m_footnoteNumber = 0;
 };
 

@@ -65,6 +65,8 @@ bool mayBreakBefore(std::u32string_view text, std::size_t i)
 {
     const char32_t before = text[i - 1];
     const char32_t at = text[i];
+    if (at == kTab)
+        return true; // a tab goes with the word after it
     if (isTrailing(at))
         return false; // spaces stay with the word before them
     if (isTrailing(before) || before == kZeroWidthSpace || before == kOptionalHyphen
@@ -103,6 +105,10 @@ public:
                 continue;
             }
             const std::size_t segmentEnd = nextBreak(i);
+            if (m_text[i] == kTab) {
+                i = placeTab(i, segmentEnd);
+                continue;
+            }
             std::size_t wordEnd = segmentEnd;
             while (wordEnd > i && isTrailing(m_text[wordEnd - 1]))
                 --wordEnd;
@@ -130,6 +136,35 @@ public:
     }
 
 private:
+    // A tab and the word after it stay together: when the word does not fit after the tab's
+    // stop (or the stop lies past the end of the line), the line ends before the tab. Returns
+    // where the line goes on: the word after a placed tab is placed as any other.
+    std::size_t placeTab(std::size_t tab, std::size_t segmentEnd)
+    {
+        const double stop = tabStop(tab);
+        // The word after the tab: up to the break after it (a line may break after a tab
+        // only where the word after it begins a new line anyway).
+        std::size_t wordEnd = segmentEnd;
+        if (wordEnd == tab + 1 && wordEnd < m_text.size() && !isTrailing(m_text[wordEnd])
+            && !endsLine(m_text[wordEnd]))
+            wordEnd = nextBreak(wordEnd);
+        while (wordEnd > tab + 1 && isTrailing(m_text[wordEnd - 1]))
+            --wordEnd;
+        const bool fits = stop + width(tab + 1, wordEnd) <= m_geometry.lineEnd + kTolerance;
+        if (m_lineHasText && !fits) {
+            endLine(tab);
+            m_lineBegin = tab;
+            return tab;
+        }
+        m_x = stop;
+        if (!fits && wordEnd > tab + 1) {
+            // A tab that starts a line keeps it alone when the word after it does not fit.
+            endLine(tab + 1);
+            m_lineBegin = tab + 1;
+        }
+        return tab + 1;
+    }
+
     // Places the spaces and tabs after a word. A tab whose stop lies past the end of the line
     // starts the next line instead; returns where the line goes on.
     std::size_t placeTrailing(std::size_t begin, std::size_t end)
@@ -168,11 +203,19 @@ private:
 
     // A word alone on a line and wider than it: as many characters as fit (at least one, with
     // the marks that combine with it) end the line; what remains of the word starts the next.
+    // On the word's first line, a change of format within what fits cuts it one character
+    // before the change.
     std::size_t breakWord(std::size_t begin, std::size_t end)
     {
         std::size_t at = begin;
         while (at < end && m_x + m_advances[at] <= m_geometry.lineEnd + kTolerance)
             m_x += m_advances[at++];
+        if (at < end && !m_wordContinues && m_geometry.formatChanges) {
+            const auto& changes = *m_geometry.formatChanges;
+            const auto change = std::upper_bound(changes.begin(), changes.end(), begin);
+            if (change != changes.end() && *change <= at)
+                at = std::max(begin + 1, *change - 1);
+        }
         if (at == begin)
             m_x += m_advances[at++];
         while (at < end && m_advances[at] == 0)
@@ -180,6 +223,7 @@ private:
         if (at < end) {
             endLine(at);
             m_lineBegin = at;
+            m_wordContinues = true;
         } else {
             m_lineHasText = true;
         }
@@ -188,6 +232,7 @@ private:
 
     void endLine(std::size_t end)
     {
+        m_wordContinues = false;
         m_lines.push_back({m_lineBegin, end});
         m_x = m_geometry.lineStart;
         m_lineHasText = false;
@@ -250,6 +295,7 @@ private:
     std::size_t m_lineBegin = 0;
     double m_x;
     bool m_lineHasText = false;
+    bool m_wordContinues = false; // the line goes on with a word cut at the line before
 };
 
 } // namespace

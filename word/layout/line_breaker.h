@@ -16,6 +16,9 @@ struct LineGeometry {
     const std::vector<TabStop>* tabs = nullptr; // the paragraph's own stops, by position
     int defaultTabStop = 720;
     double hangingStop = -1; // the left indent of a hanging paragraph acts as a stop; < 0: none
+    // Where the text's format changes (indexes into the paragraph, ascending), when they decide
+    // where a word wider than a line is first cut; null when they do not.
+    const std::vector<std::size_t>* formatChanges = nullptr;
 };
 
 // One laid-out line: the characters [begin, end) of the paragraph, without the character
@@ -29,7 +32,9 @@ struct LineRange {
 // Breaks one paragraph into lines as a word processor does: lines break after spaces, after
 // hyphens and at optional hyphens, and between East-Asian characters; spaces at the end of a
 // line hang past the margin and never wrap; a word wider than a line is broken at the last
-// character that fits; tabs advance to the next stop. advances gives each character's width
+// character that fits (or, given format changes, one character before the first change within
+// what fits, as the layout it is compared with cuts such words in Word documents); a tab goes
+// with the word after it and advances to the next stop. advances gives each character's width
 // in twips (tabs are measured here, line ends are ignored); hyphenWidth is what an optional
 // hyphen takes when a line breaks at it. A paragraph gives at least one line.
 std::vector<LineRange> breakLines(std::u32string_view text, std::span<const float> advances,
