@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """How closely lindenmoor-cli's laid-out lines agree with LibreOffice Writer's.
 
-Usage: layout_agreement.py CLI_PATH DOC_DIR [--lo LO_LINES] [--show K] [--timing-doc FILE]
+Usage: layout_agreement.py CLI_PATH DOC_DIR [--ext EXT] [--limit N] [--lo LO_LINES]
+           [--lo-cache FILE] [--show K] [--timing-doc FILE]
 
-Lays out every .docx of DOC_DIR (sorted) twice: once with lo_lines.py (one LibreOffice for
-all documents) and once with `CLI_PATH layout --source`. Per document the two lists of line
+Lays out every document of DOC_DIR whose name ends in .EXT (docx by default; sorted, the
+first N with --limit) twice: once with lo_lines.py (one LibreOffice for all documents) and
+once with `CLI_PATH layout --source`. With --lo-cache, LibreOffice's lines are kept in FILE
+by document path, size and time, and documents already there are not laid out again. Per document the two lists of line
 texts are aligned (difflib) and compared; the report gives the share of LibreOffice lines
 matched, with trailing spaces ignored and strictly, the share of line numbers that give the
 same text on both sides, and the documents identical throughout. The differing regions are
@@ -31,6 +34,36 @@ SHOWN_LINES = 12  # per region
 
 
 # ----------------------------------------------------------------------- running
+
+def cache_key(path):
+    status = os.stat(path)
+    return '%s|%d|%d' % (os.path.abspath(path), status.st_size, status.st_mtime_ns)
+
+
+def cached_libreoffice_lines(lo_lines, files, cache_path):
+    """As libreoffice_lines, through a cache of earlier results kept in cache_path."""
+    cache = {}
+    if cache_path and os.path.exists(cache_path):
+        with open(cache_path, encoding='utf-8') as stream:
+            cache = json.load(stream)
+    missing = [f for f in files if cache_key(f) not in cache]
+    if missing:
+        lines, errors = libreoffice_lines(lo_lines, missing)
+        for f in missing:
+            cache[cache_key(f)] = {'error': errors[f]} if f in errors else {'lines': lines[f]}
+        if cache_path:
+            with open(cache_path + '.partial', 'w', encoding='utf-8') as stream:
+                json.dump(cache, stream)
+            os.replace(cache_path + '.partial', cache_path)
+    lines, errors = {}, {}
+    for f in files:
+        entry = cache[cache_key(f)]
+        if 'error' in entry:
+            errors[f] = entry['error']
+        else:
+            lines[f] = [dict(r, file=f) for r in entry['lines']]
+    return lines, errors
+
 
 def libreoffice_lines(lo_lines, files):
     """Per file, the list of line records of lo_lines.py --meta; and the files it failed on."""
@@ -284,20 +317,26 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('cli')
     parser.add_argument('doc_dir')
+    parser.add_argument('--ext', default='docx')
+    parser.add_argument('--limit', type=int, default=0, metavar='N')
     parser.add_argument('--lo', default=os.path.join(here, '..', '..', 'shared', 'tools', 'lo_lines.py'))
+    parser.add_argument('--lo-cache', metavar='FILE')
     parser.add_argument('--show', type=int, default=5, metavar='K')
     parser.add_argument('--timing-doc', metavar='FILE')
     args = parser.parse_args()
 
-    files = sorted(os.path.join(args.doc_dir, f) for f in os.listdir(args.doc_dir) if f.endswith('.docx'))
+    files = sorted(os.path.join(args.doc_dir, f) for f in os.listdir(args.doc_dir)
+                   if f.endswith('.' + args.ext))
+    if args.limit:
+        files = files[:args.limit]
     if not files:
-        sys.exit('layout_agreement: no .docx in %s' % args.doc_dir)
-    lo, errors = libreoffice_lines(args.lo, files)
+        sys.exit('layout_agreement: no .%s in %s' % (args.ext, args.doc_dir))
+    lo, errors = cached_libreoffice_lines(args.lo, files, args.lo_cache)
     kept = [f for f in files if f in lo]
     ours, stray, stderr = lindenmoor_lines(args.cli, kept)
     comparisons = [Comparison(f, lo[f], ours[f]) for f in kept]
 
-    print_figures(comparisons, args.doc_dir)
+    print_figures(comparisons, '%s/*.%s' % (args.doc_dir, args.ext))
     for name, error in sorted(errors.items()):
         print('  left out, LibreOffice could not lay it out: %s: %s' % (name, error))
     if stray:

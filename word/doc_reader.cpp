@@ -2,6 +2,7 @@
 
 #include "common/encoding.h"
 #include "word/compound_file.h"
+#include "word/doc_structures.h"
 #include "word/little_endian.h"
 #include "word/read_errors.h"
 #include "word/reader_limits.h"
@@ -17,7 +18,9 @@ namespace lindenmoor {
 
 namespace {
 
-constexpr std::size_t kFkpSize = 512;
+using doc::forEachSprm;
+using doc::toggled;
+using doc::toggledOver;
 
 // Character properties this reader cares about.
 struct CharacterFlags {
@@ -45,87 +48,6 @@ struct Piece {
     bool compressed() const { return (fc & 0x40000000) != 0; }
     std::uint32_t byteOffset() const { return compressed() ? (fc & 0x3FFFFFFF) / 2 : fc; }
 };
-
-// Calls visit(sprm, operand) for each property modifier of a grpprl. Sizes come from the
-// sprm itself; a grpprl cut short ends the walk.
-template <class Visit> void forEachSprm(std::string_view grpprl, Visit&& visit)
-{
-    std::size_t at = 0;
-    while (at + 2 <= grpprl.size()) {
-        const std::uint16_t sprm = le::u16(grpprl, at, "a property");
-        at += 2;
-        std::size_t size = 0;
-        switch (sprm >> 13) {
-        case 0:
-        case 1:
-            size = 1;
-            break;
-        case 2:
-        case 4:
-        case 5:
-            size = 2;
-            break;
-        case 3:
-            size = 4;
-            break;
-        case 7:
-            size = 3;
-            break;
-        case 6:
-            if (sprm == 0xD608 || sprm == 0xD606) { // table definitions: a two-byte size, plus one
-                if (at + 2 > grpprl.size())
-                    return;
-                size = le::u16(grpprl, at, "a property") + 1;
-            } else if (sprm == 0xC615 && at < grpprl.size()
-                && static_cast<unsigned char>(grpprl[at]) == 255) {
-                // Tab changes too long for a one-byte size: count them instead.
-                std::size_t p = at + 1;
-                if (p >= grpprl.size())
-                    return;
-                const std::size_t deleted = static_cast<unsigned char>(grpprl[p]);
-                p += 1 + 4 * deleted;
-                if (p >= grpprl.size())
-                    return;
-                const std::size_t added = static_cast<unsigned char>(grpprl[p]);
-                size = (p - at) + 1 + 3 * added;
-            } else {
-                if (at >= grpprl.size())
-                    return;
-                size = 1 + static_cast<unsigned char>(grpprl[at]);
-            }
-            break;
-        }
-        if (size > grpprl.size() - at)
-            return;
-        visit(sprm, grpprl.substr(at, size));
-        at += size;
-    }
-}
-
-// A toggle: 0 off, 1 on, 0x80 as the style says, 0x81 the opposite of the style; here, where
-// no style hides anything, the style says off.
-bool toggled(std::string_view operand)
-{
-    const auto value = static_cast<unsigned char>(operand.empty() ? 0 : operand[0]);
-    return value == 1 || value == 0x81;
-}
-
-// A toggle's value where the style says styled.
-bool toggledOver(unsigned char value, bool styled)
-{
-    switch (value) {
-    case 0:
-        return false;
-    case 1:
-        return true;
-    case 0x80:
-        return styled;
-    case 0x81:
-        return !styled;
-    default:
-        return styled;
-    }
-}
 
 // Character properties of a run as its formatting states them, before styles are applied.
 struct CharacterRunProperties {
@@ -170,66 +92,17 @@ void applyCharacterSprm(std::uint16_t sprm, std::string_view operand, CharacterF
     }
 }
 
-struct Fib {
-    bool encrypted = false;
-    bool tableStream1 = false;
-    std::uint32_t ccpText = 0;
-    std::uint32_t ccpFtn = 0;
-    std::uint32_t fcStshf = 0, lcbStshf = 0;
-    std::uint32_t fcPlcffndRef = 0, lcbPlcffndRef = 0;
-    std::uint32_t fcPlcffndTxt = 0, lcbPlcffndTxt = 0;
-    std::uint32_t fcPlcfBteChpx = 0, lcbPlcfBteChpx = 0;
-    std::uint32_t fcPlcfBtePapx = 0, lcbPlcfBtePapx = 0;
-    std::uint32_t fcClx = 0, lcbClx = 0;
-};
-
-Fib readFib(std::string_view document)
-{
-    const char* const where = "the file information block";
-    const std::uint16_t ident = le::u16(document, 0x00, where);
-    const std::uint16_t nFib = le::u16(document, 0x02, where);
-    if (ident == 0xA5DC || (ident == 0xA5EC && nFib < 0xC0))
-        throw Error("Word 6.0/95 documents are not supported");
-    if (ident != 0xA5EC)
-        throwNotWordDocument("the compound file holds no Word 97-2003 document");
-    const std::uint16_t flags = le::u16(document, 0x0A, where);
-    Fib fib;
-    fib.encrypted = (flags & 0x0100) != 0;
-    fib.tableStream1 = (flags & 0x0200) != 0;
-    if (fib.encrypted)
-        return fib;
-    if (le::u16(document, 0x20, where) != 14 || le::u16(document, 0x3E, where) != 22)
-        throwDamaged("the file information block has an unexpected layout");
-    const std::uint16_t pairs = le::u16(document, 0x98, where);
-    if (pairs < 0x5D)
-        throwDamaged("the file information block is too short");
-    fib.ccpText = le::u32(document, 0x4C, where);
-    fib.ccpFtn = le::u32(document, 0x50, where);
-    fib.fcStshf = le::u32(document, 0xA2, where);
-    fib.lcbStshf = le::u32(document, 0xA6, where);
-    fib.fcPlcffndRef = le::u32(document, 0xAA, where);
-    fib.lcbPlcffndRef = le::u32(document, 0xAE, where);
-    fib.fcPlcffndTxt = le::u32(document, 0xB2, where);
-    fib.lcbPlcffndTxt = le::u32(document, 0xB6, where);
-    fib.fcPlcfBteChpx = le::u32(document, 0xFA, where);
-    fib.lcbPlcfBteChpx = le::u32(document, 0xFE, where);
-    fib.fcPlcfBtePapx = le::u32(document, 0x102, where);
-    fib.lcbPlcfBtePapx = le::u32(document, 0x106, where);
-    fib.fcClx = le::u32(document, 0x1A2, where);
-    fib.lcbClx = le::u32(document, 0x1A6, where);
-    return fib;
-}
-
 class WordBinaryReader {
 public:
-    WordBinaryReader(const CompoundFile& file, TextSink& sink)
+    WordBinaryReader(const CompoundFile& file, TextSink& sink, DocFormattingListener* listener)
         : m_sink(sink)
+        , m_listener(listener)
     {
         std::optional<std::string> document = file.readStream("WordDocument");
         if (!document)
             throwNotWordDocument("the compound file holds no Word document");
         m_document = std::move(*document);
-        m_fib = readFib(m_document);
+        m_fib = doc::readFib(m_document);
         if (m_fib.encrypted)
             throwProtected();
         std::optional<std::string> table
@@ -245,6 +118,8 @@ public:
             : readCharacterRuns();
         m_paragraphRuns = readParagraphRuns();
         readFootnotes();
+        if (m_listener)
+            m_listener->opened(m_document, m_table, m_fib);
     }
 
     void read()
@@ -305,49 +180,25 @@ private:
         }
     }
 
-    // The pages of a bin table: aFC[n + 1] then n page numbers, each a 512-byte page.
     std::vector<std::string_view> formattedPages(std::uint32_t fc, std::uint32_t lcb) const
     {
-        std::vector<std::string_view> pages;
-        if (lcb == 0)
-            return pages;
-        const std::string_view plc = le::slice(m_table, fc, lcb, "a formatting table");
-        if (plc.size() < 4 || (plc.size() - 4) % 8 != 0)
-            throwDamaged("a formatting table has an impossible size");
-        const std::size_t count = (plc.size() - 4) / 8;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t page
-                = le::u32(plc, 4 * (count + 1) + 4 * i, "a formatting table") & 0x3FFFFF;
-            pages.push_back(le::slice(
-                m_document, std::uint64_t{page} * kFkpSize, kFkpSize, "a formatting page"));
-        }
-        return pages;
+        return doc::formattedPages(m_document, m_table, fc, lcb);
     }
 
     std::vector<Run<CharacterFlags>> readCharacterRuns() const
     {
         std::vector<Run<CharacterFlags>> runs;
         for (const std::string_view page :
-            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx)) {
-            const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
-            if (4 * (count + 1) + count > kFkpSize - 1)
-                throwDamaged("a character formatting page is out of shape");
-            for (std::size_t i = 0; i < count; ++i) {
-                Run<CharacterFlags> run{le::u32(page, 4 * i, "a formatting page"),
-                    le::u32(page, 4 * (i + 1), "a formatting page"), {}};
-                const std::size_t offset
-                    = 2 * static_cast<unsigned char>(page[4 * (count + 1) + i]);
-                if (offset != 0) {
-                    const std::size_t size = le::u8(page, offset, "a formatting page");
-                    forEachSprm(le::slice(page, offset + 1, size, "a formatting page"),
-                        [&](std::uint16_t sprm, std::string_view operand) {
-                            applyCharacterSprm(sprm, operand, run.flags);
-                        });
-                }
-                if (run.flags.hidden || run.flags.deleted)
-                    runs.push_back(run);
-            }
-        }
+            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx))
+            doc::forEachCharacterRun(
+                page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                    Run<CharacterFlags> run{start, end, {}};
+                    forEachSprm(grpprl, [&](std::uint16_t sprm, std::string_view operand) {
+                        applyCharacterSprm(sprm, operand, run.flags);
+                    });
+                    if (run.flags.hidden || run.flags.deleted)
+                        runs.push_back(run);
+                });
         std::sort(runs.begin(), runs.end(),
             [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; });
         return runs;
@@ -358,47 +209,16 @@ private:
     std::vector<bool> readStyleSheet() const
     {
         struct Style {
-            std::uint16_t base = 0x0FFF; // none
+            std::uint16_t base = doc::Style::kNone;
             std::optional<unsigned char> vanish;
         };
         std::vector<Style> styles;
         try {
-            if (m_fib.lcbStshf == 0)
-                return {};
-            const char* const where = "the style sheet";
-            const std::string_view stsh = le::slice(m_table, m_fib.fcStshf, m_fib.lcbStshf, where);
-            const std::uint16_t headerSize = le::u16(stsh, 0, where);
-            const std::string_view header = le::slice(stsh, 2, headerSize, where);
-            const std::uint16_t count = le::u16(header, 0, where);
-            const std::uint16_t baseSize = le::u16(header, 2, where);
-            std::size_t at = 2 + std::size_t{headerSize};
-            for (std::uint16_t i = 0; i < count; ++i) {
-                const std::uint16_t size = le::u16(stsh, at, where);
-                const std::string_view entry = le::slice(stsh, at + 2, size, where);
-                at += 2 + std::size_t{size};
-                Style& style = styles.emplace_back();
-                if (size == 0)
-                    continue;
-                const std::uint16_t kindAndBase = le::u16(entry, 2, where);
-                const unsigned kind = kindAndBase & 0x000F;
-                style.base = kindAndBase >> 4;
-                // The name, then the formatting: paragraph styles have paragraph and character
-                // properties, character styles character properties, table styles table,
-                // paragraph and character properties.
-                const std::size_t nameLength = le::u16(entry, baseSize, where);
-                std::size_t upx = baseSize + 2 + 2 * nameLength + 2;
-                const int upxCount = kind == 1 ? 2 : kind == 2 ? 1 : kind == 3 ? 3 : 1;
-                const int characterUpx = kind == 1 ? 1 : kind == 2 ? 0 : kind == 3 ? 2 : -1;
-                for (int u = 0; u < upxCount && upx + 2 <= entry.size(); ++u) {
-                    const std::uint16_t upxSize = le::u16(entry, upx, where);
-                    const std::string_view data = le::slice(entry, upx + 2, upxSize, where);
-                    if (u == characterUpx) {
-                        CharacterRunProperties properties;
-                        readCharacterRunProperties(data, properties);
-                        style.vanish = properties.vanish;
-                    }
-                    upx += 2 + std::size_t{upxSize} + (upxSize & 1);
-                }
+            for (const doc::Style& read :
+                doc::readStyleSheet(m_table, m_fib.fcStshf, m_fib.lcbStshf).styles) {
+                CharacterRunProperties properties;
+                readCharacterRunProperties(read.character, properties);
+                styles.push_back({read.base, properties.vanish});
             }
         } catch (const Error&) {
             return {};
@@ -431,23 +251,13 @@ private:
     {
         std::vector<Run<CharacterRunProperties>> characters;
         for (const std::string_view page :
-            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx)) {
-            const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
-            if (4 * (count + 1) + count > kFkpSize - 1)
-                throwDamaged("a character formatting page is out of shape");
-            for (std::size_t i = 0; i < count; ++i) {
-                Run<CharacterRunProperties> run{le::u32(page, 4 * i, "a formatting page"),
-                    le::u32(page, 4 * (i + 1), "a formatting page"), {}};
-                const std::size_t offset
-                    = 2 * static_cast<unsigned char>(page[4 * (count + 1) + i]);
-                if (offset != 0) {
-                    const std::size_t size = le::u8(page, offset, "a formatting page");
-                    readCharacterRunProperties(
-                        le::slice(page, offset + 1, size, "a formatting page"), run.flags);
-                }
-                characters.push_back(run);
-            }
-        }
+            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx))
+            doc::forEachCharacterRun(
+                page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                    Run<CharacterRunProperties> run{start, end, {}};
+                    readCharacterRunProperties(grpprl, run.flags);
+                    characters.push_back(run);
+                });
         std::vector<Run<std::uint16_t>> paragraphs;
         forEachParagraphFormatting([&](std::uint32_t start, std::uint32_t end,
                                        std::string_view papx) {
@@ -494,28 +304,8 @@ private:
     template <class Visit> void forEachParagraphFormatting(Visit&& visit) const
     {
         for (const std::string_view page :
-            formattedPages(m_fib.fcPlcfBtePapx, m_fib.lcbPlcfBtePapx)) {
-            const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
-            if (4 * (count + 1) + 13 * count > kFkpSize - 1)
-                throwDamaged("a paragraph formatting page is out of shape");
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::uint32_t start = le::u32(page, 4 * i, "a formatting page");
-                const std::uint32_t end = le::u32(page, 4 * (i + 1), "a formatting page");
-                const std::size_t offset
-                    = 2 * static_cast<unsigned char>(page[4 * (count + 1) + 13 * i]);
-                if (offset == 0)
-                    continue;
-                std::size_t size = 2 * std::size_t{le::u8(page, offset, "a formatting page")};
-                std::size_t begin = offset + 1;
-                if (size == 0) {
-                    size = 2 * std::size_t{le::u8(page, offset + 1, "a formatting page")};
-                    begin = offset + 2;
-                } else {
-                    size -= 1;
-                }
-                visit(start, end, le::slice(page, begin, size, "a formatting page"));
-            }
-        }
+            formattedPages(m_fib.fcPlcfBtePapx, m_fib.lcbPlcfBtePapx))
+            doc::forEachParagraphRun(page, visit);
     }
 
     std::vector<Run<ParagraphFlags>> readParagraphRuns() const
@@ -607,18 +397,35 @@ private:
         m_pending.clear();
     }
 
-    void paragraphMark(std::uint32_t fc, bool cellMark)
+    void paragraphMark(std::uint32_t cp, std::uint32_t fc, bool cellMark)
     {
         flushText();
         const ParagraphFlags* flags = flagsAt(m_paragraphRuns, fc);
-        if (flags && flags->rowEnd) {
+        using Mark = DocFormattingListener::Mark;
+        const Mark mark = flags && flags->rowEnd                       ? Mark::Row
+            : cellMark || (flags && flags->innerCellEnd)               ? Mark::Cell
+                                                                       : Mark::Paragraph;
+        if (m_layout)
+            m_listener->beforeMark(mark, cp, fc);
+        if (mark == Mark::Row) {
             m_sink.rowEnd();
-        } else if (cellMark || (flags && flags->innerCellEnd)) {
+        } else if (mark == Mark::Cell) {
             m_sink.paragraphEnd();
             m_sink.cellEnd();
         } else {
             m_sink.paragraphEnd();
         }
+        if (m_layout)
+            m_listener->afterMark(mark, cp);
+    }
+
+    void sectionMark(std::uint32_t cp, std::uint32_t fc)
+    {
+        flushText();
+        using Mark = DocFormattingListener::Mark;
+        m_listener->beforeMark(Mark::Section, cp, fc);
+        m_sink.sectionEnd();
+        m_listener->afterMark(Mark::Section, cp);
     }
 
     void character(char32_t c, std::uint32_t cp, std::uint32_t fc,
@@ -663,17 +470,28 @@ private:
         }
         switch (c) {
         case 0x0D:
-            paragraphMark(fc, false);
+            paragraphMark(cp, fc, false);
             return;
         case 0x07:
-            paragraphMark(fc, true);
+            paragraphMark(cp, fc, true);
             return;
         case 0x01: // pictures and objects
         case 0x08: // drawn objects' anchors
             return;
+        case 0x0C:
+            if (m_layout && m_listener->endsSection(cp)) {
+                sectionMark(cp, fc);
+                return;
+            }
+            break;
         default:
-            appendUtf8(m_pending, c);
+            break;
         }
+        if (m_layout && m_listener->formatChangesAt(fc)) {
+            flushText();
+            m_listener->characterFormat(fc);
+        }
+        appendUtf8(m_pending, c);
     }
 
     // The CP where the next footnote reference at or after cp stands; end when none does.
@@ -723,6 +541,7 @@ private:
 
     void emitStory(std::uint32_t cpStart, std::uint32_t cpEnd, bool main)
     {
+        m_layout = main && m_listener;
         m_fields.reset();
         m_nextReference = 0;
         auto piece = std::upper_bound(m_pieces.begin(), m_pieces.end(), cpStart,
@@ -733,7 +552,8 @@ private:
         for (; piece != m_pieces.end() && piece->cpStart < cpEnd; ++piece) {
             const CharacterFlags flags = pieceFlags(*piece);
             // Without hidden or deleted text, runs of ordinary characters need no look at each.
-            const bool plain = m_characterRuns.empty() && !flags.hidden && !flags.deleted;
+            const bool plain
+                = m_characterRuns.empty() && !flags.hidden && !flags.deleted && !m_layout;
             const std::uint32_t to = std::min(cpEnd, piece->cpEnd);
             for (std::uint32_t cp = std::max(cpStart, piece->cpStart); cp < to;) {
                 if (plain) {
@@ -773,9 +593,11 @@ private:
     };
 
     TextSink& m_sink;
+    DocFormattingListener* m_listener;
+    bool m_layout = false; // the main text is being read for a layout
     std::string m_document;
     std::string m_table;
-    Fib m_fib;
+    doc::Fib m_fib;
     std::vector<std::string_view> m_pieceProperties;
     std::vector<Piece> m_pieces;
     std::vector<bool> m_styleHidden; // by style index
@@ -790,9 +612,9 @@ private:
 
 } // namespace
 
-void readWordBinary(const CompoundFile& file, TextSink& sink)
+void readWordBinary(const CompoundFile& file, TextSink& sink, DocFormattingListener* listener)
 {
-    WordBinaryReader reader(file, sink);
+    WordBinaryReader reader(file, sink, listener);
     reader.read();
 }
 

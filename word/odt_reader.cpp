@@ -8,6 +8,7 @@
 #include "word/zip_archive.h"
 
 #include <charconv>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ public:
         if (local == "p" || local == "h") {
             m_paragraphStarted = false;
             m_pendingSpace = false;
+        } else if (local == "span") {
+            spanBoundary();
         } else if (local == "s") {
             content(std::string(static_cast<std::size_t>(
                                     std::min(numberAttribute(attributes, kTextNs, "c", 1), 100000)),
@@ -121,6 +124,8 @@ public:
                 m_pendingSpace = false;
             } else if (name.local == "note") {
                 noteEnd();
+            } else if (name.local == "span") {
+                spanBoundary();
             }
         } else if (m_inText && name.ns == kTableNs) {
             tableEnd(name.local);
@@ -165,6 +170,17 @@ private:
     }
 
     void content(std::string_view text) { appendContent(text); }
+
+    // What came before a span's start or end is in the format around it, a space between
+    // words included.
+    void spanBoundary()
+    {
+        if (m_pendingSpace) {
+            m_pendingSpace = false;
+            appendContent(" ");
+        }
+        flush();
+    }
 
     void flush()
     {
@@ -289,7 +305,12 @@ std::string readEntry(const ZipArchive& package, std::string_view name)
 
 } // namespace
 
-void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
+std::unique_ptr<XmlHandler> makeOpenDocumentContentHandler(TextSink& sink)
+{
+    return std::make_unique<ContentHandler>(sink);
+}
+
+void checkOpenDocumentPackage(const ZipArchive& package)
 {
     std::string mimeType = readEntry(package, "mimetype");
     while (!mimeType.empty() && isWhiteSpace(mimeType.back()))
@@ -303,6 +324,11 @@ void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
     }
     if (readEntry(package, "META-INF/manifest.xml").find("encryption-data") != std::string::npos)
         throwProtected();
+}
+
+void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
+{
+    checkOpenDocumentPackage(package);
     const auto content = package.find("content.xml");
     if (!content)
         throwDamaged("the part content.xml is missing");

@@ -30,6 +30,7 @@ enum class Destination {
     Body, // the main text, or the footnote being read
     Skip, // a destination without body text
     FontTable,
+    ListText, // a list label, for a formatting listener only
     Object, // an embedded object: only its {\result} shows
 };
 
@@ -174,9 +175,10 @@ bool isSkippedDestination(std::string_view word)
 
 class RtfReader {
 public:
-    RtfReader(std::string_view bytes, TextSink& sink)
+    RtfReader(std::string_view bytes, TextSink& sink, RtfFormattingListener* listener)
         : m_bytes(bytes)
         , m_sink(sink)
+        , m_listener(listener)
     {
     }
 
@@ -220,6 +222,8 @@ private:
         next.opensFootnote = false;
         m_groups.push_back(next);
         m_groupStart = true;
+        if (m_listener)
+            m_listener->groupOpened();
     }
 
     void closeGroup()
@@ -231,6 +235,15 @@ private:
         if (state().opensFootnote) {
             m_sink.endFootnote();
             m_inFootnote = false;
+        }
+        if (m_listener) {
+            if (state().destination == Destination::ListText
+                && (m_groups.size() < 2 || m_groups[m_groups.size() - 2].destination
+                        != Destination::ListText)) {
+                m_listener->listLabel(m_label);
+                m_label.clear();
+            }
+            m_listener->groupClosed();
         }
         m_groups.pop_back();
         m_groupStart = false;
@@ -245,6 +258,10 @@ private:
     // Text and marks go to the sink only from the body, visible and not deleted.
     void text(std::string_view utf8)
     {
+        if (state().destination == Destination::ListText) {
+            m_label.append(utf8);
+            return;
+        }
         if (!emitting())
             return;
         if (m_mergedBreakPending) {
@@ -258,8 +275,11 @@ private:
     void flush()
     {
         flushBytes();
-        if (!m_text.empty())
+        if (!m_text.empty()) {
+            if (m_listener)
+                m_listener->beforeBodyText();
             m_sink.text(m_text);
+        }
         m_text.clear();
     }
 
@@ -281,6 +301,18 @@ private:
     // \'hh escapes decodes whole.
     void pushByte(unsigned char byte)
     {
+        if (state().destination == Destination::ListText) {
+            // Labels are short: decoded at once, in their font's code page.
+            const int codePage = currentCodePage();
+            if (codePage == -1) {
+                appendUtf8(m_label, 0xF000 + byte);
+            } else {
+                CodePageDecoder decoder(codePage);
+                const char one = static_cast<char>(byte);
+                decoder.appendDecoded(std::string_view(&one, 1), m_label);
+            }
+            return;
+        }
         if (!emitting())
             return;
         const int codePage = currentCodePage();
@@ -312,6 +344,9 @@ private:
             --m_unicodeFallback;
             return;
         }
+        if (m_listener && state().destination != Destination::Body
+            && state().destination != Destination::ListText)
+            m_listener->destinationCharacter(static_cast<char>(c));
         if (state().destination == Destination::FontTable) {
             if (c == ';')
                 m_fontInTable = -1;
@@ -384,7 +419,16 @@ private:
             --m_unicodeFallback;
             return;
         }
+        if (!m_listener) {
+            controlWord(word, parameter, groupStart);
+            return;
+        }
+        // Text before a change of formatting goes to the sink in the format it was set in.
+        if (word != "u")
+            flush();
+        m_listener->controlWord(word, parameter, groupStart, emitting());
         controlWord(word, parameter, groupStart);
+        m_listener->controlWordDone(word, emitting());
     }
 
     void symbol(char c, bool groupStart)
@@ -421,7 +465,13 @@ private:
                 --m_unicodeFallback;
                 return;
             }
+            if (m_listener) {
+                flush();
+                m_listener->controlWord("par", std::nullopt, false, emitting());
+            }
             paragraphMark();
+            if (m_listener)
+                m_listener->controlWordDone("par", emitting());
             return;
         default:
             break;
@@ -483,6 +533,9 @@ private:
         } else if (word == "nesttableprops") {
             // Holds \nestrow: the row end of a nested table, which is body text.
             s.nestedRow = true;
+        } else if ((word == "listtext" || word == "pntext") && m_listener
+            && s.destination == Destination::Body) {
+            s.destination = Destination::ListText;
         } else if (isSkippedDestination(word) || (groupStart && m_optionalDestination)) {
             s.destination = Destination::Skip;
         }
@@ -656,6 +709,8 @@ private:
 
     std::string_view m_bytes;
     TextSink& m_sink;
+    RtfFormattingListener* m_listener;
+    std::string m_label; // the text of a list label being read
     std::size_t m_at = 0;
     std::deque<GroupState> m_groups; // a deque: deep nesting grows it without copying it whole
     bool m_groupStart = false;
@@ -684,9 +739,9 @@ private:
 
 } // namespace
 
-void readRtf(std::string_view bytes, TextSink& sink)
+void readRtf(std::string_view bytes, TextSink& sink, RtfFormattingListener* listener)
 {
-    RtfReader reader(bytes, sink);
+    RtfReader reader(bytes, sink, listener);
     reader.read();
 }
 

@@ -191,6 +191,61 @@ TEST(LaidOutLines, LineTextIsWhatTheReaderSees)
     EXPECT_EQ(layOut(docx), (Lines{"a\tb \t-c", "d", "", "7"}));
 }
 
+Lines linesOf(std::string_view bytes)
+{
+    const std::string text = documentLinesFromBytes(bytes);
+    Lines lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Every format lays out from its own formatting. Each document below sets Courier New's
+// stand-in at 10 pt (120 twips a character) on a page whose text column holds 78 characters,
+// and then: an indented paragraph (68), a list label before a hanging indent, 20 pt text (39),
+// a table whose cells hold 20 and 18 characters, and a second section of 48.
+const std::string kWords = repeated("abcdefghi", 10); // 99 characters, words of 9
+const Lines kExpectedLines = {
+    repeated("abcdefghi", 7) + " ", repeated("abcdefghi", 3), // 78: seven words a line
+    repeated("abcdefghi", 6) + " ", repeated("abcdefghi", 4), // 68 after a 1,200 indent
+    // The label is no text, but it and its tab take the room to the 1,440 indent: 66 left.
+    repeated("abcdefghi", 6) + " ", repeated("abcdefghi", 4),
+    repeated("abcdefghi", 4) + " ", repeated("abcdefghi", 4) + " ", "abcdefghi abcdefghi", // 20 pt
+    "abcdefghi abcdefghi ", "abcdefghi", "abcdefghi ", "abcdefghi", // cells of 20 and 18
+    "end of section", repeated("abcdefghi", 4) + " ", repeated("abcdefghi", 4) + " ",
+    repeated("abcdefghi", 2)};
+
+TEST(LaidOutLines, RtfIsLaidOutFromItsOwnFormatting)
+{
+    const std::string rtf
+        = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
+          "{\\f1\\fmodern{\\*\\panose 02070309020205020404}Courier New;}}"
+          "{\\stylesheet{\\s0 Normal;}{\\s1\\li1200\\f1\\fs20 Indented;}}"
+          "\\paperw12240\\margl1440\\margr1440\\deftab720\n"
+          "\\pard\\plain\\f1\\fs20 "
+        + kWords
+        + "\\par\n"
+          "\\pard\\plain\\s1\\f1\\fs20 "
+        + kWords
+        + "\\par\n"
+          "\\pard\\plain\\li1440\\fi-1440\\f1\\fs20{\\listtext\\f1 1.\\tab}"
+        + kWords
+        + "\\par\n"
+          "\\pard\\plain\\f1\\fs40 "
+        + kWords.substr(0, 99)
+        + "\\par\n"
+          "\\trowd\\trgaph108\\trleft0\\cellx2616\\cellx4800\n"
+          "\\pard\\intbl\\plain\\f1\\fs20 abcdefghi abcdefghi abcdefghi\\cell "
+          "abcdefghi abcdefghi\\cell\\row\n"
+          "\\pard\\plain\\f1\\fs20 end of section\\sect\\sectd\\pgwsxn12240\\marglsxn3240\\margrsxn3240"
+          "\\pard\\plain\\f1\\fs20 "
+        + kWords + "\\par}";
+    EXPECT_EQ(linesOf(rtf), kExpectedLines);
+}
+
 TEST(LaidOutLines, OtherFormatsAreLaidOutOnADefaultPage)
 {
     const std::string text = documentLinesFromBytes("one\r\ntwo\r\n\r\nthree");

@@ -3,9 +3,13 @@
 #include "common/file_bytes.h"
 #include "word/document_format.h"
 #include "word/document_reader.h"
+#include "word/compound_file.h"
+#include "word/layout/doc_layout_reader.h"
 #include "word/layout/docx_layout_reader.h"
 #include "word/layout/font_catalog.h"
 #include "word/layout/layout_builder.h"
+#include "word/layout/odt_layout_reader.h"
+#include "word/layout/rtf_layout_reader.h"
 #include "word/reader_limits.h"
 #include "word/zip_archive.h"
 
@@ -63,12 +67,27 @@ std::string documentLinesFromBytes(std::string_view bytes)
             readWordprocessingLayout(package, builder);
         } else {
             startWithDefaults(true);
-            readPackage(package, builder);
+            if (package.contains("mimetype"))
+                readOpenDocumentLayout(package, builder);
+            else
+                readPackage(package, builder);
         }
         return builder.finish();
     }
     startWithDefaults(format == FileFormat::FlatOpenDocument);
-    readDocument(bytes, builder);
+    if (format == FileFormat::Rtf) {
+        readRtfLayout(bytes, builder);
+    } else if (format == FileFormat::CompoundFile) {
+        const CompoundFile file(bytes);
+        if (file.hasStream("WordDocument"))
+            readWordBinaryLayout(file, builder);
+        else
+            readDocument(bytes, builder); // says what the file is instead
+    }
+    else if (format == FileFormat::FlatOpenDocument)
+        readFlatOpenDocumentLayout(bytes, builder);
+    else
+        readDocument(bytes, builder);
     return builder.finish();
 }
 

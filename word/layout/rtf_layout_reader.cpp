@@ -1,0 +1,659 @@
+#include "word/layout/rtf_layout_reader.h"
+
+#include "common/encoding.h"
+#include "word/layout/layout_builder.h"
+#include "word/rtf_reader.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+
+namespace {
+
+// RTF's own defaults, where a document states nothing.
+constexpr int kDefaultHalfPoints = 24;
+constexpr int kDefaultPageWidth = 12240;
+constexpr int kDefaultMargin = 1800;
+constexpr int kMaxTableDepth = 64;
+
+struct CharacterState {
+    int font = -1; // -1: the document's default font
+    int halfPoints = kDefaultHalfPoints;
+    bool bold = false;
+    bool italic = false;
+    bool caps = false;
+    bool smallCaps = false;
+    int spacingTwips = 0;
+    int scalePercent = 100;
+    RunFormat::Position position = RunFormat::Position::Baseline;
+};
+
+struct ParagraphState {
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstLineIndent = 0;
+    std::vector<TabStop> tabs;
+    TabStop::Kind nextTab = TabStop::Kind::Left;
+    bool inTable = false;
+    int depth = 1; // \itap: the table nesting of an \intbl paragraph
+};
+
+// Where a group stands: in body text, or in a table that defines what body text looks like.
+enum class Place { Body, FontTable, StyleSheet, Style, Other };
+
+struct Group {
+    CharacterState character;
+    ParagraphState paragraph;
+    Place place = Place::Body;
+    bool rowDefinitions = false; // {\*\nesttableprops}
+};
+
+struct Style {
+    CharacterState character;
+    ParagraphState paragraph;
+};
+
+struct CellDefinition {
+    int right = 0; // \cellx: from the row's left edge
+    bool covered = false; // \clvmrg
+    bool mergedIntoPrevious = false; // \clmrg
+    std::optional<int> paddingLeft;
+    std::optional<int> paddingRight;
+};
+
+struct RowDefinition {
+    int left = 0; // \trleft
+    int gap = 108; // \trgaph: half the space between cells, Word's default cell margin
+    std::optional<int> paddingLeft;
+    std::optional<int> paddingRight;
+    std::vector<CellDefinition> cells;
+};
+
+struct SectionState {
+    int pageWidth = kDefaultPageWidth;
+    int marginLeft = kDefaultMargin;
+    int marginRight = kDefaultMargin;
+    int gutter = 0;
+    int columns = 1;
+    int columnSpace = 720;
+    std::optional<int> firstColumnWidth;
+
+    int textWidth() const
+    {
+        const int width = pageWidth - marginLeft - marginRight - gutter;
+        if (firstColumnWidth)
+            return *firstColumnWidth;
+        if (columns > 1)
+            return (width - columnSpace * (columns - 1)) / columns;
+        return width;
+    }
+};
+
+// Row definitions in the order rows end, per table depth. Nested rows are defined after their
+// cells ({\*\nesttableprops} before \nestrow) and some writers define top-level rows at their
+// end too, so a first reading collects them and the second lays out with them.
+using RowsByDepth = std::vector<std::vector<RowDefinition>>;
+
+class RtfFormatting final : public RtfFormattingListener {
+public:
+    // out null: only collect the row definitions.
+    RtfFormatting(FormattingSink* out, const RowsByDepth* rows)
+        : m_out(out)
+        , m_knownRows(rows)
+        , m_rowDefinitions(kMaxTableDepth + 1)
+        , m_rowsStarted(kMaxTableDepth + 1, 0)
+        , m_cellIndex(kMaxTableDepth + 1, 0)
+        , m_collected(kMaxTableDepth + 1)
+    {
+        m_groups.emplace_back();
+    }
+
+    RowsByDepth takeRows() { return std::move(m_collected); }
+
+    void groupOpened() override
+    {
+        Group next = m_groups.back();
+        next.rowDefinitions = false;
+        if (next.place == Place::StyleSheet) {
+            // Each group of the style sheet is a style, from plain formatting up.
+            next.place = Place::Style;
+            next.character = {};
+            next.paragraph = {};
+            m_styleNumber = 0;
+            m_styleIsCharacter = false;
+        }
+        m_groups.push_back(std::move(next));
+    }
+
+    void groupClosed() override
+    {
+        if (m_groups.size() < 2)
+            return;
+        const Group closing = std::move(m_groups.back());
+        m_groups.pop_back();
+        if (closing.place == Place::Style && m_groups.back().place == Place::StyleSheet)
+            (m_styleIsCharacter ? m_characterStyles : m_paragraphStyles)[m_styleNumber]
+                = {closing.character, closing.paragraph};
+        if (closing.place == Place::FontTable && m_groups.back().place == Place::FontTable)
+            endFontName();
+    }
+
+    void controlWord(
+        std::string_view word, std::optional<int> parameter, bool groupStart, bool inBody) override
+    {
+        Group& group = m_groups.back();
+        if (groupStart && placeOpenedBy(word, group))
+            return;
+        switch (group.place) {
+        case Place::FontTable:
+            if (word == "f" && parameter) {
+                endFontName();
+                m_fontInTable = *parameter;
+            }
+            return;
+        case Place::StyleSheet:
+        case Place::Other:
+            return;
+        case Place::Style:
+            if (word == "s" && parameter) {
+                m_styleNumber = *parameter;
+            } else if ((word == "cs" || word == "ds" || word == "ts") && parameter) {
+                m_styleNumber = *parameter;
+                m_styleIsCharacter = word == "cs";
+            } else {
+                formatting(word, parameter, group, false);
+            }
+            return;
+        case Place::Body:
+            break;
+        }
+        if (word == "par" || word == "sect") {
+            if (inBody)
+                endingParagraph(group.paragraph.inTable ? group.paragraph.depth : 0);
+        } else if (word == "cell") {
+            if (inBody)
+                endingParagraph(1);
+        } else if (word == "nestcell") {
+            if (inBody)
+                endingParagraph(std::max(2, group.paragraph.depth));
+        } else {
+            formatting(word, parameter, group, true);
+        }
+    }
+
+    void controlWordDone(std::string_view word, bool inBody) override
+    {
+        if (m_groups.back().place != Place::Body)
+            return;
+        if (word == "cell") {
+            cellDone(1, inBody);
+        } else if (word == "nestcell") {
+            cellDone(std::clamp(m_groups.back().paragraph.depth, 2, kMaxTableDepth), inBody);
+        } else if (word == "row") {
+            rowDone(1);
+        } else if (word == "nestrow") {
+            rowDone(std::clamp(m_groups.back().paragraph.depth, 2, kMaxTableDepth));
+        } else if (word == "sect") {
+            m_sectionSent = false; // the next section states its own width
+        }
+    }
+
+    void destinationCharacter(char c) override
+    {
+        if (m_groups.back().place != Place::FontTable)
+            return;
+        if (c == ';')
+            endFontName();
+        else if (m_fontInTable >= 0 && m_fontName.size() < 256)
+            m_fontName.push_back(c);
+    }
+
+    void listLabel(std::string_view utf8) override
+    {
+        // The label's own formatting is that of its group, which is still open.
+        std::string text(utf8);
+        ListLabel label;
+        label.suffix = ListLabel::Suffix::Nothing;
+        if (const std::size_t tab = text.find('\t'); tab != std::string::npos) {
+            text.erase(tab);
+            label.suffix = ListLabel::Suffix::Tab;
+        }
+        label.text = utf32Of(text);
+        label.format = runFormat(m_groups.back().character);
+        m_label = std::move(label);
+    }
+
+    void beforeBodyText() override
+    {
+        if (!m_out)
+            return;
+        const Group& group = m_groups.back();
+        enterCells(group.paragraph.inTable ? group.paragraph.depth : 0);
+        sendSection();
+        const RunFormat format = runFormat(group.character);
+        if (!m_sentRun || !(*m_sentRun == format)) {
+            m_out->setRunFormat(format);
+            m_sentRun = format;
+        }
+    }
+
+private:
+    // Opens a destination this follows; false for any other word.
+    bool placeOpenedBy(std::string_view word, Group& group)
+    {
+        if (word == "fonttbl") {
+            group.place = Place::FontTable;
+            return true;
+        }
+        if (word == "stylesheet") {
+            group.place = Place::StyleSheet;
+            return true;
+        }
+        if (word == "nesttableprops") {
+            group.rowDefinitions = true;
+            return true;
+        }
+        if (group.place == Place::FontTable) {
+            // A font's other names and data are no part of the name it is known by.
+            static constexpr std::string_view kNotTheName[]
+                = {"panose", "falt", "fname", "fontemb", "fontfile"};
+            if (std::find(std::begin(kNotTheName), std::end(kNotTheName), word)
+                != std::end(kNotTheName))
+                group.place = Place::Other;
+            return group.place == Place::Other;
+        }
+        if (group.place == Place::StyleSheet)
+            return false;
+        // Destinations whose formatting is not the body's: headers, footers, pictures, notes'
+        // separators; their groups keep it to themselves, and they end no paragraph of the
+        // body.
+        static constexpr std::string_view kOther[] = {"info", "header", "headerl", "headerr",
+            "headerf", "footer", "footerl", "footerr", "footerf", "pict", "shp", "shpinst",
+            "listtable", "listoverridetable", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc",
+            "annotation", "txe", "colortbl", "themedata", "datastore", "latentstyles"};
+        if (std::find(std::begin(kOther), std::end(kOther), word) != std::end(kOther)) {
+            group.place = Place::Other;
+            return true;
+        }
+        return false;
+    }
+
+    void endFontName()
+    {
+        if (m_fontInTable >= 0) {
+            std::string_view name = m_fontName;
+            const std::size_t first = name.find_first_not_of(' ');
+            name = first == std::string_view::npos
+                ? std::string_view()
+                : name.substr(first, name.find_last_not_of(' ') - first + 1);
+            // Word names a font's character-set variants after it: "Arial CE", "Times New
+            // Roman Cyr" are Arial and Times New Roman.
+            static constexpr std::string_view kVariants[] = {" CE", " Cyr", " Greek", " Tur",
+                " Baltic", " (Hebrew)", " (Arabic)", " (Vietnamese)"};
+            for (const std::string_view variant : kVariants)
+                if (name.size() > variant.size() && name.ends_with(variant)) {
+                    name.remove_suffix(variant.size());
+                    break;
+                }
+            if (!name.empty() && !m_fontNames.contains(m_fontInTable))
+                m_fontNames[m_fontInTable] = std::string(name);
+        }
+        m_fontName.clear();
+        m_fontInTable = -1;
+    }
+
+    // Character and paragraph properties; in the body also section and row properties.
+    void formatting(std::string_view word, std::optional<int> parameter, Group& group, bool body)
+    {
+        CharacterState& c = group.character;
+        ParagraphState& p = group.paragraph;
+        const int value = parameter.value_or(1);
+        const bool on = value != 0;
+        // Character properties.
+        if (word == "plain") {
+            c = {};
+        } else if (word == "f" && parameter) {
+            c.font = *parameter;
+        } else if (word == "fs" && parameter) {
+            c.halfPoints = std::clamp(*parameter, 1, 3276);
+        } else if (word == "b") {
+            c.bold = on;
+        } else if (word == "i") {
+            c.italic = on;
+        } else if (word == "caps") {
+            c.caps = on;
+        } else if (word == "scaps") {
+            c.smallCaps = on;
+        } else if (word == "expnd" && parameter) {
+            c.spacingTwips = std::clamp(*parameter * 5, -31680, 31680); // quarter points
+        } else if (word == "expndtw" && parameter) {
+            c.spacingTwips = std::clamp(*parameter, -31680, 31680);
+        } else if (word == "charscalex" && parameter) {
+            c.scalePercent = std::clamp(*parameter, 1, 600);
+        } else if (word == "super") {
+            c.position = RunFormat::Position::Superscript;
+        } else if (word == "sub") {
+            c.position = RunFormat::Position::Subscript;
+        } else if (word == "nosupersub") {
+            c.position = RunFormat::Position::Baseline;
+        } else if (word == "cs" && parameter) {
+            if (const auto style = m_characterStyles.find(*parameter);
+                style != m_characterStyles.end())
+                c = style->second.character;
+        }
+        // Paragraph properties.
+        else if (word == "pard") {
+            p = {};
+        } else if (word == "s" && parameter) {
+            if (const auto style = m_paragraphStyles.find(*parameter);
+                style != m_paragraphStyles.end()) {
+                const bool inTable = p.inTable;
+                const int depth = p.depth;
+                p = style->second.paragraph;
+                p.inTable = inTable;
+                p.depth = depth;
+                c = style->second.character;
+            }
+        } else if (word == "li" || word == "lin") {
+            p.leftIndent = std::clamp(parameter.value_or(0), -31680, 31680);
+        } else if (word == "ri" || word == "rin") {
+            p.rightIndent = std::clamp(parameter.value_or(0), -31680, 31680);
+        } else if (word == "fi") {
+            p.firstLineIndent = std::clamp(parameter.value_or(0), -31680, 31680);
+        } else if (word == "tqr") {
+            p.nextTab = TabStop::Kind::Right;
+        } else if (word == "tqc") {
+            p.nextTab = TabStop::Kind::Center;
+        } else if (word == "tqdec") {
+            p.nextTab = TabStop::Kind::Decimal;
+        } else if ((word == "tx" || word == "tb") && parameter) {
+            if (p.tabs.size() < 64)
+                p.tabs.push_back({*parameter, word == "tb" ? TabStop::Kind::Bar : p.nextTab});
+            p.nextTab = TabStop::Kind::Left;
+        } else if (word == "intbl") {
+            p.inTable = true;
+        } else if (word == "itap" && parameter) {
+            p.depth = std::clamp(*parameter, 0, kMaxTableDepth);
+            p.inTable = p.inTable || p.depth > 0;
+        }
+        // Document, section and row properties.
+        else if (!body) {
+            return;
+        } else if (word == "deff" && parameter) {
+            m_defaultFont = *parameter;
+        } else if (word == "deftab" && parameter) {
+            m_defaultTabStop = std::max(1, *parameter);
+        } else if (word == "paperw" && parameter) {
+            m_document.pageWidth = *parameter;
+            m_section.pageWidth = *parameter;
+            m_sectionSent = false;
+        } else if (word == "margl" && parameter) {
+            m_document.marginLeft = *parameter;
+            m_section.marginLeft = *parameter;
+            m_sectionSent = false;
+        } else if (word == "margr" && parameter) {
+            m_document.marginRight = *parameter;
+            m_section.marginRight = *parameter;
+            m_sectionSent = false;
+        } else if (word == "gutter" && parameter) {
+            m_document.gutter = *parameter;
+            m_section.gutter = *parameter;
+            m_sectionSent = false;
+        } else if (word == "sectd") {
+            m_section = m_document;
+            m_sectionSent = false;
+        } else if (word == "pgwsxn" && parameter) {
+            m_section.pageWidth = *parameter;
+            m_sectionSent = false;
+        } else if (word == "marglsxn" && parameter) {
+            m_section.marginLeft = *parameter;
+            m_sectionSent = false;
+        } else if (word == "margrsxn" && parameter) {
+            m_section.marginRight = *parameter;
+            m_sectionSent = false;
+        } else if (word == "guttersxn" && parameter) {
+            m_section.gutter = *parameter;
+            m_sectionSent = false;
+        } else if (word == "cols" && parameter) {
+            m_section.columns = std::clamp(*parameter, 1, 45);
+            m_sectionSent = false;
+        } else if (word == "colsx" && parameter) {
+            m_section.columnSpace = *parameter;
+            m_sectionSent = false;
+        } else if (word == "colno" && parameter) {
+            m_columnNumber = *parameter;
+        } else if (word == "colw" && parameter) {
+            if (m_columnNumber == 1)
+                m_section.firstColumnWidth = *parameter;
+            m_sectionSent = false;
+        } else {
+            rowFormatting(word, parameter, group);
+        }
+    }
+
+    // The row being defined: at the depth of the paragraph that defines it, or of the nested
+    // row its group describes.
+    RowDefinition& definedRow(const Group& group)
+    {
+        int depth = 1;
+        if (group.rowDefinitions || group.paragraph.depth > 1)
+            depth = std::clamp(group.paragraph.depth, 2, kMaxTableDepth);
+        return m_rowDefinitions[static_cast<std::size_t>(depth)];
+    }
+
+    void rowFormatting(std::string_view word, std::optional<int> parameter, Group& group)
+    {
+        const bool rowWord = word == "trowd" || word == "trleft" || word == "trgaph"
+            || word == "trpaddl" || word == "trpaddr" || word == "cellx" || word == "clvmrg"
+            || word == "clmrg" || word == "clpadt" || word == "clpadr";
+        if (!rowWord)
+            return;
+        RowDefinition& row = definedRow(group);
+        const int value = parameter.value_or(0);
+        if (word == "trowd") {
+            row = {};
+            m_pendingCell = {};
+        } else if (word == "trleft") {
+            row.left = value;
+        } else if (word == "trgaph") {
+            row.gap = std::max(0, value);
+        } else if (word == "trpaddl") {
+            row.paddingLeft = std::max(0, value);
+        } else if (word == "trpaddr") {
+            row.paddingRight = std::max(0, value);
+        } else if (word == "clvmrg") {
+            m_pendingCell.covered = true;
+        } else if (word == "clmrg") {
+            m_pendingCell.mergedIntoPrevious = true;
+        } else if (word == "clpadt") {
+            m_pendingCell.paddingLeft = std::max(0, value); // Word writes a cell's left as "t"
+        } else if (word == "clpadr") {
+            m_pendingCell.paddingRight = std::max(0, value);
+        } else if (word == "cellx") {
+            m_pendingCell.right = value;
+            if (row.cells.size() < 256)
+                row.cells.push_back(m_pendingCell);
+            m_pendingCell = {};
+        }
+    }
+
+    RunFormat runFormat(const CharacterState& c) const
+    {
+        RunFormat format;
+        const int font = c.font >= 0 ? c.font : m_defaultFont;
+        if (const auto name = m_fontNames.find(font); name != m_fontNames.end())
+            format.family = name->second;
+        format.halfPoints = c.halfPoints;
+        format.bold = c.bold;
+        format.italic = c.italic;
+        format.caps = c.caps;
+        format.smallCaps = c.smallCaps;
+        format.spacingTwips = c.spacingTwips;
+        format.scalePercent = c.scalePercent;
+        format.position = c.position;
+        return format;
+    }
+
+    ParagraphFormat paragraphFormat(const ParagraphState& p)
+    {
+        ParagraphFormat format;
+        format.leftIndent = p.leftIndent;
+        format.rightIndent = p.rightIndent;
+        format.firstLineIndent = p.firstLineIndent;
+        format.tabs = p.tabs;
+        std::stable_sort(format.tabs.begin(), format.tabs.end(),
+            [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
+        format.defaultTabStop = m_defaultTabStop;
+        if (m_label)
+            format.label = std::move(*m_label);
+        m_label.reset();
+        return format;
+    }
+
+    void sendSection()
+    {
+        if (m_sectionSent || !m_out)
+            return;
+        m_out->setSectionWidth(std::max(1, m_section.textWidth()));
+        m_sectionSent = true;
+    }
+
+    // A paragraph of the given table depth (0: outside tables) ends.
+    void endingParagraph(int depth)
+    {
+        if (!m_out) {
+            enterCells(depth);
+            return;
+        }
+        enterCells(depth);
+        sendSection();
+        m_out->setParagraphFormat(paragraphFormat(m_groups.back().paragraph));
+    }
+
+    // Enters the cells a paragraph of this depth stands in, from the outermost table in.
+    void enterCells(int depth)
+    {
+        depth = std::clamp(depth, 0, kMaxTableDepth);
+        while (static_cast<int>(m_entered.size()) < depth) {
+            const int at = static_cast<int>(m_entered.size()) + 1;
+            const auto level = static_cast<std::size_t>(at);
+            if (m_cellIndex[level] == 0)
+                m_currentRow[at] = rowStarting(at);
+            const RowDefinition& row = m_currentRow[at];
+            const std::size_t index = m_cellIndex[level];
+            int width = 0;
+            bool covered = false;
+            if (index < row.cells.size()) {
+                const int left = index == 0 ? row.left : row.cells[index - 1].right;
+                std::size_t last = index;
+                while (last + 1 < row.cells.size() && row.cells[last + 1].mergedIntoPrevious)
+                    ++last;
+                const CellDefinition& cell = row.cells[index];
+                width = row.cells[last].right - left
+                    - cell.paddingLeft.value_or(row.paddingLeft.value_or(row.gap))
+                    - cell.paddingRight.value_or(row.paddingRight.value_or(row.gap));
+                covered = cell.covered;
+            } else {
+                width = m_section.textWidth() / static_cast<int>(std::max<std::size_t>(
+                            1, std::max(row.cells.size(), index + 1)));
+            }
+            if (m_out)
+                m_out->enterCell(std::max(width, 1), covered);
+            m_entered.push_back(at);
+        }
+    }
+
+    RowDefinition rowStarting(int depth)
+    {
+        const auto level = static_cast<std::size_t>(depth);
+        const std::size_t number = m_rowsStarted[level]++;
+        if (m_knownRows && level < m_knownRows->size() && number < (*m_knownRows)[level].size())
+            return (*m_knownRows)[level][number];
+        return m_rowDefinitions[level];
+    }
+
+    void cellDone(int depth, bool inBody)
+    {
+        const auto level = static_cast<std::size_t>(depth);
+        if (!m_entered.empty() && m_entered.back() == depth) {
+            // A cell merged into this one goes on in it.
+            const RowDefinition& row = m_currentRow[depth];
+            const std::size_t next = m_cellIndex[level] + 1;
+            const bool merged = next < row.cells.size() && row.cells[next].mergedIntoPrevious;
+            if (!merged || !inBody) {
+                if (m_out)
+                    m_out->leaveCell();
+                m_entered.pop_back();
+            }
+        }
+        ++m_cellIndex[level];
+    }
+
+    void rowDone(int depth)
+    {
+        const auto level = static_cast<std::size_t>(depth);
+        while (!m_entered.empty() && m_entered.back() >= depth) {
+            if (m_out)
+                m_out->leaveCell();
+            m_entered.pop_back();
+        }
+        if (m_cellIndex[level] == 0) // a row of no cell started no row
+            m_currentRow[depth] = rowStarting(depth);
+        m_cellIndex[level] = 0;
+        if (m_collected[level].size() < 100'000)
+            m_collected[level].push_back(m_rowDefinitions[level]);
+    }
+
+    FormattingSink* m_out;
+    const RowsByDepth* m_knownRows;
+    std::vector<Group> m_groups;
+
+    std::map<int, std::string> m_fontNames;
+    int m_fontInTable = -1;
+    std::string m_fontName;
+    int m_defaultFont = 0;
+    int m_defaultTabStop = 720;
+
+    std::map<int, Style> m_paragraphStyles;
+    std::map<int, Style> m_characterStyles;
+    int m_styleNumber = 0;
+    bool m_styleIsCharacter = false;
+
+    SectionState m_document;
+    SectionState m_section;
+    int m_columnNumber = 0;
+    bool m_sectionSent = false;
+
+    std::vector<RowDefinition> m_rowDefinitions; // being defined, by depth
+    CellDefinition m_pendingCell;
+    std::vector<std::size_t> m_rowsStarted; // by depth
+    std::vector<std::size_t> m_cellIndex; // by depth: the cell being filled
+    std::map<int, RowDefinition> m_currentRow; // by depth
+    std::vector<int> m_entered; // depths of the cells entered, outermost first
+    RowsByDepth m_collected;
+
+    std::optional<ListLabel> m_label;
+    std::optional<RunFormat> m_sentRun;
+};
+
+// Takes nothing: the first reading only collects row definitions.
+class NoText final : public TextSink {
+};
+
+} // namespace
+
+void readRtfLayout(std::string_view bytes, LayoutBuilder& builder)
+{
+    NoText nothing;
+    RtfFormatting collecting(nullptr, nullptr);
+    readRtf(bytes, nothing, &collecting);
+    const RowsByDepth rows = collecting.takeRows();
+    RtfFormatting formatting(&builder, &rows);
+    readRtf(bytes, builder, &formatting);
+}
+
+} // namespace lindenmoor
