@@ -7,7 +7,7 @@ Usage: layout_agreement.py CLI_PATH DOC_DIR [--ext EXT] [--limit N] [--lo LO_LIN
 Lays out every document of DOC_DIR whose name ends in .EXT (docx by default; sorted, the
 first N with --limit) twice: once with lo_lines.py (one LibreOffice for all documents) and
 once with `CLI_PATH layout --source`. With --lo-cache, LibreOffice's lines are kept in FILE
-by document path, size and time, and documents already there are not laid out again. Per document the two lists of line
+by the documents' content, and documents already there are not laid out again. Per document the two lists of line
 texts are aligned (difflib) and compared; the report gives the share of LibreOffice lines
 matched, with trailing spaces ignored and strictly, the share of line numbers that give the
 same text on both sides, and the documents identical throughout. The differing regions are
@@ -20,6 +20,7 @@ LibreOffice cannot read are listed and left out of the figures.
 """
 import argparse
 import difflib
+import hashlib
 import json
 import os
 import statistics
@@ -36,8 +37,9 @@ SHOWN_LINES = 12  # per region
 # ----------------------------------------------------------------------- running
 
 def cache_key(path):
-    status = os.stat(path)
-    return '%s|%d|%d' % (os.path.abspath(path), status.st_size, status.st_mtime_ns)
+    """LibreOffice's lines depend on the document's bytes alone."""
+    with open(path, 'rb') as stream:
+        return hashlib.sha256(stream.read()).hexdigest()
 
 
 def cached_libreoffice_lines(lo_lines, files, cache_path):

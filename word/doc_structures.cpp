@@ -106,6 +106,7 @@ StyleSheet readStyleSheet(std::string_view table, std::uint32_t fc, std::uint32_
         Style& style = sheet.styles.emplace_back();
         if (size == 0)
             continue;
+        style.builtIn = le::u16(entry, 0, where) & 0x0FFF;
         const std::uint16_t kindAndBase = le::u16(entry, 2, where);
         style.kind = kindAndBase & 0x000F;
         style.base = kindAndBase >> 4;

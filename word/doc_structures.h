@@ -154,6 +154,7 @@ struct Style {
 
     std::uint16_t base = kNone;
     unsigned kind = 0; // 0: an empty slot
+    unsigned builtIn = 0x0FFE; // sti: the built-in style it is (1-9: Heading 1-9); 0x0FFE none
     std::string_view paragraph; // the style's index, then its paragraph grpprl
     std::string_view character; // its character grpprl
 };

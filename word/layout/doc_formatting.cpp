@@ -566,8 +566,15 @@ DocParagraphProperties DocFormatting::paragraphProperties(const ParagraphRun* pa
     DocParagraphProperties resolved = styleParagraph(style);
     const int listFormat = direct.listFormat.value_or(resolved.listFormat.value_or(0));
     const int level = direct.listLevel.value_or(resolved.listLevel.value_or(0));
-    if (const DocListLevel* list = listLevel(listFormat, level, nullptr))
+    if (const DocListLevel* list = listLevel(listFormat, level, nullptr)) {
         overlay(resolved, list->paragraph);
+    } else if (style < m_sheet.styles.size() && m_sheet.styles[style].builtIn >= 1
+        && m_sheet.styles[style].builtIn <= 9) {
+        // Headings are numbered by the outline, whose indents (none) stand over the
+        // style's, as the layout they are compared with reads Word 97-2003 files.
+        resolved.leftIndent = 0;
+        resolved.firstLineIndent = 0;
+    }
     overlay(resolved, direct);
     resolved.listFormat = listFormat;
     resolved.listLevel = level;

@@ -296,7 +296,8 @@ std::string LayoutBuilder::finish()
         geometry.tabs = &format.tabs;
         geometry.defaultTabStop = format.defaultTabStop;
         geometry.hangingStop = format.firstLineIndent < 0 ? format.leftIndent : -1;
-        geometry.formatChanges = m_wordsCutAtFormatChanges ? &formatChanges : nullptr;
+        geometry.formatChanges = &formatChanges;
+        geometry.cutWordsAtFormatChanges = m_wordsCutAtFormatChanges;
         const float hyphenWidth = static_cast<float>(measure.width(U"-", hyphenFormat));
 
         for (const LineRange& line : breakLines(text, advances, geometry, hyphenWidth)) {

@@ -87,7 +87,7 @@ public:
         , m_advances(advances)
         , m_geometry(geometry)
         , m_hyphenWidth(hyphenWidth)
-        , m_x(geometry.firstLineStart)
+        , m_pen{geometry.firstLineStart, 0}
     {
     }
 
@@ -112,12 +112,12 @@ public:
             std::size_t wordEnd = segmentEnd;
             while (wordEnd > i && isTrailing(m_text[wordEnd - 1]))
                 --wordEnd;
-            const double wordWidth = width(i, wordEnd);
-            if (wordWidth == 0 || m_x + wordWidth <= m_geometry.lineEnd + kTolerance) {
-                m_x += wordWidth;
+            const Pen after = advanced(m_pen, i, wordEnd);
+            if (after.x() == m_pen.x() || after.x() <= m_geometry.lineEnd + kTolerance) {
+                m_pen = after;
                 m_segmentBegin = i;
                 m_hyphenEnd = wordEnd > i && m_text[wordEnd - 1] == kOptionalHyphen
-                    ? m_x + m_hyphenWidth
+                    ? m_pen.x() + m_hyphenWidth
                     : 0;
                 m_lineHasText = true;
                 i = placeTrailing(wordEnd, segmentEnd);
@@ -150,13 +150,14 @@ private:
             wordEnd = nextBreak(wordEnd);
         while (wordEnd > tab + 1 && isTrailing(m_text[wordEnd - 1]))
             --wordEnd;
-        const bool fits = stop + width(tab + 1, wordEnd) <= m_geometry.lineEnd + kTolerance;
+        const bool fits
+            = advanced({stop, 0}, tab + 1, wordEnd).x() <= m_geometry.lineEnd + kTolerance;
         if (m_lineHasText && !fits) {
             endLine(tab);
             m_lineBegin = tab;
             return tab;
         }
-        m_x = stop;
+        m_pen = {stop, 0};
         if (!fits && wordEnd > tab + 1) {
             // A tab that starts a line keeps it alone when the word after it does not fit.
             endLine(tab + 1);
@@ -171,7 +172,7 @@ private:
     {
         for (std::size_t t = begin; t < end; ++t) {
             if (m_text[t] != kTab) {
-                m_x += m_advances[t];
+                m_pen = advanced(m_pen, t, t + 1);
                 continue;
             }
             const double stop = tabStop(t);
@@ -180,7 +181,7 @@ private:
                 m_lineBegin = t;
                 return t;
             }
-            m_x = stop;
+            m_pen = {stop, 0};
         }
         return end;
     }
@@ -193,12 +194,32 @@ private:
         return at;
     }
 
-    double width(std::size_t begin, std::size_t end) const
+    // Where the text has gone on a line: text of one format is measured exactly, and the width
+    // of each format's stretch on the line is a whole number of twips once the format ends, as
+    // the layout these lines are compared with places it.
+    struct Pen {
+        double base; // where the current format's stretch began
+        double exact; // its width so far
+        double x() const { return base + exact; }
+    };
+
+    // The pen moved over the characters [begin, end) of the line.
+    Pen advanced(Pen pen, std::size_t begin, std::size_t end) const
     {
-        double sum = 0;
-        for (std::size_t i = begin; i < end; ++i)
-            sum += m_advances[i];
-        return sum;
+        const std::vector<std::size_t>* changes = m_geometry.formatChanges;
+        auto change = changes ? std::upper_bound(changes->begin(), changes->end(), m_lineBegin)
+                              : std::vector<std::size_t>::const_iterator();
+        if (changes)
+            change = std::lower_bound(change, changes->end(), begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            if (changes && change != changes->end() && *change == i) {
+                pen.base += std::round(pen.exact);
+                pen.exact = 0;
+                ++change;
+            }
+            pen.exact += m_advances[i];
+        }
+        return pen;
     }
 
     // A word alone on a line and wider than it: as many characters as fit (at least one, with
@@ -208,16 +229,24 @@ private:
     std::size_t breakWord(std::size_t begin, std::size_t end)
     {
         std::size_t at = begin;
-        while (at < end && m_x + m_advances[at] <= m_geometry.lineEnd + kTolerance)
-            m_x += m_advances[at++];
-        if (at < end && !m_wordContinues && m_geometry.formatChanges) {
+        while (at < end) {
+            const Pen next = advanced(m_pen, at, at + 1);
+            if (next.x() > m_geometry.lineEnd + kTolerance)
+                break;
+            m_pen = next;
+            ++at;
+        }
+        if (at < end && !m_wordContinues && m_geometry.cutWordsAtFormatChanges
+            && m_geometry.formatChanges) {
             const auto& changes = *m_geometry.formatChanges;
             const auto change = std::upper_bound(changes.begin(), changes.end(), begin);
             if (change != changes.end() && *change <= at)
                 at = std::max(begin + 1, *change - 1);
         }
-        if (at == begin)
-            m_x += m_advances[at++];
+        if (at == begin) {
+            m_pen = advanced(m_pen, at, at + 1);
+            ++at;
+        }
         while (at < end && m_advances[at] == 0)
             ++at;
         if (at < end) {
@@ -234,7 +263,7 @@ private:
     {
         m_wordContinues = false;
         m_lines.push_back({m_lineBegin, end});
-        m_x = m_geometry.lineStart;
+        m_pen = {m_geometry.lineStart, 0};
         m_lineHasText = false;
         m_hyphenEnd = 0;
     }
@@ -246,27 +275,27 @@ private:
         bool found = false;
         if (m_geometry.tabs)
             for (const TabStop& candidate : *m_geometry.tabs)
-                if (candidate.kind != TabStop::Kind::Bar && candidate.position > m_x + kTolerance) {
+                if (candidate.kind != TabStop::Kind::Bar && candidate.position > m_pen.x() + kTolerance) {
                     stop = candidate;
                     found = true;
                     break;
                 }
-        if (m_geometry.hangingStop > m_x + kTolerance
+        if (m_geometry.hangingStop > m_pen.x() + kTolerance
             && (!found || m_geometry.hangingStop < stop.position)) {
             stop = {static_cast<int>(m_geometry.hangingStop), TabStop::Kind::Left};
             found = true;
         }
         if (!found) {
             const double every = std::max(1, m_geometry.defaultTabStop);
-            return (std::floor((m_x + kTolerance) / every) + 1) * every;
+            return (std::floor((m_pen.x() + kTolerance) / every) + 1) * every;
         }
         const double following = followingWidth(tab, stop.kind == TabStop::Kind::Decimal);
         switch (stop.kind) {
         case TabStop::Kind::Right:
         case TabStop::Kind::Decimal:
-            return std::max(m_x, stop.position - following);
+            return std::max(m_pen.x(), stop.position - following);
         case TabStop::Kind::Center:
-            return std::max(m_x, stop.position - following / 2);
+            return std::max(m_pen.x(), stop.position - following / 2);
         default:
             return stop.position;
         }
@@ -293,7 +322,7 @@ private:
     std::size_t m_segmentBegin = 0; // the last segment placed
     double m_hyphenEnd = 0; // where its optional hyphen would end, if it ends with one
     std::size_t m_lineBegin = 0;
-    double m_x;
+    Pen m_pen;
     bool m_lineHasText = false;
     bool m_wordContinues = false; // the line goes on with a word cut at the line before
 };

@@ -16,9 +16,11 @@ struct LineGeometry {
     const std::vector<TabStop>* tabs = nullptr; // the paragraph's own stops, by position
     int defaultTabStop = 720;
     double hangingStop = -1; // the left indent of a hanging paragraph acts as a stop; < 0: none
-    // Where the text's format changes (indexes into the paragraph, ascending), when they decide
-    // where a word wider than a line is first cut; null when they do not.
+    // Where the text's format changes (indexes into the paragraph, ascending): each format's
+    // stretch of a line is a whole number of twips wide; null when the text has one format.
     const std::vector<std::size_t>* formatChanges = nullptr;
+    // Whether a word wider than a line is first cut where its format changes.
+    bool cutWordsAtFormatChanges = false;
 };
 
 // One laid-out line: the characters [begin, end) of the paragraph, without the character

@@ -14,14 +14,14 @@ namespace lindenmoor {
 
 namespace {
 
-// Word sets text without kerning or ligatures unless a document asks for them.
-const std::array<hb_feature_t, 3>& shapingFeatures()
+// Text is set without kerning, but with the fonts' standard ligatures, as the layout these
+// lines are compared with sets it: "tt" and "ff" in Calibri's stand-in are narrower than their
+// letters.
+const std::array<hb_feature_t, 1>& shapingFeatures()
 {
-    static const std::array<hb_feature_t, 3> features = [] {
-        std::array<hb_feature_t, 3> made{};
+    static const std::array<hb_feature_t, 1> features = [] {
+        std::array<hb_feature_t, 1> made{};
         hb_feature_from_string("-kern", -1, &made[0]);
-        hb_feature_from_string("-liga", -1, &made[1]);
-        hb_feature_from_string("-clig", -1, &made[2]);
         return made;
     }();
     return features;
