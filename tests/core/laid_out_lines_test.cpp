@@ -1,6 +1,7 @@
 #include "word/layout/document_lines.h"
 
 #include "common/error.h"
+#include "tests/support/doc_fixture.h"
 #include "tests/support/docx_fixture.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,108 @@ TEST(LaidOutLines, RtfIsLaidOutFromItsOwnFormatting)
           "\\pard\\plain\\f1\\fs20 "
         + kWords + "\\par}";
     EXPECT_EQ(linesOf(rtf), kExpectedLines);
+}
+
+std::string sprm(std::uint16_t id, const std::string& operand)
+{
+    return std::string{static_cast<char>(id & 0xFF), static_cast<char>(id >> 8)} + operand;
+}
+
+std::string word16(int value)
+{
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+TEST(LaidOutLines, WordBinaryIsLaidOutFromItsOwnFormatting)
+{
+    const std::u16string words(kWords.begin(), kWords.end());
+    const std::u16string text = words + u"\r" + words + u"\r" + words + u"\r" + words + u"\r"
+        + u"abcdefghi abcdefghi abcdefghi\aabcdefghi abcdefghi\a\a" + u"end of section\f" + words
+        + u"\r";
+    fixture::Doc doc{{{text, false}}, static_cast<std::uint32_t>(text.size())};
+    doc.fonts = {u"Times New Roman", u"Courier New"};
+    const std::string courier = sprm(0x4A4F, word16(1)) + sprm(0x4A43, word16(20));
+    doc.styles = {{u"Normal", false, false, 0x0FFF, {}, courier},
+        {u"Indented", false, false, 0, sprm(0x845E, word16(1200)), {}}};
+    doc.characterRuns = {{0, 300, {}}, {300, 400, sprm(0x4A43, word16(40))}};
+    const std::string inTable = sprm(0x2416, "\1");
+    std::string row = sprm(0x2417, "\1") + sprm(0x9602, word16(108)); // the row's definition:
+    std::string definition = std::string("\2") + word16(0) + word16(2616) + word16(4800)
+        + std::string(40, '\0');
+    row += sprm(0xD608, word16(static_cast<int>(definition.size()) + 1) + definition);
+    const std::uint32_t cells = 400, firstCell = 430, rowEnd = 450, section = 466;
+    doc.paragraphRuns = {{100, 200, {}, 1},
+        {200, 300, sprm(0x845E, word16(1440))},
+        {cells, firstCell, inTable}, {firstCell, rowEnd, inTable}, {rowEnd, rowEnd + 1, inTable + row}};
+    const std::string page = sprm(0xB01F, word16(12240));
+    doc.sections = {{section, page + sprm(0xB021, word16(1440)) + sprm(0xB022, word16(1440))},
+        {static_cast<std::uint32_t>(text.size()),
+            page + sprm(0xB021, word16(3240)) + sprm(0xB022, word16(3240))}};
+    // No label here: the third paragraph is indented 1,440 throughout.
+    EXPECT_EQ(linesOf(fixture::makeDoc(doc)), kExpectedLines);
+}
+
+TEST(LaidOutLines, OpenDocumentIsLaidOutFromItsOwnFormatting)
+{
+    const std::string ns = " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                           " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+                           " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+                           " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+                           " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+                           " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\"";
+    const std::string styles = "<office:document-styles" + ns
+        + "><office:font-face-decls><style:font-face style:name=\"Mono\" "
+          "svg:font-family=\"'Courier New'\"/></office:font-face-decls><office:styles>"
+          "<style:default-style style:family=\"paragraph\"><style:paragraph-properties "
+          "style:tab-stop-distance=\"0.5in\"/><style:text-properties style:font-name=\"Mono\" "
+          "fo:font-size=\"10pt\"/></style:default-style>"
+          "<style:style style:name=\"Indented\" style:family=\"paragraph\"><style:paragraph-"
+          "properties fo:margin-left=\"0.8333in\"/></style:style>"
+          "<text:list-style style:name=\"Numbers\"><text:list-level-style-number text:level=\"1\" "
+          "style:num-format=\"1\" style:num-suffix=\".\"><style:list-level-properties "
+          "text:list-level-position-and-space-mode=\"label-alignment\"><style:list-level-label-"
+          "alignment text:label-followed-by=\"listtab\" text:list-tab-stop-position=\"1in\" "
+          "fo:text-indent=\"-1in\" fo:margin-left=\"1in\"/></style:list-level-properties>"
+          "</text:list-level-style-number></text:list-style></office:styles>"
+          "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-"
+          "properties fo:page-width=\"8.5in\" fo:margin-left=\"1in\" fo:margin-right=\"1in\"/>"
+          "</style:page-layout><style:page-layout style:name=\"pm2\"><style:page-layout-"
+          "properties fo:page-width=\"8.5in\" fo:margin-left=\"2.25in\" fo:margin-right=\"2.25in\"/>"
+          "</style:page-layout></office:automatic-styles><office:master-styles>"
+          "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>"
+          "<style:master-page style:name=\"Second\" style:page-layout-name=\"pm2\"/>"
+          "</office:master-styles></office:document-styles>";
+    const auto p = [](const std::string& style, const std::string& text) {
+        return "<text:p" + (style.empty() ? std::string() : " text:style-name=\"" + style + "\"")
+            + ">" + text + "</text:p>";
+    };
+    const std::string cell = "<table:table-cell table:style-name=\"Cell\">";
+    const std::string content = "<office:document-content" + ns
+        + "><office:automatic-styles>"
+          "<style:style style:name=\"Big\" style:family=\"text\"><style:text-properties "
+          "fo:font-size=\"20pt\"/></style:style>"
+          "<style:style style:name=\"A\" style:family=\"table-column\"><style:table-column-"
+          "properties style:column-width=\"1.816667in\"/></style:style>"
+          "<style:style style:name=\"B\" style:family=\"table-column\"><style:table-column-"
+          "properties style:column-width=\"1.516667in\"/></style:style>"
+          "<style:style style:name=\"Cell\" style:family=\"table-cell\"><style:table-cell-"
+          "properties fo:padding=\"0.075in\"/></style:style>"
+          "<style:style style:name=\"NewPage\" style:family=\"paragraph\" "
+          "style:master-page-name=\"Second\"/></office:automatic-styles>"
+          "<office:body><office:text>"
+        + p("", kWords) + p("Indented", kWords)
+        + "<text:list text:style-name=\"Numbers\"><text:list-item>" + p("", kWords)
+        + "</text:list-item></text:list>"
+        + p("", "<text:span text:style-name=\"Big\">" + kWords + "</text:span>")
+        + "<table:table><table:table-column table:style-name=\"A\"/><table:table-column "
+          "table:style-name=\"B\"/><table:table-row>"
+        + cell + p("", "abcdefghi abcdefghi abcdefghi") + "</table:table-cell>" + cell
+        + p("", "abcdefghi abcdefghi") + "</table:table-cell></table:table-row></table:table>"
+        + p("", "end of section") + p("NewPage", kWords) + "</office:text></office:body>"
+        + "</office:document-content>";
+    const std::string odt = fixture::makeZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+        {"styles.xml", styles}, {"content.xml", content}});
+    EXPECT_EQ(linesOf(odt), kExpectedLines);
 }
 
 TEST(LaidOutLines, OtherFormatsAreLaidOutOnADefaultPage)

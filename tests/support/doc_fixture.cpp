@@ -293,11 +293,56 @@ std::string makeDoc(const Doc& doc)
         characters.push_back({first, last, sprm(0x083C, std::string(1, '\1'))});
     for (const auto& [range, style] : doc.characterStyles)
         characters.push_back({range.first, range.second, sprm(0x4A30, twoBytes(style))});
+    for (const Doc::Formatted& run : doc.characterRuns)
+        characters.push_back({run.first, run.last, run.properties});
     addPage(characters, false, 0xFA, 0xFE);
     std::vector<FormattedRange> paragraphs;
     for (const auto& [range, style] : doc.paragraphStyles)
         paragraphs.push_back({range.first, range.second, twoBytes(style)});
+    for (const Doc::Formatted& run : doc.paragraphRuns)
+        paragraphs.push_back({run.first, run.last, twoBytes(run.style) + run.properties});
     addPage(paragraphs, true, 0x102, 0x106);
+
+    if (!doc.fonts.empty()) {
+        // The font table: each name after the fixed part of its entry.
+        std::string sttb;
+        put16(sttb, 0, static_cast<std::uint16_t>(doc.fonts.size()));
+        put16(sttb, 2, 0);
+        for (const std::u16string& name : doc.fonts) {
+            std::string ffn(39, '\0');
+            for (const char16_t c : name)
+                put16(ffn, ffn.size(), c);
+            put16(ffn, ffn.size(), 0);
+            sttb.push_back(static_cast<char>(ffn.size()));
+            sttb += ffn;
+        }
+        const auto at = static_cast<std::uint32_t>(table.size());
+        table += sttb;
+        put32(word, 0x112, at);
+        put32(word, 0x116, static_cast<std::uint32_t>(sttb.size()));
+    }
+    if (!doc.sections.empty()) {
+        // Each section's properties in the document stream; where they are, in the table.
+        std::vector<std::uint32_t> sepx;
+        for (const auto& [end, properties] : doc.sections) {
+            padTo(word, 2);
+            sepx.push_back(static_cast<std::uint32_t>(word.size()));
+            put16(word, word.size(), static_cast<std::uint16_t>(properties.size()));
+            word += properties;
+        }
+        const auto at = static_cast<std::uint32_t>(table.size());
+        append32(table, 0);
+        for (const auto& [end, properties] : doc.sections)
+            append32(table, end);
+        for (const std::uint32_t fc : sepx) {
+            put16(table, table.size(), 0);
+            append32(table, fc);
+            put16(table, table.size(), 0);
+            append32(table, 0);
+        }
+        put32(word, 0xCA, at);
+        put32(word, 0xCE, static_cast<std::uint32_t>(table.size()) - at);
+    }
 
     if (!doc.styles.empty()) {
         // The style sheet: a header, then each style's base, name and formatting.
@@ -306,25 +351,28 @@ std::string makeDoc(const Doc& doc)
         std::string header(18, '\0');
         put16(header, 0, static_cast<std::uint16_t>(doc.styles.size()));
         put16(header, 2, 10);
+        put16(header, 12, doc.defaultFont);
         stsh += header;
-        for (const Doc::Style& style : doc.styles) {
+        for (std::size_t index = 0; index < doc.styles.size(); ++index) {
+            const Doc::Style& style = doc.styles[index];
             std::string entry(10, '\0');
             put16(entry, 0, 0x0FFE);
-            put16(entry, 2, static_cast<std::uint16_t>((style.character ? 2 : 1) | (0x0FFF << 4)));
+            put16(entry, 2, static_cast<std::uint16_t>((style.character ? 2 : 1) | (style.base << 4)));
             put16(entry, entry.size(), static_cast<std::uint16_t>(style.name.size()));
             for (const char16_t c : style.name)
                 put16(entry, entry.size(), c);
             put16(entry, entry.size(), 0);
             const std::string characterProperties
-                = style.hidden ? sprm(0x083C, std::string(1, '\1')) : std::string();
+                = (style.hidden ? sprm(0x083C, std::string(1, '\1')) : std::string())
+                + style.characterProperties;
             const auto upx = [&](const std::string& bytes) {
                 put16(entry, entry.size(), static_cast<std::uint16_t>(bytes.size()));
                 entry += bytes;
                 if (bytes.size() % 2)
                     entry.push_back('\0');
             };
-            if (!style.character)
-                upx(twoBytes(0)); // paragraph properties: the style index alone
+            if (!style.character) // paragraph properties: the style's index, then its own
+                upx(twoBytes(static_cast<std::uint16_t>(index)) + style.paragraphProperties);
             upx(characterProperties);
             put16(stsh, stsh.size(), static_cast<std::uint16_t>(entry.size()));
             stsh += entry;

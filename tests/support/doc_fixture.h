@@ -24,16 +24,35 @@ struct Doc {
     std::vector<std::uint32_t> footnoteStarts = {}; // footnote text positions, plus the end
     std::vector<std::pair<std::uint32_t, std::uint32_t>> hidden = {}; // character ranges
 
-    // The style sheet, by style index: 0 is Normal. Styles hide their text or not.
+    // The style sheet, by style index: 0 is Normal. Styles hide their text or not, and may
+    // hold other properties (grpprls) over those of the style they are based on.
     struct Style {
         std::u16string name;
         bool character = false; // a character style; else a paragraph style
         bool hidden = false;
+        std::uint16_t base = 0x0FFF; // none
+        std::string paragraphProperties = {};
+        std::string characterProperties = {};
     };
     std::vector<Style> styles = {};
+    std::uint16_t defaultFont = 0;
     using StyledRange = std::pair<std::pair<std::uint32_t, std::uint32_t>, std::uint16_t>;
     std::vector<StyledRange> characterStyles = {}; // character ranges and their style
     std::vector<StyledRange> paragraphStyles = {}; // paragraph ranges and their style
+
+    // Formatting by character ranges: character properties, and paragraphs' style with their
+    // properties (grpprls).
+    struct Formatted {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::string properties;
+        std::uint16_t style = 0; // paragraphs only
+    };
+    std::vector<Formatted> characterRuns = {};
+    std::vector<Formatted> paragraphRuns = {};
+    std::vector<std::u16string> fonts = {}; // the font table, by index
+    // Sections: the position after each one's last character, and its properties.
+    std::vector<std::pair<std::uint32_t, std::string>> sections = {};
 
     std::uint16_t nFib = 0xC1;
     bool encrypted = false;

@@ -177,6 +177,14 @@ void LayoutBuilder::sectionEnd()
     ++m_section;
 }
 
+void LayoutBuilder::startSection(int twips)
+{
+    if (m_paragraphBegin != m_text.size() || m_inFootnote)
+        return; // only between paragraphs
+    ++m_section;
+    setSectionWidth(twips);
+}
+
 void LayoutBuilder::setSectionWidth(int twips)
 {
     if (m_sectionWidths.size() <= m_section)

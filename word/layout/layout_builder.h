@@ -28,6 +28,9 @@ public:
     void setRunFormat(const RunFormat& format) override { m_runFormat = format; }
     void setParagraphFormat(const ParagraphFormat& format) override { m_paragraphFormat = format; }
     void setSectionWidth(int twips) override;
+    // A new section starts with the next paragraph, as wide as twips (for formats whose
+    // paragraphs say where a new page layout starts).
+    void startSection(int twips);
     void enterCell(int widthTwips, bool covered) override;
     void leaveCell() override;
     // Used when a section states no width.

@@ -252,9 +252,13 @@ private:
 
     void startParagraph(const std::string& style)
     {
+        // A paragraph whose style names a master page starts a page of that layout.
+        const std::string masterPage = m_styles.masterPageOf(style);
         if (!m_pageSent) {
-            m_builder.setSectionWidth(std::max(1, m_styles.pageTextWidth(m_styles.masterPageOf(style))));
+            m_builder.setSectionWidth(std::max(1, m_styles.pageTextWidth(masterPage)));
             m_pageSent = true;
+        } else if (!masterPage.empty() && m_tables.empty()) {
+            m_builder.startSection(std::max(1, m_styles.pageTextWidth(masterPage)));
         }
         ParagraphFormat format = m_styles.paragraphFormat(style);
         const RunFormat run = m_styles.paragraphRun(style);
