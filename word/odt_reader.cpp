@@ -7,6 +7,7 @@
 #include "word/xml_walk.h"
 #include "word/zip_archive.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:tab
 constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
 constexpr std::string_view kTextMimeType = "application/vnd.oasis.opendocument.text";
-constexpr int kMaxRepeat = 1000; // repeated empty cells taken as written, at most this many
+constexpr int kMaxRepeat = 1000; // repeated empty cells (and spanned columns) taken, at most
 
 bool isWhiteSpace(char c)
 {
@@ -225,7 +226,9 @@ private:
             m_tables.back().column = 0;
         } else if (local == "table-cell" && !m_tables.empty()) {
             Table& table = m_tables.back();
-            const int columns = numberAttribute(attributes, kTableNs, "number-columns-spanned", 1);
+            // A span of more columns than a row can hold is taken as that many.
+            const int columns = std::min(
+                numberAttribute(attributes, kTableNs, "number-columns-spanned", 1), kMaxRepeat);
             const int rows = numberAttribute(attributes, kTableNs, "number-rows-spanned", 1);
             m_cellRepeat = std::min(
                 numberAttribute(attributes, kTableNs, "number-columns-repeated", 1), kMaxRepeat);

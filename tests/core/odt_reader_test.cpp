@@ -1,4 +1,5 @@
 #include "word/document_reader.h"
+#include "word/layout/document_lines.h"
 
 #include "common/error.h"
 #include "tests/support/docx_fixture.h"
@@ -87,6 +88,13 @@ TEST(OdtReader, TablesEndCellsAndRows)
                "table:table-cell>"
                "<table:table-cell/><table:covered-table-cell/></table:table-row></table:table>"),
         "wide\r\atall\r\a\r\aa\rb\r\a\r\a\r\a\r\a\r");
+    // A span of two billion columns is no reason to spend two billion steps, here or in the
+    // layout.
+    const std::string huge = odt("<table:table><table:table-row><table:table-cell "
+                                 "table:number-columns-spanned=\"2000000000\"><text:p>x</text:p>"
+                                 "</table:table-cell></table:table-row></table:table>");
+    EXPECT_EQ(documentTextFromBytes(huge), "x\r\a\r\a\r");
+    EXPECT_EQ(documentLinesFromBytes(huge), "x\n");
 }
 
 TEST(OdtReader, AppendsFootnotesButNotEndnotes)
