@@ -98,6 +98,32 @@ std::string formattedDocx()
     return makeDocx(docx);
 }
 
+// A Word 97-2003 document with fonts, styles, formatting runs, a table row and sections.
+std::string formattedDoc()
+{
+    const auto sprm = [](std::uint16_t id, const std::string& operand) {
+        return std::string{static_cast<char>(id & 0xFF), static_cast<char>(id >> 8)} + operand;
+    };
+    const auto word16 = [](int value) {
+        return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+    };
+    const std::u16string text = u"Heading\rbody text\ra\ab\a\aend\fnext\r";
+    Doc doc{{{text, false}}, static_cast<std::uint32_t>(text.size())};
+    doc.fonts = {u"Times New Roman", u"Courier New"};
+    doc.styles = {{u"Normal", false, false, 0x0FFF, {}, sprm(0x4A4F, word16(1))},
+        {u"heading 1", false, false, 0, sprm(0x845E, word16(360)), sprm(0x0835, "\x81")}};
+    doc.characterRuns = {{8, 18, sprm(0x4A43, word16(40)) + sprm(0x8840, word16(20))}};
+    const std::string inTable = sprm(0x2416, "\1");
+    const std::string definition = std::string("\2") + word16(0) + word16(2000) + word16(4000)
+        + std::string(40, '\0');
+    doc.paragraphRuns = {{0, 8, {}, 1}, {8, 18, sprm(0xC60D, std::string("\4\0\1") + word16(1000) + "\2")},
+        {18, 20, inTable}, {20, 22, inTable},
+        {22, 23, inTable + sprm(0x2417, "\1") + sprm(0xD608, word16(static_cast<int>(definition.size()) + 1) + definition)}};
+    doc.sections = {{27, sprm(0xB01F, word16(12240)) + sprm(0x500B, word16(1))},
+        {static_cast<std::uint32_t>(text.size()), sprm(0xB021, word16(2000))}};
+    return makeDoc(doc);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -117,7 +143,9 @@ int main(int argc, char* argv[])
         write(out / "document", name, bytes);
         write(out / "compound_file", name, bytes);
         write(out / "doc", name, bytes);
+        write(out / "doc_layout", name, bytes);
     }
+    write(out / "doc_layout", "formatted.doc", formattedDoc());
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
              {"text.txt", "one\r\ntwo\rthree\ncaf\xE9\n"},
              {"utf16.txt", std::string("\xFF\xFEh\0i\0\n\0", 8)},
@@ -135,6 +163,17 @@ int main(int argc, char* argv[])
           "note{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} text}\\par}";
     write(out / "rtf", "sample.rtf", rtf);
     write(out / "document", "sample.rtf", rtf);
+    write(out / "rtf_layout", "sample.rtf", rtf);
+    write(out / "rtf_layout", "formatted.rtf",
+        "{\\rtf1\\ansi\\deff0\\deftab708{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fmodern{\\*\\panose 0}"
+        "Courier New CE;}}{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0\\li720\\b\\fs28 Head;}"
+        "{\\*\\cs10\\i Emphasis;}}\\paperw11906\\margl1134\\margr1134\\gutter200\\cols2\\colsx720"
+        "\\pard\\plain\\s1 Head\\par\\pard\\plain\\li360\\fi-360\\tqr\\tx4000\\tb2000{\\listtext\\f1 1."
+        "\\tab}{\\cs10 item}\\tab x\\par\\trowd\\trgaph108\\trpaddl100\\trpaddfl3\\clvmgf\\cellx3000"
+        "\\clpadt50\\clpadft3\\cellx6000\\pard\\intbl{\\expndtw20\\charscalex80\\scaps a}\\cell"
+        "\\pard\\intbl\\itap2 inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\nestrow}{\\nonesttables"
+        "\\par}\\pard\\intbl b\\cell\\row\\sect\\sectd\\pgwsxn12240\\marglsxn1800\\margrsxn1800"
+        "\\pard\\plain{\\super 2}{\\sub 3}\\par}");
     const std::string html = "<html><head><meta charset=\"windows-1252\"><title>t</title>"
                              "<style>p{}</style></head><body><h1>Head</h1><p>caf\xE9 <b>b</b><br>"
                              "x&nbsp;&amp;</p><ul><li><p>item</p></li></ul><pre>\n a  b\n</pre>"
@@ -175,6 +214,44 @@ int main(int argc, char* argv[])
           "<table:covered-table-cell/></table:table-row></table:table></office:text></"
           "office:body></office:document-content>";
     write(out / "odt", "content.xml", content);
+    write(out / "odt_layout", "content.xml", content);
+    write(out / "odt_layout", "styled.fodt",
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+        " xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\">"
+        "<office:settings><config:config-item config:name=\"TabsRelativeToIndent\" "
+        "config:type=\"boolean\">false</config:config-item></office:settings>"
+        "<office:font-face-decls><style:font-face style:name=\"A\" svg:font-family=\"Arial\"/>"
+        "</office:font-face-decls><office:styles><style:default-style style:family=\"paragraph\">"
+        "<style:paragraph-properties style:tab-stop-distance=\"1.25cm\"/><style:text-properties "
+        "style:font-name=\"A\" fo:font-size=\"11pt\"/></style:default-style><style:style "
+        "style:name=\"H\" style:family=\"paragraph\" style:master-page-name=\"M\"><style:text-"
+        "properties fo:font-size=\"150%\" fo:font-weight=\"bold\"/></style:style><text:list-style "
+        "style:name=\"L\"><text:list-level-style-bullet text:level=\"1\" text:bullet-char=\"*\">"
+        "<style:list-level-properties text:list-level-position-and-space-mode=\"label-alignment\">"
+        "<style:list-level-label-alignment text:label-followed-by=\"listtab\" "
+        "text:list-tab-stop-position=\"1cm\" fo:text-indent=\"-1cm\" fo:margin-left=\"1cm\"/>"
+        "</style:list-level-properties></text:list-level-style-bullet></text:list-style>"
+        "</office:styles><office:automatic-styles><style:page-layout style:name=\"P\">"
+        "<style:page-layout-properties fo:page-width=\"21cm\" fo:margin=\"2cm\"><style:columns "
+        "fo:column-count=\"2\" fo:column-gap=\"0.5cm\"/></style:page-layout-properties>"
+        "</style:page-layout><style:style style:name=\"C\" style:family=\"table-column\">"
+        "<style:table-column-properties style:column-width=\"4cm\"/></style:style>"
+        "<style:style style:name=\"T\" style:family=\"text\"><style:text-properties "
+        "fo:letter-spacing=\"0.1mm\" style:text-scale=\"90%\" style:text-position=\"super 58%\" "
+        "fo:font-variant=\"small-caps\"/></style:style></office:automatic-styles>"
+        "<office:master-styles><style:master-page style:name=\"M\" style:page-layout-name=\"P\"/>"
+        "</office:master-styles><office:body><office:text><text:h text:style-name=\"H\">Head</text:h>"
+        "<text:list text:style-name=\"L\"><text:list-item><text:p>one <text:span "
+        "text:style-name=\"T\">two</text:span></text:p></text:list-item></text:list><table:table>"
+        "<table:table-column table:style-name=\"C\" table:number-columns-repeated=\"2\"/>"
+        "<table:table-row><table:table-cell table:number-columns-spanned=\"2\"><text:p>x</text:p>"
+        "</table:table-cell><table:covered-table-cell/></table:table-row></table:table>"
+        "</office:text></office:body></office:document>");
     write(out / "document", "sample.odt",
         makeZip(
             {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content}}));

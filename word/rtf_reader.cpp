@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace lindenmoor {
@@ -167,10 +168,9 @@ bool isSkippedDestination(std::string_view word)
         "mmathPr",
         "upr",
     };
-    for (const std::string_view name : skipped)
-        if (word == name)
-            return true;
-    return false;
+    // Looked up for every control word: a set rather than a walk through the list.
+    static const std::unordered_set<std::string_view> set(std::begin(skipped), std::end(skipped));
+    return set.contains(word);
 }
 
 class RtfReader {

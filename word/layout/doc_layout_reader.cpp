@@ -90,6 +90,12 @@ public:
 
     bool formatChangesAt(std::uint32_t fc) override
     {
+        // Most characters lie in the runs of the one before.
+        const auto within = [fc](const auto* run) {
+            return run && fc >= run->fcStart && fc < run->fcEnd;
+        };
+        if (m_started && within(m_paragraph) && within(m_character))
+            return false;
         return !m_started || m_formatting->paragraphAt(fc) != m_paragraph
             || m_formatting->characterAt(fc) != m_character;
     }

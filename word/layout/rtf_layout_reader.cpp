@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lindenmoor {
@@ -19,6 +20,42 @@ constexpr int kDefaultHalfPoints = 24;
 constexpr int kDefaultPageWidth = 12240;
 constexpr int kDefaultMargin = 1800;
 constexpr int kMaxTableDepth = 64;
+
+// The control words this follows.
+enum class Word : unsigned char {
+    Other,
+    Par, Sect, Cell, NestCell, Row, NestRow, F, S, Cs, Ds, Ts,
+    Plain, Fs, B, I, Caps, Scaps, Expnd, Expndtw, Charscalex, Super, Sub, NoSuperSub,
+    Pard, Li, Ri, Fi, Tqr, Tqc, Tqdec, Tx, Tb, Intbl, Itap,
+    Deff, Deftab, Paperw, Margl, Margr, Gutter, Sectd, Pgwsxn, Marglsxn, Margrsxn, Guttersxn,
+    Cols, Colsx, Colno, Colw,
+    Trowd, Trleft, Trgaph, Trpaddl, Trpaddr, Cellx, Clvmrg, Clmrg, Clpadt, Clpadr,
+};
+
+Word wordOf(std::string_view word)
+{
+    static const std::unordered_map<std::string_view, Word> kWords = {{"par", Word::Par},
+        {"sect", Word::Sect}, {"cell", Word::Cell}, {"nestcell", Word::NestCell},
+        {"row", Word::Row}, {"nestrow", Word::NestRow}, {"f", Word::F}, {"s", Word::S},
+        {"cs", Word::Cs}, {"ds", Word::Ds}, {"ts", Word::Ts}, {"plain", Word::Plain},
+        {"fs", Word::Fs}, {"b", Word::B}, {"i", Word::I}, {"caps", Word::Caps},
+        {"scaps", Word::Scaps}, {"expnd", Word::Expnd}, {"expndtw", Word::Expndtw},
+        {"charscalex", Word::Charscalex}, {"super", Word::Super}, {"sub", Word::Sub},
+        {"nosupersub", Word::NoSuperSub}, {"pard", Word::Pard}, {"li", Word::Li},
+        {"lin", Word::Li}, {"ri", Word::Ri}, {"rin", Word::Ri}, {"fi", Word::Fi},
+        {"tqr", Word::Tqr}, {"tqc", Word::Tqc}, {"tqdec", Word::Tqdec}, {"tx", Word::Tx},
+        {"tb", Word::Tb}, {"intbl", Word::Intbl}, {"itap", Word::Itap}, {"deff", Word::Deff},
+        {"deftab", Word::Deftab}, {"paperw", Word::Paperw}, {"margl", Word::Margl},
+        {"margr", Word::Margr}, {"gutter", Word::Gutter}, {"sectd", Word::Sectd},
+        {"pgwsxn", Word::Pgwsxn}, {"marglsxn", Word::Marglsxn}, {"margrsxn", Word::Margrsxn},
+        {"guttersxn", Word::Guttersxn}, {"cols", Word::Cols}, {"colsx", Word::Colsx},
+        {"colno", Word::Colno}, {"colw", Word::Colw}, {"trowd", Word::Trowd},
+        {"trleft", Word::Trleft}, {"trgaph", Word::Trgaph}, {"trpaddl", Word::Trpaddl},
+        {"trpaddr", Word::Trpaddr}, {"cellx", Word::Cellx}, {"clvmrg", Word::Clvmrg},
+        {"clmrg", Word::Clmrg}, {"clpadt", Word::Clpadt}, {"clpadr", Word::Clpadr}};
+    const auto found = kWords.find(word);
+    return found == kWords.end() ? Word::Other : found->second;
+}
 
 struct CharacterState {
     int font = -1; // -1: the document's default font
@@ -143,14 +180,17 @@ public:
     }
 
     void controlWord(
-        std::string_view word, std::optional<int> parameter, bool groupStart, bool inBody) override
+        std::string_view text, std::optional<int> parameter, bool groupStart, bool inBody) override
     {
         Group& group = m_groups.back();
-        if (groupStart && placeOpenedBy(word, group))
+        if (groupStart && placeOpenedBy(text, group))
+            return;
+        const Word word = wordOf(text);
+        if (word == Word::Other)
             return;
         switch (group.place) {
         case Place::FontTable:
-            if (word == "f" && parameter) {
+            if (word == Word::F && parameter) {
                 endFontName();
                 m_fontInTable = *parameter;
             }
@@ -159,11 +199,11 @@ public:
         case Place::Other:
             return;
         case Place::Style:
-            if (word == "s" && parameter) {
+            if (word == Word::S && parameter) {
                 m_styleNumber = *parameter;
-            } else if ((word == "cs" || word == "ds" || word == "ts") && parameter) {
+            } else if ((word == Word::Cs || word == Word::Ds || word == Word::Ts) && parameter) {
                 m_styleNumber = *parameter;
-                m_styleIsCharacter = word == "cs";
+                m_styleIsCharacter = word == Word::Cs;
             } else {
                 formatting(word, parameter, group, false);
             }
@@ -171,34 +211,48 @@ public:
         case Place::Body:
             break;
         }
-        if (word == "par" || word == "sect") {
+        switch (word) {
+        case Word::Par:
+        case Word::Sect:
             if (inBody)
                 endingParagraph(group.paragraph.inTable ? group.paragraph.depth : 0);
-        } else if (word == "cell") {
+            break;
+        case Word::Cell:
             if (inBody)
                 endingParagraph(1);
-        } else if (word == "nestcell") {
+            break;
+        case Word::NestCell:
             if (inBody)
                 endingParagraph(std::max(2, group.paragraph.depth));
-        } else {
+            break;
+        default:
             formatting(word, parameter, group, true);
+            break;
         }
     }
 
-    void controlWordDone(std::string_view word, bool inBody) override
+    void controlWordDone(std::string_view text, bool inBody) override
     {
         if (m_groups.back().place != Place::Body)
             return;
-        if (word == "cell") {
+        switch (wordOf(text)) {
+        case Word::Cell:
             cellDone(1, inBody);
-        } else if (word == "nestcell") {
+            break;
+        case Word::NestCell:
             cellDone(std::clamp(m_groups.back().paragraph.depth, 2, kMaxTableDepth), inBody);
-        } else if (word == "row") {
+            break;
+        case Word::Row:
             rowDone(1);
-        } else if (word == "nestrow") {
+            break;
+        case Word::NestRow:
             rowDone(std::clamp(m_groups.back().paragraph.depth, 2, kMaxTableDepth));
-        } else if (word == "sect") {
+            break;
+        case Word::Sect:
             m_sectionSent = false; // the next section states its own width
+            break;
+        default:
+            break;
         }
     }
 
@@ -307,132 +361,177 @@ private:
     }
 
     // Character and paragraph properties; in the body also section and row properties.
-    void formatting(std::string_view word, std::optional<int> parameter, Group& group, bool body)
+    void formatting(Word word, std::optional<int> parameter, Group& group, bool body)
     {
         CharacterState& c = group.character;
         ParagraphState& p = group.paragraph;
         const int value = parameter.value_or(1);
         const bool on = value != 0;
+        const auto twips = [&] { return std::clamp(parameter.value_or(0), -31680, 31680); };
+        switch (word) {
         // Character properties.
-        if (word == "plain") {
+        case Word::Plain:
             c = {};
-        } else if (word == "f" && parameter) {
-            c.font = *parameter;
-        } else if (word == "fs" && parameter) {
-            c.halfPoints = std::clamp(*parameter, 1, 3276);
-        } else if (word == "b") {
-            c.bold = on;
-        } else if (word == "i") {
-            c.italic = on;
-        } else if (word == "caps") {
-            c.caps = on;
-        } else if (word == "scaps") {
-            c.smallCaps = on;
-        } else if (word == "expnd" && parameter) {
-            c.spacingTwips = std::clamp(*parameter * 5, -31680, 31680); // quarter points
-        } else if (word == "expndtw" && parameter) {
-            c.spacingTwips = std::clamp(*parameter, -31680, 31680);
-        } else if (word == "charscalex" && parameter) {
-            c.scalePercent = std::clamp(*parameter, 1, 600);
-        } else if (word == "super") {
-            c.position = RunFormat::Position::Superscript;
-        } else if (word == "sub") {
-            c.position = RunFormat::Position::Subscript;
-        } else if (word == "nosupersub") {
-            c.position = RunFormat::Position::Baseline;
-        } else if (word == "cs" && parameter) {
-            if (const auto style = m_characterStyles.find(*parameter);
-                style != m_characterStyles.end())
-                c = style->second.character;
-        }
-        // Paragraph properties.
-        else if (word == "pard") {
-            p = {};
-        } else if (word == "s" && parameter) {
-            if (const auto style = m_paragraphStyles.find(*parameter);
-                style != m_paragraphStyles.end()) {
-                const bool inTable = p.inTable;
-                const int depth = p.depth;
-                p = style->second.paragraph;
-                p.inTable = inTable;
-                p.depth = depth;
-                c = style->second.character;
-            }
-        } else if (word == "li" || word == "lin") {
-            p.leftIndent = std::clamp(parameter.value_or(0), -31680, 31680);
-        } else if (word == "ri" || word == "rin") {
-            p.rightIndent = std::clamp(parameter.value_or(0), -31680, 31680);
-        } else if (word == "fi") {
-            p.firstLineIndent = std::clamp(parameter.value_or(0), -31680, 31680);
-        } else if (word == "tqr") {
-            p.nextTab = TabStop::Kind::Right;
-        } else if (word == "tqc") {
-            p.nextTab = TabStop::Kind::Center;
-        } else if (word == "tqdec") {
-            p.nextTab = TabStop::Kind::Decimal;
-        } else if ((word == "tx" || word == "tb") && parameter) {
-            if (p.tabs.size() < 64)
-                p.tabs.push_back({*parameter, word == "tb" ? TabStop::Kind::Bar : p.nextTab});
-            p.nextTab = TabStop::Kind::Left;
-        } else if (word == "intbl") {
-            p.inTable = true;
-        } else if (word == "itap" && parameter) {
-            p.depth = std::clamp(*parameter, 0, kMaxTableDepth);
-            p.inTable = p.inTable || p.depth > 0;
-        }
-        // Document, section and row properties.
-        else if (!body) {
             return;
-        } else if (word == "deff" && parameter) {
-            m_defaultFont = *parameter;
-        } else if (word == "deftab" && parameter) {
-            m_defaultTabStop = std::max(1, *parameter);
-        } else if (word == "paperw" && parameter) {
-            m_document.pageWidth = *parameter;
-            m_section.pageWidth = *parameter;
-            m_sectionSent = false;
-        } else if (word == "margl" && parameter) {
-            m_document.marginLeft = *parameter;
-            m_section.marginLeft = *parameter;
-            m_sectionSent = false;
-        } else if (word == "margr" && parameter) {
-            m_document.marginRight = *parameter;
-            m_section.marginRight = *parameter;
-            m_sectionSent = false;
-        } else if (word == "gutter" && parameter) {
-            m_document.gutter = *parameter;
-            m_section.gutter = *parameter;
-            m_sectionSent = false;
-        } else if (word == "sectd") {
-            m_section = m_document;
-            m_sectionSent = false;
-        } else if (word == "pgwsxn" && parameter) {
-            m_section.pageWidth = *parameter;
-            m_sectionSent = false;
-        } else if (word == "marglsxn" && parameter) {
-            m_section.marginLeft = *parameter;
-            m_sectionSent = false;
-        } else if (word == "margrsxn" && parameter) {
-            m_section.marginRight = *parameter;
-            m_sectionSent = false;
-        } else if (word == "guttersxn" && parameter) {
-            m_section.gutter = *parameter;
-            m_sectionSent = false;
-        } else if (word == "cols" && parameter) {
-            m_section.columns = std::clamp(*parameter, 1, 45);
-            m_sectionSent = false;
-        } else if (word == "colsx" && parameter) {
-            m_section.columnSpace = *parameter;
-            m_sectionSent = false;
-        } else if (word == "colno" && parameter) {
-            m_columnNumber = *parameter;
-        } else if (word == "colw" && parameter) {
-            if (m_columnNumber == 1)
-                m_section.firstColumnWidth = *parameter;
-            m_sectionSent = false;
-        } else {
-            rowFormatting(word, parameter, group);
+        case Word::F:
+            if (parameter)
+                c.font = *parameter;
+            return;
+        case Word::Fs:
+            if (parameter)
+                c.halfPoints = std::clamp(*parameter, 1, 3276);
+            return;
+        case Word::B:
+            c.bold = on;
+            return;
+        case Word::I:
+            c.italic = on;
+            return;
+        case Word::Caps:
+            c.caps = on;
+            return;
+        case Word::Scaps:
+            c.smallCaps = on;
+            return;
+        case Word::Expnd: // quarter points
+            c.spacingTwips = std::clamp(parameter.value_or(0) * 5, -31680, 31680);
+            return;
+        case Word::Expndtw:
+            c.spacingTwips = twips();
+            return;
+        case Word::Charscalex:
+            c.scalePercent = std::clamp(parameter.value_or(100), 1, 600);
+            return;
+        case Word::Super:
+            c.position = RunFormat::Position::Superscript;
+            return;
+        case Word::Sub:
+            c.position = RunFormat::Position::Subscript;
+            return;
+        case Word::NoSuperSub:
+            c.position = RunFormat::Position::Baseline;
+            return;
+        case Word::Cs:
+            if (parameter)
+                if (const auto style = m_characterStyles.find(*parameter);
+                    style != m_characterStyles.end())
+                    c = style->second.character;
+            return;
+        // Paragraph properties.
+        case Word::Pard:
+            p = {};
+            return;
+        case Word::S:
+            if (parameter)
+                if (const auto style = m_paragraphStyles.find(*parameter);
+                    style != m_paragraphStyles.end()) {
+                    const bool inTable = p.inTable;
+                    const int depth = p.depth;
+                    p = style->second.paragraph;
+                    p.inTable = inTable;
+                    p.depth = depth;
+                    c = style->second.character;
+                }
+            return;
+        case Word::Li:
+            p.leftIndent = twips();
+            return;
+        case Word::Ri:
+            p.rightIndent = twips();
+            return;
+        case Word::Fi:
+            p.firstLineIndent = twips();
+            return;
+        case Word::Tqr:
+            p.nextTab = TabStop::Kind::Right;
+            return;
+        case Word::Tqc:
+            p.nextTab = TabStop::Kind::Center;
+            return;
+        case Word::Tqdec:
+            p.nextTab = TabStop::Kind::Decimal;
+            return;
+        case Word::Tx:
+        case Word::Tb:
+            if (parameter && p.tabs.size() < 64)
+                p.tabs.push_back({*parameter, word == Word::Tb ? TabStop::Kind::Bar : p.nextTab});
+            p.nextTab = TabStop::Kind::Left;
+            return;
+        case Word::Intbl:
+            p.inTable = true;
+            return;
+        case Word::Itap:
+            if (parameter) {
+                p.depth = std::clamp(*parameter, 0, kMaxTableDepth);
+                p.inTable = p.inTable || p.depth > 0;
+            }
+            return;
+        default:
+            break;
         }
+        if (body && parameter)
+            documentFormatting(word, *parameter, group);
+        else if (body && (word == Word::Sectd || word == Word::Trowd || word == Word::Clvmrg
+                     || word == Word::Clmrg))
+            documentFormatting(word, 0, group);
+    }
+
+    // Document, section and row properties.
+    void documentFormatting(Word word, int value, Group& group)
+    {
+        SectionState& section = m_section;
+        switch (word) {
+        case Word::Deff:
+            m_defaultFont = value;
+            return;
+        case Word::Deftab:
+            m_defaultTabStop = std::max(1, value);
+            return;
+        case Word::Paperw:
+            m_document.pageWidth = section.pageWidth = value;
+            break;
+        case Word::Margl:
+            m_document.marginLeft = section.marginLeft = value;
+            break;
+        case Word::Margr:
+            m_document.marginRight = section.marginRight = value;
+            break;
+        case Word::Gutter:
+            m_document.gutter = section.gutter = value;
+            break;
+        case Word::Sectd:
+            section = m_document;
+            break;
+        case Word::Pgwsxn:
+            section.pageWidth = value;
+            break;
+        case Word::Marglsxn:
+            section.marginLeft = value;
+            break;
+        case Word::Margrsxn:
+            section.marginRight = value;
+            break;
+        case Word::Guttersxn:
+            section.gutter = value;
+            break;
+        case Word::Cols:
+            section.columns = std::clamp(value, 1, 45);
+            break;
+        case Word::Colsx:
+            section.columnSpace = value;
+            break;
+        case Word::Colno:
+            m_columnNumber = value;
+            return;
+        case Word::Colw:
+            if (m_columnNumber == 1)
+                section.firstColumnWidth = value;
+            break;
+        default:
+            rowFormatting(word, value, group);
+            return;
+        }
+        m_sectionSent = false;
     }
 
     // The row being defined: at the depth of the paragraph that defines it, or of the nested
@@ -445,39 +544,46 @@ private:
         return m_rowDefinitions[static_cast<std::size_t>(depth)];
     }
 
-    void rowFormatting(std::string_view word, std::optional<int> parameter, Group& group)
+    void rowFormatting(Word word, int value, const Group& group)
     {
-        const bool rowWord = word == "trowd" || word == "trleft" || word == "trgaph"
-            || word == "trpaddl" || word == "trpaddr" || word == "cellx" || word == "clvmrg"
-            || word == "clmrg" || word == "clpadt" || word == "clpadr";
-        if (!rowWord)
-            return;
         RowDefinition& row = definedRow(group);
-        const int value = parameter.value_or(0);
-        if (word == "trowd") {
+        switch (word) {
+        case Word::Trowd:
             row = {};
             m_pendingCell = {};
-        } else if (word == "trleft") {
+            break;
+        case Word::Trleft:
             row.left = value;
-        } else if (word == "trgaph") {
+            break;
+        case Word::Trgaph:
             row.gap = std::max(0, value);
-        } else if (word == "trpaddl") {
+            break;
+        case Word::Trpaddl:
             row.paddingLeft = std::max(0, value);
-        } else if (word == "trpaddr") {
+            break;
+        case Word::Trpaddr:
             row.paddingRight = std::max(0, value);
-        } else if (word == "clvmrg") {
+            break;
+        case Word::Clvmrg:
             m_pendingCell.covered = true;
-        } else if (word == "clmrg") {
+            break;
+        case Word::Clmrg:
             m_pendingCell.mergedIntoPrevious = true;
-        } else if (word == "clpadt") {
+            break;
+        case Word::Clpadt:
             m_pendingCell.paddingLeft = std::max(0, value); // Word writes a cell's left as "t"
-        } else if (word == "clpadr") {
+            break;
+        case Word::Clpadr:
             m_pendingCell.paddingRight = std::max(0, value);
-        } else if (word == "cellx") {
+            break;
+        case Word::Cellx:
             m_pendingCell.right = value;
             if (row.cells.size() < 256)
                 row.cells.push_back(m_pendingCell);
             m_pendingCell = {};
+            break;
+        default:
+            break;
         }
     }
 
