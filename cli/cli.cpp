@@ -146,10 +146,10 @@ public:
     bool canStart() override { return true; }
     bool isRunning() override { return false; }
     bool concurrent() const override { return true; }
-    DocumentText documentText(const std::string& path) override
+    DocumentText documentText(const std::string& path, TextParts parts) override
     {
-        return isStandardInput(path) ? documentFromBytes(*m_standardInput)
-                                     : readDocumentText(path);
+        return isStandardInput(path) ? documentFromBytes(*m_standardInput, parts)
+                                     : readDocumentText(path, parts);
     }
     std::string documentLines(const std::string& path) override
     {
@@ -309,8 +309,8 @@ std::string readStandardInput(std::istream& in)
 }
 
 // "text": the one document's text exactly as read.
-int writeDocumentText(
-    const std::string& path, std::istream& in, std::ostream& out, std::ostream& err)
+int writeDocumentText(const std::string& path, TextParts parts, std::istream& in,
+    std::ostream& out, std::ostream& err)
 {
     if (path != "-" && isFolder(path)) {
         err << "lindenmoor-cli: " << path << " is a folder; text takes exactly one file\n";
@@ -320,7 +320,7 @@ int writeDocumentText(
     try {
         if (path == "-")
             provider.setStandardInput(readStandardInput(in));
-        const std::string text = provider.documentText(path).text;
+        const std::string text = provider.documentText(path, parts).text;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
     } catch (const std::exception& error) {
@@ -385,7 +385,7 @@ std::optional<ResultFormat> standardOutputFormat(const CliArguments& arguments)
 int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err)
 {
     if (arguments.command == "text")
-        return writeDocumentText(arguments.paths.front(), in, out, err);
+        return writeDocumentText(arguments.paths.front(), arguments.parts, in, out, err);
     // Every file is checked before any document is read, so that a run never ends in a file
     // that cannot be written.
     for (const auto& [file, format] : outputFiles(arguments)) {
@@ -405,6 +405,8 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
     Workspace workspace(provider, arguments.jobs);
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
+    workspace.setTextParts(arguments.parts);
+    workspace.setRegularExpressions(arguments.regex);
     // Results are written as they come, never kept; only between and sets test for
     // duplicates, and need to remember what they gave.
     const bool testsDuplicates = arguments.command == "between" || arguments.command == "sets";
@@ -443,6 +445,7 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
         err << "lindenmoor-cli: No files added.\n";
         return 2;
     case RunEnd::BadNumberList:
+    case RunEnd::BadExpression:
         err << "lindenmoor-cli: " << outcome.problem << '\n';
         return 2;
     default:

@@ -95,6 +95,16 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
             parsed.csvFile = optionValue(arguments, at, "--csv");
         } else if (!optionsEnded && argument == "--force") {
             parsed.force = true;
+        } else if (!optionsEnded && isOption(argument, "--include")) {
+            const std::string list = optionValue(arguments, at, "--include");
+            const std::optional<TextParts> parts = parseTextParts(list);
+            if (!parts || list.empty())
+                throw UsageError{"--include takes headers, footers, textboxes, endnotes, comments "
+                                 "or all, separated by commas, not \""
+                    + list + "\""};
+            parsed.parts = *parts;
+        } else if (!optionsEnded && argument == "--regex") {
+            parsed.regex = true;
         } else if (!optionsEnded && isOption(argument, "--jobs")) {
             parsed.jobs = parseJobs(optionValue(arguments, at, "--jobs"));
         } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "word/text_parts.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,8 @@ struct CliArguments {
     bool paragraphs = false; // --paragraph
     std::vector<std::string> patterns; // file-name patterns for folders; empty: the default
     unsigned jobs = 0; // 0: one per hardware thread
+    TextParts parts; // --include: parts read beyond the main text and footnotes
+    bool regex = false; // --regex: search texts and sets are regular expressions
     std::string textFile; // -o: the results as a text file ("-": standard output)
     std::string commaFile; // --comma: the results comma-delimited ("-": standard output)
     std::string csvFile; // --csv: the results as CSV for spreadsheets ("-": standard output)

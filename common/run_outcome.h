@@ -22,6 +22,7 @@ enum class RunEnd {
     MissingTexts, // a text the command needs is empty: nothing was read
     NoSets, // the text-sets command was given no sets: nothing was read
     BadNumberList, // an element of the line-number list is no line number: nothing was read
+    BadExpression, // a search text or set is not a valid regular expression: nothing was read
 };
 
 // What a run did: the front-ends turn it into their messages and exit statuses.
@@ -31,7 +32,7 @@ struct RunOutcome {
     std::size_t documentsTaken = 0; // read, or found unreadable
     std::size_t resultsAdded = 0;
     std::vector<DocumentFailure> failures; // in list order
-    std::string problem; // BadNumberList: what is wrong with the list
+    std::string problem; // BadNumberList, BadExpression: what is wrong
 };
 
 // The outcome of a run that ended before reading anything.

@@ -12,8 +12,8 @@ RunOutcome runOverDocuments(Workspace& workspace, DocumentTexts::Content content
 {
     const Workspace::Run running(workspace);
     RunOutcome outcome;
-    DocumentTexts texts(
-        workspace.documents().texts(), workspace.provider(), workspace.jobs(), content);
+    DocumentTexts texts(workspace.documents().texts(), workspace.provider(), workspace.jobs(),
+        content, workspace.textParts());
     outcome.total = texts.count();
     RunResults results(workspace.resultTarget(), workspace.options(), observer);
     StepReport report({}, [&observer](const StepFailure& failure) {

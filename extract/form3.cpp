@@ -161,6 +161,12 @@ void Form3::PushButton4_Click()
         report.step(184, [&] { showMessage(m_platform, "No files added."); });
         return; // the window stays open
     }
+    if (outcome.end == RunEnd::BadExpression) {
+        pointer().set(MousePointer::Default);
+        m_main.setMainPointerNormal();
+        report.step(184, [&] { showMessage(m_platform, outcome.problem); });
+        return; // the window stays open, for the set to be put right
+    }
     if (outcome.end == RunEnd::NoSets) {
         pointer().set(MousePointer::Default);
         report.step(176,

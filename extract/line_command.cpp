@@ -3,6 +3,10 @@
 #include "extract/document_run.h"
 #include "extract/workspace.h"
 
+#include "common/error.h"
+
+#include <optional>
+
 namespace lindenmoor {
 
 RunOutcome runLines(
@@ -10,10 +14,16 @@ RunOutcome runLines(
 {
     if (workspace.documents().count() == 0)
         return endedBeforeReading(RunEnd::NoDocuments);
-    const LineQuery query(filter, searchText);
+    std::optional<LineQuery> query;
+    try {
+        query.emplace(filter, searchText,
+            workspace.regularExpressions() ? Matching::RegularExpression : Matching::PlainText);
+    } catch (const Error& error) {
+        return endedBeforeReading(RunEnd::BadExpression, error.what());
+    }
     return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
         [&](const DocumentText& document, RunResults& results, StepReport& report) {
-            extractLines(document.text, document.rowEnds, query, results, report);
+            extractLines(document.text, document.rowEnds, *query, results, report);
         });
 }
 

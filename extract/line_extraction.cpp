@@ -7,10 +7,15 @@
 
 namespace lindenmoor {
 
-LineQuery::LineQuery(LineFilter filter, std::string_view searchText)
+LineQuery::LineQuery(LineFilter filter, std::string_view searchText, Matching matching)
     : m_filter(filter)
-    , m_loweredSearch(filter == LineFilter::All ? std::string() : lowerCase(searchText))
 {
+    if (filter == LineFilter::All)
+        return;
+    if (matching == Matching::RegularExpression)
+        m_expression.emplace(searchText);
+    else
+        m_loweredSearch = lowerCase(searchText);
 }
 
 bool LineQuery::keeps(std::string_view piece, std::string& scratch) const
@@ -19,9 +24,11 @@ bool LineQuery::keeps(std::string_view piece, std::string& scratch) const
     case LineFilter::All:
         return true;
     case LineFilter::Containing:
-        return containsLowered(piece, m_loweredSearch, scratch);
+        return m_expression ? m_expression->foundIn(piece)
+                            : containsLowered(piece, m_loweredSearch, scratch);
     case LineFilter::NotContaining:
-        return !containsLowered(piece, m_loweredSearch, scratch);
+        return m_expression ? !m_expression->foundIn(piece)
+                            : !containsLowered(piece, m_loweredSearch, scratch);
     }
     return false;
 }
@@ -74,9 +81,13 @@ void extractLines(std::string_view documentText, std::span<const std::size_t> ro
             start = end == std::string_view::npos ? documentText.size() : end + 1;
         }
 
-        if (!query.keeps(piece, scratch) || piece.empty())
+        if (piece.empty())
             continue;
-        report.step(addLine, [&] { results.add(kMainWindowResults, piece, number); });
+        // An expression that cannot be decided on this piece is reported like a failing add.
+        report.step(addLine, [&] {
+            if (query.keeps(piece, scratch))
+                results.add(kMainWindowResults, piece, number);
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "extract/text_sets.h"
 
+#include "common/error.h"
 #include "common/run_observer.h"
 #include "common/step_report.h"
 #include "common/text.h"
@@ -20,26 +21,47 @@ std::vector<std::string_view> setElements(
     return splitAll(storage, "\r\r");
 }
 
-void extractTextSets(std::string_view text, SetElements kind,
-    const std::vector<std::string>& loweredSets, RunResults& results, StepReport& report,
-    const std::function<void()>& yield)
+TextSetQuery::TextSetQuery(const std::vector<std::string>& sets, Matching matching)
+{
+    for (const std::string& set : sets) {
+        if (matching == Matching::RegularExpression)
+            m_expressions.emplace_back(set);
+        else
+            m_loweredSets.push_back(lowerCase(set));
+    }
+}
+
+void TextSetQuery::forEachSetIn(std::string_view element, const std::function<void()>& found)
+{
+    for (const RegularExpression& expression : m_expressions)
+        if (expression.foundIn(element))
+            found();
+    if (m_loweredSets.empty())
+        return;
+    lowerCaseInto(m_lowered, element);
+    for (const std::string& set : m_loweredSets)
+        if (m_lowered.find(set) != std::string::npos)
+            found();
+}
+
+void extractTextSets(std::string_view text, SetElements kind, TextSetQuery& sets,
+    RunResults& results, StepReport& report, const std::function<void()>& yield)
 {
     const ResultOptions& options = results.options();
     const int addLine = options.keepDuplicates ? (options.showSourceFilename ? 146 : 148)
                                                : (options.showSourceFilename ? 156 : 160);
     std::string storage;
-    std::string lowered;
     std::size_t number = 0;
     for (const std::string_view element : setElements(text, kind, storage)) {
         ++number;
         if (yield)
             yield();
-        lowerCaseInto(lowered, element);
-        for (const std::string& set : loweredSets) {
-            if (lowered.find(set) == std::string::npos)
-                continue;
-            report.step(addLine, [&] { results.add(kTextSetResults, element, number); });
-        }
+        // An expression that cannot be decided on this element is reported like a failing add.
+        report.step(addLine, [&] {
+            sets.forEachSetIn(element, [&] {
+                report.step(addLine, [&] { results.add(kTextSetResults, element, number); });
+            });
+        });
     }
 }
 
@@ -50,12 +72,16 @@ RunOutcome runTextSets(Workspace& workspace, const std::vector<std::string>& set
         return endedBeforeReading(RunEnd::NoDocuments);
     if (sets.empty())
         return endedBeforeReading(RunEnd::NoSets);
-    std::vector<std::string> loweredSets;
-    for (const std::string& set : sets)
-        loweredSets.push_back(lowerCase(set));
+    std::optional<TextSetQuery> query;
+    try {
+        query.emplace(sets,
+            workspace.regularExpressions() ? Matching::RegularExpression : Matching::PlainText);
+    } catch (const Error& error) {
+        return endedBeforeReading(RunEnd::BadExpression, error.what());
+    }
     return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
         [&](const DocumentText& document, RunResults& results, StepReport& report) {
-            extractTextSets(document.text, kind, loweredSets, results, report, [&] { observer.yield(); });
+            extractTextSets(document.text, kind, *query, results, report, [&] { observer.yield(); });
         });
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "extract/line_extraction.h"
+#include "extract/regular_expression.h"
+
 #include "common/run_outcome.h"
 
 #include <functional>
@@ -25,11 +28,26 @@ enum class SetElements {
 std::vector<std::string_view> setElements(
     std::string_view text, SetElements kind, std::string& storage);
 
-// Adds the elements of one document that contain any of the sets (already lower-cased), as
-// the text-sets window does, each with its element number. yield runs before each element.
-void extractTextSets(std::string_view text, SetElements kind,
-    const std::vector<std::string>& loweredSets, RunResults& results, StepReport& report,
-    const std::function<void()>& yield = {});
+// The sets looked for, ready: lower-cased texts, or compiled regular expressions.
+class TextSetQuery {
+public:
+    // Throws Error when a set is not a valid expression.
+    TextSetQuery(const std::vector<std::string>& sets, Matching matching = Matching::PlainText);
+
+    // Calls found once for each set the element holds, in the sets' order.
+    void forEachSetIn(std::string_view element, const std::function<void()>& found);
+
+private:
+    std::vector<std::string> m_loweredSets;
+    std::vector<RegularExpression> m_expressions;
+    std::string m_lowered;
+};
+
+// Adds the elements of one document that contain any of the sets, as the text-sets window
+// does, each with its element number, once for each set it holds. yield runs before each
+// element.
+void extractTextSets(std::string_view text, SetElements kind, TextSetQuery& sets,
+    RunResults& results, StepReport& report, const std::function<void()>& yield = {});
 
 // "Start Extracting" of the text-sets window: an empty list reads nothing (NoDocuments), nor
 // does an empty set list (NoSets); otherwise every element of every document, in order, that

@@ -4,6 +4,7 @@
 #include "results/add_result.h"
 #include "results/result_output.h"
 #include "results/results_list.h"
+#include "word/text_parts.h"
 
 #include <functional>
 #include <map>
@@ -30,6 +31,14 @@ public:
     // The options the next run takes: the windows keep them as the user ticks them.
     ResultOptions& options() noexcept { return m_options; }
     DocumentTextProvider& provider() noexcept { return m_provider; }
+
+    // The parts of documents read beyond their main text and footnotes; none at first.
+    TextParts textParts() const noexcept { return m_textParts; }
+    void setTextParts(TextParts parts) noexcept { m_textParts = parts; }
+    // Whether the search texts of "containing", "not containing" and the text sets are regular
+    // expressions; plain texts at first.
+    bool regularExpressions() const noexcept { return m_regularExpressions; }
+    void setRegularExpressions(bool on) noexcept { m_regularExpressions = on; }
     FileChannel& fileChannel() noexcept { return m_fileChannel; }
 
     // Documents read at once; 0 when made means one per hardware thread.
@@ -70,6 +79,8 @@ private:
     DocumentList m_documents;
     ResultsList m_results;
     ResultOptions m_options;
+    TextParts m_textParts;
+    bool m_regularExpressions = false;
     FileChannel m_fileChannel;
     ResultTarget* m_target = nullptr;
     bool m_busy = false;

@@ -34,6 +34,10 @@ std::string unreadableReport(
 void tellRunEnd(Platform& platform, const RunOutcome& outcome, const UnreadableReportPlace& place,
     bool cancelledByUser)
 {
+    if (outcome.end == RunEnd::BadExpression) {
+        showMessage(platform, outcome.problem);
+        return;
+    }
     if (!outcome.failures.empty())
         showErrorReport(platform, unreadableReport(outcome.failures, place));
     if (outcome.end == RunEnd::Stopped && cancelledByUser)

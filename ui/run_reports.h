@@ -25,7 +25,8 @@ std::string unreadableReport(
     const std::vector<DocumentFailure>& failures, const UnreadableReportPlace& place);
 
 // What a window says when its run is over: the report of the documents that could not be
-// read, if any, and, when the user pressed Cancel, how far the run went.
+// read, if any, and, when the user pressed Cancel, how far the run went; or why a search text
+// was refused before anything was read.
 void tellRunEnd(Platform& platform, const RunOutcome& outcome, const UnreadableReportPlace& place,
     bool cancelledByUser);
 

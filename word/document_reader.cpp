@@ -82,22 +82,22 @@ void readDocument(std::string_view bytes, TextSink& sink)
     }
 }
 
-DocumentText documentFromBytes(std::string_view bytes)
+DocumentText documentFromBytes(std::string_view bytes, TextParts parts)
 {
-    DocumentTextBuilder builder;
+    DocumentTextBuilder builder(parts);
     readDocument(bytes, builder);
     return builder.finishDocument();
 }
 
-std::string documentTextFromBytes(std::string_view bytes)
+std::string documentTextFromBytes(std::string_view bytes, TextParts parts)
 {
-    return documentFromBytes(bytes).text;
+    return documentFromBytes(bytes, parts).text;
 }
 
-DocumentText readDocumentText(const std::string& path)
+DocumentText readDocumentText(const std::string& path, TextParts parts)
 {
     const std::string bytes = readFileBytes(path, limits::kMaxFileBytes);
-    return documentFromBytes(bytes);
+    return documentFromBytes(bytes, parts);
 }
 
 } // namespace lindenmoor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "word/document_text.h"
+#include "word/text_parts.h"
 
 #include <string>
 #include <string_view>
@@ -14,10 +15,11 @@ class ZipArchive;
 // cells and rows by CR followed by 7, then each footnote followed by one space. The format
 // is recognised by content. Throws Error saying plainly why a document cannot be read:
 // missing, unreadable, not a Word document, damaged or protected by a password.
-// With the text, where its table rows end.
-DocumentText readDocumentText(const std::string& path);
-DocumentText documentFromBytes(std::string_view bytes);
-std::string documentTextFromBytes(std::string_view bytes);
+// With the text, where its table rows end. The parts asked for follow the main text and
+// footnotes (see DocumentTextBuilder); none by default.
+DocumentText readDocumentText(const std::string& path, TextParts parts = {});
+DocumentText documentFromBytes(std::string_view bytes, TextParts parts = {});
+std::string documentTextFromBytes(std::string_view bytes, TextParts parts = {});
 
 // Tells sink what the document holds, whatever its format, with the same errors.
 void readDocument(std::string_view bytes, TextSink& sink);

@@ -4,6 +4,8 @@
 #include "word/reader_limits.h"
 #include "word/text_marks.h"
 
+#include <algorithm>
+
 namespace lindenmoor {
 
 void DocumentTextBuilder::requireWithinLimit(std::size_t size) const
@@ -18,7 +20,7 @@ void DocumentTextBuilder::append(std::string_view characters)
 {
     m_size += characters.size();
     requireWithinLimit(m_size);
-    (m_inNote ? m_note.text : m_main).append(characters);
+    current().text.append(characters);
 }
 
 void DocumentTextBuilder::text(std::string_view utf8)
@@ -26,99 +28,217 @@ void DocumentTextBuilder::text(std::string_view utf8)
     if (utf8.empty())
         return;
     append(utf8);
-    m_afterParagraphMark = false;
+    current().afterParagraphMark = false;
 }
 
 void DocumentTextBuilder::paragraphEnd()
 {
     append(marks::text(marks::kParagraphEnd));
-    m_afterParagraphMark = true;
+    Story& story = current();
+    story.afterParagraphMark = true;
+    story.paragraphStart = story.text.size();
 }
 
 void DocumentTextBuilder::sectionEnd()
 {
     append(marks::text(marks::kPageBreak));
-    m_afterParagraphMark = false;
+    Story& story = current();
+    story.afterParagraphMark = false;
+    story.paragraphStart = story.text.size();
 }
 
 // A cell's last paragraph mark becomes the cell mark: 13 then 7.
 void DocumentTextBuilder::cellEnd()
 {
-    if (!m_afterParagraphMark)
+    if (!current().afterParagraphMark)
         append(marks::text(marks::kParagraphEnd));
     append(marks::text(marks::kCellEnd));
-    m_afterParagraphMark = false;
+    Story& story = current();
+    story.afterParagraphMark = false;
+    story.paragraphStart = story.text.size();
 }
 
 void DocumentTextBuilder::rowEnd()
 {
-    if (m_inNote)
-        m_note.rowEnds.push_back(m_note.text.size());
-    else
-        m_rowEnds.push_back(m_main.size());
+    current().rowEnds.push_back(current().text.size());
     append(marks::text(marks::kParagraphEnd));
     append(marks::text(marks::kCellEnd));
-    m_afterParagraphMark = false;
+    Story& story = current();
+    story.afterParagraphMark = false;
+    story.paragraphStart = story.text.size();
+}
+
+bool DocumentTextBuilder::inNoteOrComment() const
+{
+    return std::any_of(m_open.begin(), m_open.end(), [](const OpenStory& story) {
+        return story.holder == Holder::Footnote || story.holder == Holder::Endnote
+            || story.holder == Holder::Comment;
+    });
 }
 
 void DocumentTextBuilder::footnoteReference(std::string_view id, bool numbered)
 {
-    if (m_inNote)
+    if (inNoteOrComment())
         return;
-    m_references.emplace_back(id);
+    m_references[static_cast<std::size_t>(Holder::Footnote)].emplace_back(id);
     if (numbered)
         text(marks::text(marks::kNoteReference));
 }
 
+void DocumentTextBuilder::endnoteReference(std::string_view id)
+{
+    if (m_parts.has(TextPart::Endnotes) && !inNoteOrComment())
+        m_references[static_cast<std::size_t>(Holder::Endnote)].emplace_back(id);
+}
+
+void DocumentTextBuilder::commentReference(std::string_view id)
+{
+    if (m_parts.has(TextPart::Comments) && !inNoteOrComment())
+        m_references[static_cast<std::size_t>(Holder::Comment)].emplace_back(id);
+}
+
+void DocumentTextBuilder::open(Holder holder, std::string_view id)
+{
+    if (++m_storiesKept > limits::kMaxFootnotes)
+        throw Error("The document holds more than the limit of "
+            + std::to_string(limits::kMaxFootnotes) + " notes, comments and text boxes");
+    m_open.push_back({holder, std::string(id), {}});
+}
+
+std::optional<DocumentTextBuilder::OpenStory> DocumentTextBuilder::close(Holder holder)
+{
+    if (m_open.empty() || m_open.back().holder != holder)
+        return std::nullopt;
+    OpenStory story = std::move(m_open.back());
+    m_open.pop_back();
+    return story;
+}
+
 void DocumentTextBuilder::beginFootnote(std::string_view id)
 {
-    if (m_notes.size() >= limits::kMaxFootnotes)
-        throw Error("The document holds more than the limit of "
-            + std::to_string(limits::kMaxFootnotes) + " footnotes");
-    m_inNote = true;
-    m_noteId.assign(id);
-    m_note = {};
-    m_afterParagraphMarkBeforeNote = m_afterParagraphMark;
-    m_afterParagraphMark = false;
+    open(Holder::Footnote, id);
 }
 
 void DocumentTextBuilder::endFootnote()
 {
-    if (!m_inNote)
+    closeNote(Holder::Footnote);
+}
+
+void DocumentTextBuilder::beginEndnote(std::string_view id)
+{
+    open(m_parts.has(TextPart::Endnotes) ? Holder::Endnote : Holder::Dropped, id);
+}
+
+void DocumentTextBuilder::endEndnote()
+{
+    closeNote(m_parts.has(TextPart::Endnotes) ? Holder::Endnote : Holder::Dropped);
+}
+
+void DocumentTextBuilder::beginComment(std::string_view id)
+{
+    open(m_parts.has(TextPart::Comments) ? Holder::Comment : Holder::Dropped, id);
+}
+
+void DocumentTextBuilder::endComment()
+{
+    closeNote(m_parts.has(TextPart::Comments) ? Holder::Comment : Holder::Dropped);
+}
+
+void DocumentTextBuilder::closeNote(Holder holder)
+{
+    std::optional<OpenStory> note = close(holder);
+    if (note && holder != Holder::Dropped)
+        m_notes[static_cast<std::size_t>(holder)][note->id] = std::move(note->story);
+}
+
+void DocumentTextBuilder::beginHeaderFooter(TextPart part)
+{
+    open(m_parts.has(part) ? Holder::HeaderFooter : Holder::Dropped);
+}
+
+void DocumentTextBuilder::endHeaderFooter()
+{
+    if (std::optional<OpenStory> story = close(Holder::HeaderFooter))
+        m_headersFooters.push_back(std::move(story->story));
+    else
+        close(Holder::Dropped);
+}
+
+void DocumentTextBuilder::beginTextBox()
+{
+    open(m_parts.has(TextPart::TextBoxes) ? Holder::TextBox : Holder::Dropped);
+}
+
+// The box's paragraphs go in front of the paragraph that holds the anchor, so that neither
+// is cut in two.
+void DocumentTextBuilder::endTextBox()
+{
+    std::optional<OpenStory> box = close(Holder::TextBox);
+    if (!box) {
+        close(Holder::Dropped);
         return;
-    m_inNote = false;
-    m_notes[m_noteId] = std::move(m_note);
-    m_note = {};
-    // A note may come in the middle of the main text (from imported content).
-    m_afterParagraphMark = m_afterParagraphMarkBeforeNote;
+    }
+    Story& boxStory = box->story;
+    if (boxStory.text.empty())
+        return;
+    if (boxStory.text.back() != marks::kParagraphEnd && boxStory.text.back() != marks::kCellEnd)
+        boxStory.text.push_back(marks::kParagraphEnd);
+    Story& holder = current();
+    const std::size_t at = holder.paragraphStart;
+    holder.text.insert(at, boxStory.text);
+    // Rows of the holder all end before its open paragraph.
+    for (const std::size_t rowEnd : boxStory.rowEnds)
+        holder.rowEnds.push_back(at + rowEnd);
+    holder.paragraphStart += boxStory.text.size();
+}
+
+void DocumentTextBuilder::appendStory(
+    const Story& story, std::string_view body, std::size_t skipped, std::string_view ending)
+{
+    requireWithinLimit(m_main.text.size() + body.size() + ending.size());
+    for (const std::size_t rowEnd : story.rowEnds)
+        if (rowEnd >= skipped && rowEnd - skipped < body.size())
+            m_main.rowEnds.push_back(m_main.text.size() + rowEnd - skipped);
+    m_main.text.append(body).append(ending);
 }
 
 DocumentText DocumentTextBuilder::finishDocument()
 {
-    if (m_main.empty() || m_main.back() != marks::kParagraphEnd)
-        m_main.push_back(marks::kParagraphEnd);
-    // The notes were counted as they were read; the text counts each as often as it is used.
-    std::size_t size = m_main.size();
-    for (const std::string& id : m_references) {
-        const auto note = m_notes.find(id);
-        if (note == m_notes.end())
-            continue;
-        std::string_view body = note->second.text;
-        std::size_t skipped = 0;
-        if (!body.empty() && body.front() == marks::kNoteReference) {
-            body.remove_prefix(1);
-            skipped = 1;
+    std::string& text = m_main.text;
+    if (text.empty() || text.back() != marks::kParagraphEnd)
+        text.push_back(marks::kParagraphEnd);
+
+    // Notes were counted as they were read; the text counts each as often as it is used.
+    const auto appendNotes = [&](Holder holder, char leadingMark, bool keepLastMark) {
+        const auto& notes = m_notes[static_cast<std::size_t>(holder)];
+        for (const std::string& id : m_references[static_cast<std::size_t>(holder)]) {
+            const auto note = notes.find(id);
+            if (note == notes.end())
+                continue;
+            std::string_view body = note->second.text;
+            std::size_t skipped = 0;
+            if (!body.empty() && body.front() == leadingMark) {
+                body.remove_prefix(1);
+                skipped = 1;
+            }
+            const bool endsWithMark = !body.empty() && body.back() == marks::kParagraphEnd;
+            if (keepLastMark)
+                appendStory(note->second, body, skipped, endsWithMark ? "" : "\r");
+            else
+                appendStory(note->second, endsWithMark ? body.substr(0, body.size() - 1) : body,
+                    skipped, " ");
         }
-        if (!body.empty() && body.back() == marks::kParagraphEnd)
-            body.remove_suffix(1);
-        size += body.size() + 1;
-        requireWithinLimit(size);
-        for (const std::size_t rowEnd : note->second.rowEnds)
-            if (rowEnd >= skipped && rowEnd - skipped < body.size())
-                m_rowEnds.push_back(m_main.size() + rowEnd - skipped);
-        m_main.append(body).push_back(' ');
+    };
+    appendNotes(Holder::Footnote, marks::kNoteReference, false);
+    for (const Story& story : m_headersFooters) {
+        if (story.text.empty())
+            continue;
+        const bool endsWithMark = story.text.back() == marks::kParagraphEnd;
+        appendStory(story, story.text, 0, endsWithMark ? "" : "\r");
     }
-    return {std::move(m_main), std::move(m_rowEnds)};
+    appendNotes(Holder::Endnote, marks::kNoteReference, false);
+    appendNotes(Holder::Comment, marks::kComment, true);
+    return {std::move(m_main.text), std::move(m_main.rowEnds)};
 }
 
 } // namespace lindenmoor

@@ -2,8 +2,11 @@
 
 #include "word/document_text.h"
 #include "word/reader_limits.h"
+#include "word/text_parts.h"
 #include "word/text_sink.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,11 +17,19 @@ namespace lindenmoor {
 // cells and rows by CR followed by 7, and always a final paragraph mark; then each footnote
 // referred to, in the order of its reference, without its own leading mark and final
 // paragraph mark, followed by one space.
+//
+// The parts asked for come in too. A text box's paragraphs go in front of the paragraph that
+// holds its anchor. After the footnotes: every header and footer as the reader tells them,
+// their paragraphs ended by CR; the endnotes as the footnotes; the comments in the order of
+// their references, without their leading mark, each paragraph ended by CR. Parts not asked
+// for are dropped whatever a reader tells.
 class DocumentTextBuilder final : public TextSink {
 public:
     // textLimit: the most bytes the text may have, and the notes held while it is read.
-    explicit DocumentTextBuilder(std::size_t textLimit = limits::kMaxDocumentTextBytes) noexcept
-        : m_limit(textLimit)
+    explicit DocumentTextBuilder(
+        TextParts parts = {}, std::size_t textLimit = limits::kMaxDocumentTextBytes) noexcept
+        : m_parts(parts)
+        , m_limit(textLimit)
     {
     }
 
@@ -31,32 +42,59 @@ public:
     void beginFootnote(std::string_view id) override;
     void endFootnote() override;
 
+    bool wants(TextPart part) const override { return m_parts.has(part); }
+    void beginTextBox() override;
+    void endTextBox() override;
+    void beginHeaderFooter(TextPart part) override;
+    void endHeaderFooter() override;
+    void endnoteReference(std::string_view id) override;
+    void commentReference(std::string_view id) override;
+    void beginEndnote(std::string_view id) override;
+    void endEndnote() override;
+    void beginComment(std::string_view id) override;
+    void endComment() override;
+
     // The finished text, with where its table rows end; the builder is spent afterwards.
     // Throws Error past the text limit.
     DocumentText finishDocument();
     std::string finish() { return finishDocument().text; }
 
 private:
-    void append(std::string_view characters);
-    void requireWithinLimit(std::size_t size) const;
-
-    // A footnote's text and where its table rows end in it.
-    struct Note {
+    // Text being built, with where its table rows end and where its open paragraph starts.
+    struct Story {
         std::string text;
         std::vector<std::size_t> rowEnds;
+        std::size_t paragraphStart = 0;
+        bool afterParagraphMark = false;
     };
+    enum class Holder { Footnote, Endnote, Comment, HeaderFooter, TextBox, Dropped };
+    struct OpenStory {
+        Holder holder;
+        std::string id;
+        Story story;
+    };
+    static constexpr std::size_t kNoteKinds = 3; // Footnote, Endnote, Comment
 
-    std::string m_main;
-    std::vector<std::size_t> m_rowEnds;
-    Note m_note;
-    std::string m_noteId;
-    bool m_inNote = false;
-    bool m_afterParagraphMark = false;
-    bool m_afterParagraphMarkBeforeNote = false;
+    Story& current() { return m_open.empty() ? m_main : m_open.back().story; }
+    void append(std::string_view characters);
+    void requireWithinLimit(std::size_t size) const;
+    bool inNoteOrComment() const;
+    void open(Holder holder, std::string_view id = {});
+    // The story last opened if it is held by holder; nullopt otherwise.
+    std::optional<OpenStory> close(Holder holder);
+    void closeNote(Holder holder);
+    void appendStory(const Story& story, std::string_view body, std::size_t skipped,
+        std::string_view ending);
+
+    TextParts m_parts;
     std::size_t m_limit;
-    std::size_t m_size = 0; // the main text and every note read so far
-    std::vector<std::string> m_references;
-    std::unordered_map<std::string, Note> m_notes;
+    std::size_t m_size = 0; // the main text and every part read so far
+    std::size_t m_storiesKept = 0;
+    Story m_main;
+    std::vector<OpenStory> m_open;
+    std::array<std::vector<std::string>, kNoteKinds> m_references;
+    std::array<std::unordered_map<std::string, Story>, kNoteKinds> m_notes;
+    std::vector<Story> m_headersFooters;
 };
 
 } // namespace lindenmoor

@@ -5,9 +5,9 @@
 
 namespace lindenmoor {
 
-DocumentText NativeTextProvider::documentText(const std::string& path)
+DocumentText NativeTextProvider::documentText(const std::string& path, TextParts parts)
 {
-    return readDocumentText(path);
+    return readDocumentText(path, parts);
 }
 
 std::string NativeTextProvider::documentLines(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "word/document_text.h"
+#include "word/text_parts.h"
 
 #include <string>
 
@@ -18,8 +19,9 @@ public:
     virtual bool isRunning() = 0;
 
     // The document text at path, as Word returns it, with where its table rows end (none
-    // when the provider cannot tell). Throws Error saying why it cannot be read.
-    virtual DocumentText documentText(const std::string& path) = 0;
+    // when the provider cannot tell), and the parts asked for after it. Throws Error saying
+    // why it cannot be read.
+    virtual DocumentText documentText(const std::string& path, TextParts parts) = 0;
     // The lines the document is laid out into, each followed by LF. Throws Error as above.
     virtual std::string documentLines(const std::string& path) = 0;
 
@@ -32,7 +34,7 @@ class NativeTextProvider final : public DocumentTextProvider {
 public:
     bool canStart() override { return true; }
     bool isRunning() override { return false; }
-    DocumentText documentText(const std::string& path) override;
+    DocumentText documentText(const std::string& path, TextParts parts) override;
     std::string documentLines(const std::string& path) override;
     bool concurrent() const override { return true; }
 };

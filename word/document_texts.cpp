@@ -19,10 +19,12 @@ constexpr std::size_t kMaxWaitingBytes = 24u << 20;
 } // namespace
 
 DocumentTexts::DocumentTexts(
-    std::vector<std::string> paths, DocumentTextProvider& provider, unsigned jobs, Content content)
+    std::vector<std::string> paths, DocumentTextProvider& provider, unsigned jobs, Content content,
+    TextParts parts)
     : m_paths(std::move(paths))
     , m_provider(provider)
     , m_content(content)
+    , m_parts(parts)
 {
     const std::size_t workers
         = m_provider.concurrent() ? std::min<std::size_t>(jobs, m_paths.size()) : 0;
@@ -59,7 +61,7 @@ DocumentRead DocumentTexts::read(std::size_t index) noexcept
         if (m_content == Content::Lines)
             document.text = m_provider.documentLines(path);
         else
-            static_cast<DocumentText&>(document) = m_provider.documentText(path);
+            static_cast<DocumentText&>(document) = m_provider.documentText(path, m_parts);
     } catch (const std::exception& failure) {
         document.text.clear();
         document.rowEnds.clear();

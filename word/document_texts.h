@@ -1,6 +1,7 @@
 #pragma once
 
 #include "word/document_text.h"
+#include "word/text_parts.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -29,8 +30,9 @@ public:
     enum class Content { Text, Lines };
 
     // jobs of 1, or a provider that cannot read concurrently, reads each document on demand.
+    // Texts hold the parts asked for; lines are the main text's alone.
     DocumentTexts(std::vector<std::string> paths, DocumentTextProvider& provider, unsigned jobs,
-        Content content = Content::Text);
+        Content content = Content::Text, TextParts parts = {});
     // Waits for the workers to finish the documents they are reading.
     ~DocumentTexts();
     DocumentTexts(const DocumentTexts&) = delete;
@@ -58,6 +60,7 @@ private:
     std::vector<std::string> m_paths;
     DocumentTextProvider& m_provider;
     Content m_content;
+    TextParts m_parts;
     std::size_t m_window; // how many documents may be read ahead of the one taken
 
     std::mutex m_mutex;

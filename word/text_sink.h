@@ -1,5 +1,7 @@
 #pragma once
 
+#include "word/text_parts.h"
+
 #include <string_view>
 
 namespace lindenmoor {
@@ -30,6 +32,29 @@ public:
     // A footnote's own text, between these two calls.
     virtual void beginFootnote(std::string_view /*id*/) { }
     virtual void endFootnote() { }
+
+    // Whether the sink takes a part beyond the main text and footnotes. Readers read and tell
+    // a part only when asked for it; the calls below are for those parts alone.
+    virtual bool wants(TextPart /*part*/) const { return false; }
+
+    // A text box (or a shape's text) whose anchor stands here: its paragraphs, between these
+    // two calls, as the reader meets the box.
+    virtual void beginTextBox() { }
+    virtual void endTextBox() { }
+
+    // A header or a footer, between these calls: in each section's order, headers then footers.
+    virtual void beginHeaderFooter(TextPart /*Headers or Footers*/) { }
+    virtual void endHeaderFooter() { }
+
+    // The main text refers to endnote or comment id here; the reader has told its mark.
+    virtual void endnoteReference(std::string_view /*id*/) { }
+    virtual void commentReference(std::string_view /*id*/) { }
+
+    // An endnote's or a comment's own text, between these calls.
+    virtual void beginEndnote(std::string_view /*id*/) { }
+    virtual void endEndnote() { }
+    virtual void beginComment(std::string_view /*id*/) { }
+    virtual void endComment() { }
 };
 
 } // namespace lindenmoor

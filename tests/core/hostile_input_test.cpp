@@ -255,7 +255,7 @@ TEST(HostileInput, SizesAndCountsStopAtTheirLimits)
 TEST(HostileInput, TheTextLimitCountsNotesAsTheTextHoldsThem)
 {
     const auto build = [](int references) {
-        DocumentTextBuilder builder(100);
+        DocumentTextBuilder builder({}, 100);
         builder.text(std::string(40, 'm'));
         for (int i = 0; i < references; ++i)
             builder.footnoteReference("1", true);

@@ -68,7 +68,7 @@ TEST(HtmlReader, ReadsWhatItCanOfBrokenAndHostileMarkup)
     EXPECT_EQ(textOf(deep + "bottom"), "bottom\r");
 
     // The sink may stop the reading; it does so cleanly, through the parser.
-    DocumentTextBuilder small(100);
+    DocumentTextBuilder small({}, 100);
     EXPECT_THROW(readHtml("<p>" + std::string(1000, 'x') + "</p>", {}, small), Error);
 }
 

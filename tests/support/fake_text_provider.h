@@ -23,13 +23,15 @@ public:
     bool running = false;
     std::chrono::milliseconds delay{0};
     std::atomic<int> reads{0};
+    std::atomic<TextParts> askedParts{}; // of the last text read
 
     bool canStart() override { return startable; }
     bool isRunning() override { return running; }
     bool concurrent() const override { return true; }
 
-    DocumentText documentText(const std::string& path) override
+    DocumentText documentText(const std::string& path, TextParts parts) override
     {
+        askedParts = parts;
         std::string text = read(texts, path);
         const auto rows = rowEnds.find(path);
         return {std::move(text), rows == rowEnds.end() ? std::vector<std::size_t>() : rows->second};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <unicode/uversion.h>
+
+#include <memory>
+#include <string_view>
+
+U_NAMESPACE_BEGIN
+class RegexMatcher;
+class RegexPattern;
+U_NAMESPACE_END
+
+namespace lindenmoor {
+
+// A search text taken as a regular expression in ICU's syntax, found anywhere in a text with
+// case ignored, as the plain search texts are. One matcher: use it on one thread at a time.
+class RegularExpression {
+public:
+    // Throws Error naming what is wrong and where when the expression is not valid.
+    explicit RegularExpression(std::string_view utf8Expression);
+    ~RegularExpression();
+    RegularExpression(RegularExpression&&) noexcept;
+    RegularExpression& operator=(RegularExpression&&) noexcept;
+
+    // Whether the expression matches somewhere in text (UTF-8). Throws Error when the match
+    // cannot be decided in reasonable time and stack.
+    bool foundIn(std::string_view utf8Text) const;
+
+private:
+    std::unique_ptr<icu::RegexPattern> m_pattern;
+    std::unique_ptr<icu::RegexMatcher> m_matcher;
+};
+
+} // namespace lindenmoor
