@@ -68,17 +68,20 @@ void DocumentTextBuilder::rowEnd()
     story.paragraphStart = story.text.size();
 }
 
-bool DocumentTextBuilder::inNoteOrComment() const
+// References count where they are seen: not in a dropped part, notes not in notes or
+// comments, comments not in comments.
+bool DocumentTextBuilder::countsReference(Holder reference) const
 {
-    return std::any_of(m_open.begin(), m_open.end(), [](const OpenStory& story) {
-        return story.holder == Holder::Footnote || story.holder == Holder::Endnote
-            || story.holder == Holder::Comment;
+    return std::none_of(m_open.begin(), m_open.end(), [&](const OpenStory& story) {
+        return story.holder == Holder::Dropped || story.holder == Holder::Comment
+            || (reference != Holder::Comment
+                && (story.holder == Holder::Footnote || story.holder == Holder::Endnote));
     });
 }
 
 void DocumentTextBuilder::footnoteReference(std::string_view id, bool numbered)
 {
-    if (inNoteOrComment())
+    if (!countsReference(Holder::Footnote))
         return;
     m_references[static_cast<std::size_t>(Holder::Footnote)].emplace_back(id);
     if (numbered)
@@ -87,13 +90,13 @@ void DocumentTextBuilder::footnoteReference(std::string_view id, bool numbered)
 
 void DocumentTextBuilder::endnoteReference(std::string_view id)
 {
-    if (m_parts.has(TextPart::Endnotes) && !inNoteOrComment())
+    if (m_parts.has(TextPart::Endnotes) && countsReference(Holder::Endnote))
         m_references[static_cast<std::size_t>(Holder::Endnote)].emplace_back(id);
 }
 
 void DocumentTextBuilder::commentReference(std::string_view id)
 {
-    if (m_parts.has(TextPart::Comments) && !inNoteOrComment())
+    if (m_parts.has(TextPart::Comments) && countsReference(Holder::Comment))
         m_references[static_cast<std::size_t>(Holder::Comment)].emplace_back(id);
 }
 

@@ -78,7 +78,7 @@ private:
     Story& current() { return m_open.empty() ? m_main : m_open.back().story; }
     void append(std::string_view characters);
     void requireWithinLimit(std::size_t size) const;
-    bool inNoteOrComment() const;
+    bool countsReference(Holder reference) const;
     void open(Holder holder, std::string_view id = {});
     // The story last opened if it is held by holder; nullopt otherwise.
     std::optional<OpenStory> close(Holder holder);

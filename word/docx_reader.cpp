@@ -5,7 +5,10 @@
 #include "word/imported_content.h"
 #include "word/opc_package.h"
 #include "word/read_errors.h"
+#include "word/text_sink.h"
 #include "word/zip_archive.h"
+
+#include <algorithm>
 
 namespace lindenmoor {
 
@@ -49,6 +52,53 @@ std::string wordprocessingMainPart(const ZipArchive& package)
     return main->target;
 }
 
+namespace {
+
+// One story part read into sink, with the content it imports.
+void readStoryPart(const ZipArchive& package, const std::string& part, DocxStory::Part kind,
+    const DocxStyleSheet& styleSheet, TextSink& sink)
+{
+    const ImportedContent imports(package, part, styleSheet);
+    DocxStory story(kind, styleSheet, sink, imports);
+    parsePart(package, part, story);
+}
+
+// Each section's headers, then its footers, each part once: "default", "first", "even".
+void readHeadersAndFooters(const ZipArchive& package,
+    const std::vector<DocxStory::SectionPartReference>& references,
+    const std::vector<Relationship>& related, const DocxStyleSheet& styleSheet, TextSink& sink)
+{
+    std::vector<std::string> partsRead;
+    const auto readOne = [&](const DocxStory::SectionPartReference& reference) {
+        const TextPart kind = reference.header ? TextPart::Headers : TextPart::Footers;
+        if (!sink.wants(kind))
+            return;
+        const auto relationship = std::find_if(related.begin(), related.end(),
+            [&](const Relationship& r) { return r.id == reference.relationshipId && !r.external; });
+        if (relationship == related.end()
+            || std::find(partsRead.begin(), partsRead.end(), relationship->target) != partsRead.end())
+            return;
+        partsRead.push_back(relationship->target);
+        sink.beginHeaderFooter(kind);
+        readStoryPart(package, relationship->target, DocxStory::Part::HeaderFooter, styleSheet, sink);
+        sink.endHeaderFooter();
+    };
+    std::size_t start = 0;
+    while (start < references.size()) {
+        std::size_t end = start + 1;
+        while (end < references.size() && references[end].section == references[start].section)
+            ++end;
+        for (const bool header : {true, false})
+            for (const std::string_view type : {"default", "first", "even"})
+                for (std::size_t i = start; i < end; ++i)
+                    if (references[i].header == header && references[i].type == type)
+                        readOne(references[i]);
+        start = end;
+    }
+}
+
+} // namespace
+
 void readWordprocessingML(const ZipArchive& package, TextSink& sink)
 {
     const std::string mainPart = wordprocessingMainPart(package);
@@ -61,11 +111,16 @@ void readWordprocessingML(const ZipArchive& package, TextSink& sink)
     DocxStory body(DocxStory::Part::MainDocument, styleSheet, sink, bodyImports);
     parsePart(package, mainPart, body);
 
-    if (const Relationship* footnotes = findRelationship(related, "footnotes")) {
-        const ImportedContent noteImports(package, footnotes->target, styleSheet);
-        DocxStory notes(DocxStory::Part::Footnotes, styleSheet, sink, noteImports);
-        parsePart(package, footnotes->target, notes);
-    }
+    if (const Relationship* footnotes = findRelationship(related, "footnotes"))
+        readStoryPart(package, footnotes->target, DocxStory::Part::Footnotes, styleSheet, sink);
+    if (sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers))
+        readHeadersAndFooters(package, body.sectionParts(), related, styleSheet, sink);
+    if (sink.wants(TextPart::Endnotes))
+        if (const Relationship* endnotes = findRelationship(related, "endnotes"))
+            readStoryPart(package, endnotes->target, DocxStory::Part::Endnotes, styleSheet, sink);
+    if (sink.wants(TextPart::Comments))
+        if (const Relationship* comments = findRelationship(related, "comments"))
+            readStoryPart(package, comments->target, DocxStory::Part::Comments, styleSheet, sink);
 }
 
 } // namespace lindenmoor

@@ -18,6 +18,12 @@ enum class DocxStory::Tag : unsigned char {
     Body,
     Footnotes,
     Footnote,
+    Endnotes,
+    Endnote,
+    Comments,
+    Comment,
+    Hdr,
+    Ftr,
     P,
     PPr,
     PStyle,
@@ -37,8 +43,13 @@ enum class DocxStory::Tag : unsigned char {
     SoftHyphen,
     Sym,
     FootnoteReference,
-    NoteMark, // endnote reference, footnote and endnote marks: all show as 2
+    EndnoteReference,
+    NoteMark, // footnote and endnote marks: both show as 2
     CommentReference,
+    HeaderReference,
+    FooterReference,
+    Graphic, // a drawing, picture or object: text boxes are its only text
+    TxbxContent,
     FldChar,
     Skipped, // never holds text the reader sees
     Tbl,
@@ -77,18 +88,18 @@ constexpr NamedTag kWordTags[] = {
     {"tab", Tag::Tab},
     {"tbl", Tag::Tbl},
     {"body", Tag::Body},
-    {"pict", Tag::Skipped},
+    {"pict", Tag::Graphic},
     {"ptab", Tag::Tab},
     {"trPr", Tag::TrPr},
     {"sdtPr", Tag::Skipped},
     {"moveTo", Tag::Ins},
-    {"object", Tag::Skipped},
+    {"object", Tag::Graphic},
     {"pStyle", Tag::PStyle},
     {"rStyle", Tag::RStyle},
     {"sectPr", Tag::SectPr},
     {"vanish", Tag::Vanish},
     {"delText", Tag::Skipped},
-    {"drawing", Tag::Skipped},
+    {"drawing", Tag::Graphic},
     {"fldChar", Tag::FldChar},
     {"fldData", Tag::Skipped},
     {"altChunk", Tag::AltChunk},
@@ -107,14 +118,22 @@ constexpr NamedTag kWordTags[] = {
     {"trPrChange", Tag::Skipped},
     {"footnoteRef", Tag::NoteMark},
     {"tblPrChange", Tag::Skipped},
-    {"txbxContent", Tag::Skipped},
+    {"txbxContent", Tag::TxbxContent},
     {"delInstrText", Tag::Skipped},
     {"sectPrChange", Tag::Skipped},
     {"noBreakHyphen", Tag::NoBreakHyphen},
     {"tblGridChange", Tag::Skipped},
     {"numberingChange", Tag::Skipped},
     {"commentReference", Tag::CommentReference},
-    {"endnoteReference", Tag::NoteMark},
+    {"endnoteReference", Tag::EndnoteReference},
+    {"hdr", Tag::Hdr},
+    {"ftr", Tag::Ftr},
+    {"endnote", Tag::Endnote},
+    {"endnotes", Tag::Endnotes},
+    {"comment", Tag::Comment},
+    {"comments", Tag::Comments},
+    {"headerReference", Tag::HeaderReference},
+    {"footerReference", Tag::FooterReference},
     {"footnoteReference", Tag::FootnoteReference},
 };
 
@@ -169,6 +188,9 @@ DocxStory::DocxStory(
     , m_styles(styles)
     , m_sink(sink)
     , m_imports(imports)
+    , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+    , m_readsSectionParts(part == Part::MainDocument
+          && (sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers)))
 {
 }
 
@@ -207,12 +229,18 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
     if (m_skip.active())
         return;
     if (depth == 1) {
-        const Tag expected = m_part == Part::MainDocument ? Tag::Document : Tag::Footnotes;
-        if (tag != expected) {
+        const bool expected = m_part == Part::MainDocument ? tag == Tag::Document
+            : m_part == Part::Footnotes                    ? tag == Tag::Footnotes
+            : m_part == Part::Endnotes                     ? tag == Tag::Endnotes
+            : m_part == Part::Comments                     ? tag == Tag::Comments
+                                                           : tag == Tag::Hdr || tag == Tag::Ftr;
+        if (!expected) {
             if (m_part == Part::MainDocument)
                 throwNotWordDocument(
                     "the main part of the package is not a word-processing document");
             skipFrom(depth);
+        } else if (m_part == Part::HeaderFooter) {
+            m_inStory = true;
         }
         return;
     }
@@ -222,8 +250,10 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
         m_inStory = m_part == Part::MainDocument && depth == 2;
         break;
     case Tag::Footnote:
-        if (m_part == Part::Footnotes && depth == 2)
-            startFootnote(attributes, ns);
+    case Tag::Endnote:
+    case Tag::Comment:
+        if (depth == 2)
+            startNote(tag, attributes, ns);
         break;
     case Tag::P:
         startParagraph();
@@ -258,7 +288,20 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
     case Tag::SectPr:
         if (parent() == Tag::PPr && !m_paragraphs.empty())
             m_paragraphs.back().endsSection = true;
-        skipFrom(depth);
+        if (m_readsSectionParts)
+            ++m_sections;
+        else
+            skipFrom(depth);
+        break;
+    case Tag::HeaderReference:
+    case Tag::FooterReference:
+        if (m_readsSectionParts && parent() == Tag::SectPr) {
+            const auto id = attributes.find(wml::kRelationshipsNs, "id");
+            m_sectionParts.push_back({m_sections - 1, tag == Tag::HeaderReference,
+                std::string(attributes.find(ns, "type").value_or("default")),
+                std::string(
+                    id ? *id : attributes.find(wml::kStrictRelationshipsNs, "id").value_or(""))});
+        }
         break;
     case Tag::R:
         startRun();
@@ -305,8 +348,23 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
     case Tag::NoteMark:
         runCharacter(marks::text(marks::kNoteReference));
         break;
+    case Tag::EndnoteReference:
+        runCharacter(marks::text(marks::kNoteReference));
+        noteOrCommentReference(tag, attributes, ns);
+        break;
     case Tag::CommentReference:
         runCharacter(marks::text(marks::kComment));
+        noteOrCommentReference(tag, attributes, ns);
+        break;
+    case Tag::Graphic:
+        if (!m_readsTextBoxes || !inVisibleRun())
+            skipFrom(depth);
+        break;
+    case Tag::TxbxContent:
+        if (m_readsTextBoxes && inVisibleRun())
+            startTextBox();
+        else
+            skipFrom(depth);
         break;
     case Tag::FldChar:
         fieldCharacter(attributes.find(ns, "fldCharType").value_or(""));
@@ -378,10 +436,13 @@ void DocxStory::endElement(const XmlName&)
             m_inStory = false;
         break;
     case Tag::Footnote:
-        if (m_part == Part::Footnotes && m_inStory) {
-            m_sink.endFootnote();
-            m_inStory = false;
-        }
+    case Tag::Endnote:
+    case Tag::Comment:
+        if (m_path.depth() == 2)
+            endNote(tag);
+        break;
+    case Tag::TxbxContent:
+        endTextBox();
         break;
     case Tag::AlternateContent:
         m_choices.end();
@@ -406,15 +467,73 @@ void DocxStory::flushText()
     m_text.clear();
 }
 
-void DocxStory::startFootnote(const XmlAttributes& attributes, std::string_view ns)
+// The notes of the footnotes and endnotes parts, and the comments of the comments part.
+void DocxStory::startNote(Tag tag, const XmlAttributes& attributes, std::string_view ns)
 {
-    if (attributes.find(ns, "type").value_or("normal") != "normal") {
-        skipFrom(m_path.depth()); // separators and continuation notices are not footnotes
+    const bool inItsPart = (tag == Tag::Footnote && m_part == Part::Footnotes)
+        || (tag == Tag::Endnote && m_part == Part::Endnotes)
+        || (tag == Tag::Comment && m_part == Part::Comments);
+    // Separators and continuation notices are not notes.
+    if (!inItsPart || attributes.find(ns, "type").value_or("normal") != "normal") {
+        skipFrom(m_path.depth());
         return;
     }
     m_inStory = true;
     m_fields.reset();
-    m_sink.beginFootnote(attributes.find(ns, "id").value_or(""));
+    const std::string_view id = attributes.find(ns, "id").value_or("");
+    if (tag == Tag::Footnote)
+        m_sink.beginFootnote(id);
+    else if (tag == Tag::Endnote)
+        m_sink.beginEndnote(id);
+    else
+        m_sink.beginComment(id);
+}
+
+void DocxStory::endNote(Tag tag)
+{
+    if (!m_inStory)
+        return;
+    m_inStory = false;
+    if (tag == Tag::Footnote)
+        m_sink.endFootnote();
+    else if (tag == Tag::Endnote)
+        m_sink.endEndnote();
+    else
+        m_sink.endComment();
+}
+
+// A text box's runs and fields are its own: the run that holds the box goes on after it.
+void DocxStory::startTextBox()
+{
+    m_aroundTextBoxes.push_back({m_run, m_inRun, m_fields});
+    m_run = {};
+    m_inRun = false;
+    m_fields.reset();
+    m_sink.beginTextBox();
+}
+
+void DocxStory::endTextBox()
+{
+    if (m_aroundTextBoxes.empty())
+        return;
+    m_sink.endTextBox();
+    AroundTextBox& around = m_aroundTextBoxes.back();
+    m_run = std::move(around.run);
+    m_inRun = around.inRun;
+    m_fields = std::move(around.fields);
+    m_aroundTextBoxes.pop_back();
+}
+
+void DocxStory::noteOrCommentReference(
+    Tag tag, const XmlAttributes& attributes, std::string_view ns)
+{
+    if (!inVisibleRun() || m_part == Part::Comments)
+        return;
+    const std::string_view id = attributes.find(ns, "id").value_or("");
+    if (tag == Tag::CommentReference)
+        m_sink.commentReference(id);
+    else if (m_part == Part::MainDocument)
+        m_sink.endnoteReference(id);
 }
 
 void DocxStory::startParagraph()

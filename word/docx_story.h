@@ -14,12 +14,22 @@ class DocxStyleSheet;
 class ImportedContent;
 class TextSink;
 
-// Walks the main document part or the footnotes part of a WordprocessingML package and tells
-// the sink what the reader of the final document sees: field results without their codes,
-// no hidden text, no deleted revisions, no text boxes, pictures or list numbers.
+// Walks one story part of a WordprocessingML package (the main document, its footnotes,
+// endnotes or comments, a header or a footer) and tells the sink what the reader of the final
+// document sees: field results without their codes, no hidden text, no deleted revisions, no
+// pictures or list numbers, and text boxes only when the sink wants them.
 class DocxStory final : public XmlHandler {
 public:
-    enum class Part { MainDocument, Footnotes };
+    enum class Part { MainDocument, Footnotes, Endnotes, Comments, HeaderFooter };
+
+    // A header or footer a section refers to: "default", "first" or "even", and its part's
+    // relationship id.
+    struct SectionPartReference {
+        std::size_t section; // from 0, in document order
+        bool header;
+        std::string type;
+        std::string relationshipId;
+    };
 
     // Content the part imports from other parts is read where it stands, through imports.
     DocxStory(Part part, const DocxStyleSheet& styles, TextSink& sink,
@@ -28,6 +38,13 @@ public:
     void startElement(const XmlName& name, const XmlAttributes& attributes) override;
     void endElement(const XmlName& name) override;
     void characters(std::string_view text) override;
+
+    // The main document's sections' header and footer references, in document order; read
+    // only when the sink wants headers or footers.
+    const std::vector<SectionPartReference>& sectionParts() const noexcept
+    {
+        return m_sectionParts;
+    }
 
     enum class Tag : unsigned char;
 
@@ -57,7 +74,11 @@ private:
     void endParagraph();
     void startRun();
     void resolveRun();
-    void startFootnote(const XmlAttributes& attributes, std::string_view ns);
+    void startNote(Tag tag, const XmlAttributes& attributes, std::string_view ns);
+    void endNote(Tag tag);
+    void startTextBox();
+    void endTextBox();
+    void noteOrCommentReference(Tag tag, const XmlAttributes& attributes, std::string_view ns);
     void fieldCharacter(std::string_view type);
     void runCharacter(std::string_view character);
     void footnoteReference(const XmlAttributes& attributes, std::string_view ns);
@@ -85,6 +106,18 @@ private:
     std::string m_text;
     bool m_inText = false;
     bool m_preserveSpace = false;
+
+    // What a text box's own runs and fields put aside until the box ends.
+    struct AroundTextBox {
+        Run run;
+        bool inRun;
+        FieldNesting fields;
+    };
+    std::vector<AroundTextBox> m_aroundTextBoxes;
+    bool m_readsTextBoxes;
+    bool m_readsSectionParts;
+    std::vector<SectionPartReference> m_sectionParts;
+    std::size_t m_sections = 0;
 };
 
 } // namespace lindenmoor

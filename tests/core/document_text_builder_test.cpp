@@ -40,6 +40,48 @@ TEST(DocumentTextBuilder, AppendsReferredFootnotesEachWithOneSpace)
     EXPECT_EQ(builder.finish(), "x\x02\x02\r note b  note a ");
 }
 
+TEST(DocumentTextBuilder, PartsAskedForComeInTheirPlacesAndOthersAreDropped)
+{
+    const auto tell = [](DocumentTextBuilder& builder) {
+        builder.text("row");
+        builder.paragraphEnd();
+        builder.text("anchor ");
+        builder.beginTextBox(); // a box holding a one-row table
+        builder.text("boxed");
+        builder.cellEnd();
+        builder.rowEnd();
+        builder.endTextBox();
+        builder.text("here");
+        builder.endnoteReference("e");
+        builder.commentReference("c");
+        builder.paragraphEnd();
+        builder.beginComment("c");
+        builder.text("\x05remark");
+        builder.paragraphEnd();
+        builder.endComment();
+        builder.beginHeaderFooter(TextPart::Footers);
+        builder.text("page 1");
+        builder.endHeaderFooter();
+        builder.beginEndnote("e");
+        builder.text("\x02 end");
+        builder.paragraphEnd();
+        builder.endEndnote();
+    };
+    DocumentTextBuilder none;
+    tell(none);
+    EXPECT_EQ(none.finish(), "row\ranchor here\r");
+
+    DocumentTextBuilder all(TextParts::all());
+    tell(all);
+    const DocumentText text = all.finishDocument();
+    EXPECT_EQ(text.text, "row\rboxed\r\a\r\aanchor here\rpage 1\r end remark\r");
+    EXPECT_EQ(text.rowEnds, std::vector<std::size_t>{11}); // the box's row, moved with it
+
+    DocumentTextBuilder commentsOnly(TextParts().with(TextPart::Comments));
+    tell(commentsOnly);
+    EXPECT_EQ(commentsOnly.finish(), "row\ranchor here\rremark\r");
+}
+
 TEST(PlainTextReader, EachLineIsAParagraph)
 {
     EXPECT_EQ(documentTextFromBytes("one\r\ntwo\rthree\nfour"), "one\rtwo\rthree\rfour\r");

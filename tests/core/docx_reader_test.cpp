@@ -279,6 +279,58 @@ TEST(DocxReader, FootnotesFollowTheMainTextInReferenceOrder)
         "B\x02*\r Three\rsecond paragraph  Two custom ");
 }
 
+TEST(DocxReader, OtherPartsAreReadOnlyWhenAskedFor)
+{
+    const std::string box = "<w:txbxContent>" + paragraph("boxword") + "</w:txbxContent>";
+    const std::string shape = "<mc:AlternateContent><mc:Choice Requires=\"wps\" "
+                              "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/"
+                              "wordprocessingShape\"><w:drawing><wps:wsp><wps:txbx>"
+        + box + "</wps:txbx></wps:wsp></w:drawing></mc:Choice><mc:Fallback><w:pict>" + box
+        + "</w:pict></mc:Fallback></mc:AlternateContent>";
+    Docx docx;
+    docx.body = "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"first\" r:id=\"hF\"/>"
+                "<w:headerReference w:type=\"default\" r:id=\"hA\"/>"
+                "<w:footerReference w:type=\"default\" r:id=\"fA\"/></w:sectPr></w:pPr>"
+        + run("<w:t xml:space=\"preserve\">before </w:t>") + run(shape) + run("<w:t>after</w:t>")
+        + run("<w:endnoteReference w:id=\"1\"/>") + run("<w:commentReference w:id=\"0\"/>")
+        + "</w:p>" + paragraph("second");
+    docx.section = "<w:headerReference w:type=\"default\" r:id=\"hA\"/>"
+                   "<w:footerReference w:type=\"default\" r:id=\"fB\"/>";
+    docx.headersFooters = {{"hA", true, paragraph("hdrword")}, {"hF", true, paragraph("firstpage")},
+        {"fA", false, paragraph("ftrword")}, {"fB", false, paragraph("secondfooter")}};
+    docx.endnotes = "<w:endnote w:type=\"separator\" w:id=\"0\">" + paragraph("----")
+        + "</w:endnote><w:endnote w:id=\"1\"><w:p>" + run("<w:endnoteRef/>")
+        + run("<w:t xml:space=\"preserve\"> endword</w:t>") + "</w:p></w:endnote>";
+    docx.comments = "<w:comment w:id=\"0\" w:author=\"A\"><w:p>" + run("<w:annotationRef/>")
+        + run("<w:t>commentword</w:t>") + "</w:p>" + paragraph("more") + "</w:comment>";
+    const std::string bytes = fixture::makeDocx(docx);
+
+    EXPECT_EQ(documentTextFromBytes(bytes), "before after\x02\x05\fsecond\r");
+    EXPECT_EQ(documentTextFromBytes(bytes, TextParts::all()),
+        "boxword\rbefore after\x02\x05\fsecond\r"
+        "hdrword\rfirstpage\rftrword\rsecondfooter\r endword commentword\rmore\r");
+    const std::pair<TextPart, std::vector<std::string>> partWords[] = {
+        {TextPart::Headers, {"hdrword", "firstpage"}},
+        {TextPart::Footers, {"ftrword", "secondfooter"}}, {TextPart::TextBoxes, {"boxword"}},
+        {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}};
+    for (const auto& [asked, _] : partWords) {
+        const std::string text = documentTextFromBytes(bytes, TextParts().with(asked));
+        for (const auto& [part, words] : partWords)
+            for (const std::string& word : words)
+                EXPECT_EQ(text.find(word) != std::string::npos, part == asked)
+                    << word << " with only " << textPartName(asked);
+    }
+
+    // A box in a table cell goes in front of the cell's paragraph; a hidden run's box is hidden.
+    const std::string table = "<w:tbl><w:tr><w:tc><w:p>" + run("<w:t>cell</w:t>")
+        + run("<w:pict>" + box + "</w:pict>") + "</w:p></w:tc></w:tr></w:tbl><w:p>"
+        + run("<w:rPr><w:vanish/></w:rPr><w:pict><w:txbxContent>" + paragraph("hidden")
+            + "</w:txbxContent></w:pict>")
+        + "</w:p>";
+    EXPECT_EQ(documentTextFromBytes(fixture::makeDocx({table}), TextParts::all()),
+        "boxword\rcell\r\a\r\a\r");
+}
+
 TEST(DocxReader, FindsTheMainPartThroughRelationshipsInEitherNamespace)
 {
     Docx renamed{paragraph("renamed")};

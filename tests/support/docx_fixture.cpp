@@ -88,6 +88,23 @@ std::string makeDocx(const Docx& docx)
         entries.emplace_back(
             "word/footnotes.xml", "<w:footnotes" + ns + ">" + docx.footnotes + "</w:footnotes>");
     }
+    if (!docx.endnotes.empty()) {
+        partRels += relationship("rId7", "endnotes", "endnotes.xml", docx.strict);
+        entries.emplace_back(
+            "word/endnotes.xml", "<w:endnotes" + ns + ">" + docx.endnotes + "</w:endnotes>");
+    }
+    if (!docx.comments.empty()) {
+        partRels += relationship("rId8", "comments", "comments.xml", docx.strict);
+        entries.emplace_back(
+            "word/comments.xml", "<w:comments" + ns + ">" + docx.comments + "</w:comments>");
+    }
+    for (const Docx::HeaderFooter& part : docx.headersFooters) {
+        const std::string root = part.header ? "w:hdr" : "w:ftr";
+        partRels += relationship(
+            part.id, part.header ? "header" : "footer", part.id + ".xml", docx.strict);
+        entries.emplace_back(
+            "word/" + part.id + ".xml", "<" + root + ns + ">" + part.content + "</" + root + ">");
+    }
     if (!docx.styles.empty()) {
         partRels += relationship("rId3", "styles", "styles.xml", docx.strict);
         entries.emplace_back(

@@ -28,6 +28,15 @@ struct Docx {
         std::string bytes;
     };
     std::vector<Import> imports = {};
+    // Header and footer parts, word/<id>.xml, that sections refer to by relationship id.
+    struct HeaderFooter {
+        std::string id;
+        bool header;
+        std::string content; // inside w:hdr or w:ftr
+    };
+    std::vector<HeaderFooter> headersFooters = {};
+    std::string endnotes = {}; // inside w:endnotes; no endnotes part when empty
+    std::string comments = {}; // inside w:comments; no comments part when empty
     std::string mainPart = "word/document.xml";
     std::string mainContentType
         = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
