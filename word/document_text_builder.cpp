@@ -154,15 +154,17 @@ void DocumentTextBuilder::closeNote(Holder holder)
         m_notes[static_cast<std::size_t>(holder)][note->id] = std::move(note->story);
 }
 
-void DocumentTextBuilder::beginHeaderFooter(TextPart part)
+void DocumentTextBuilder::beginHeaderFooter(TextPart part, std::size_t section)
 {
     open(m_parts.has(part) ? Holder::HeaderFooter : Holder::Dropped);
+    m_open.back().section = section;
+    m_open.back().footer = part == TextPart::Footers;
 }
 
 void DocumentTextBuilder::endHeaderFooter()
 {
     if (std::optional<OpenStory> story = close(Holder::HeaderFooter))
-        m_headersFooters.push_back(std::move(story->story));
+        m_headersFooters.push_back({story->section, story->footer, std::move(story->story)});
     else
         close(Holder::Dropped);
 }
@@ -233,7 +235,12 @@ DocumentText DocumentTextBuilder::finishDocument()
         }
     };
     appendNotes(Holder::Footnote, marks::kNoteReference, false);
-    for (const Story& story : m_headersFooters) {
+    std::stable_sort(m_headersFooters.begin(), m_headersFooters.end(),
+        [](const HeaderFooter& a, const HeaderFooter& b) {
+            return std::pair(a.section, a.footer) < std::pair(b.section, b.footer);
+        });
+    for (const HeaderFooter& part : m_headersFooters) {
+        const Story& story = part.story;
         if (story.text.empty())
             continue;
         const bool endsWithMark = story.text.back() == marks::kParagraphEnd;

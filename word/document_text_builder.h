@@ -45,7 +45,7 @@ public:
     bool wants(TextPart part) const override { return m_parts.has(part); }
     void beginTextBox() override;
     void endTextBox() override;
-    void beginHeaderFooter(TextPart part) override;
+    void beginHeaderFooter(TextPart part, std::size_t section) override;
     void endHeaderFooter() override;
     void endnoteReference(std::string_view id) override;
     void commentReference(std::string_view id) override;
@@ -72,6 +72,13 @@ private:
         Holder holder;
         std::string id;
         Story story;
+        std::size_t section = 0; // of a header or footer
+        bool footer = false;
+    };
+    struct HeaderFooter {
+        std::size_t section;
+        bool footer;
+        Story story;
     };
     static constexpr std::size_t kNoteKinds = 3; // Footnote, Endnote, Comment
 
@@ -94,7 +101,7 @@ private:
     std::vector<OpenStory> m_open;
     std::array<std::vector<std::string>, kNoteKinds> m_references;
     std::array<std::unordered_map<std::string, Story>, kNoteKinds> m_notes;
-    std::vector<Story> m_headersFooters;
+    std::vector<HeaderFooter> m_headersFooters;
 };
 
 } // namespace lindenmoor

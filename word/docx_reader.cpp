@@ -79,7 +79,7 @@ void readHeadersAndFooters(const ZipArchive& package,
             || std::find(partsRead.begin(), partsRead.end(), relationship->target) != partsRead.end())
             return;
         partsRead.push_back(relationship->target);
-        sink.beginHeaderFooter(kind);
+        sink.beginHeaderFooter(kind, reference.section);
         readStoryPart(package, relationship->target, DocxStory::Part::HeaderFooter, styleSheet, sink);
         sink.endHeaderFooter();
     };

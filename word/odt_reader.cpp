@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text
 constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view kStyleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 constexpr std::string_view kTextMimeType = "application/vnd.oasis.opendocument.text";
 constexpr int kMaxRepeat = 1000; // repeated empty cells (and spanned columns) taken, at most
 
@@ -39,10 +41,32 @@ int numberAttribute(
     return number > 0 ? number : fallback;
 }
 
+// Shapes whose paragraphs are their text, as a text box's are.
+bool isShapeWithText(std::string_view local)
+{
+    static constexpr std::string_view kShapes[] = {"text-box", "custom-shape", "rect", "ellipse",
+        "circle", "polygon", "polyline", "path", "line", "connector", "caption", "measure",
+        "regular-polygon"};
+    return std::find(std::begin(kShapes), std::end(kShapes), local) != std::end(kShapes);
+}
+
+// A master page's headers and footers: "default", "first", "even" of each.
+std::optional<TextPart> headerFooterKind(std::string_view local)
+{
+    if (local == "header" || local == "header-first" || local == "header-left")
+        return TextPart::Headers;
+    if (local == "footer" || local == "footer-first" || local == "footer-left")
+        return TextPart::Footers;
+    return std::nullopt;
+}
+
 class ContentHandler final : public XmlHandler {
 public:
     explicit ContentHandler(TextSink& sink)
         : m_sink(sink)
+        , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+        , m_readsComments(sink.wants(TextPart::Comments))
+        , m_readsEndnotes(sink.wants(TextPart::Endnotes))
     {
     }
 
@@ -56,16 +80,22 @@ public:
                 m_inText = true;
             else if (name.local == "body")
                 m_bodyDepth = m_depth;
-            else if (name.local == "annotation") {
-                content(marks::text(marks::kComment));
-                skip();
-            }
+            else if (name.local == "annotation" && m_inText)
+                annotationStart();
+            return;
+        }
+        if (name.ns == kStyleNs) {
+            styleStart(name.local, attributes);
             return;
         }
         if (!m_inText)
             return;
+        if (m_annotationDepth && name.ns != kTextNs && name.ns != kTableNs) {
+            skip(); // the author, the date
+            return;
+        }
         if (name.ns == kDrawNs) {
-            skip(); // frames, shapes and text boxes
+            drawStart(name.local);
             return;
         }
         if (name.ns == kTableNs) {
@@ -95,7 +125,7 @@ public:
                 content(*label);
             skip(); // the number as shown; the mark stands for it
         } else if (local == "note-body") {
-            if (!m_noteIsFootnote)
+            if (!m_readsNoteBody)
                 skip();
         } else if (local == "tracked-changes" || local == "number" || local == "ruby-text"
             || local == "hidden-text" || local == "hidden-paragraph" || local == "sequence-decls"
@@ -111,7 +141,16 @@ public:
             --m_depth;
             return;
         }
-        if (name.ns == kOfficeNs && name.local == "text")
+        if (m_depth == m_annotationDepth) {
+            annotationEnd();
+        } else if (m_depth == m_headerFooterDepth) {
+            flush();
+            m_sink.endHeaderFooter();
+            m_headerFooterDepth = 0;
+            m_inText = false;
+        } else if (!m_boxDepths.empty() && m_depth == m_boxDepths.back()) {
+            boxEnd();
+        } else if (name.ns == kOfficeNs && name.local == "text")
             m_inText = false;
         else if (m_inText && name.ns == kTextNs) {
             if (name.local == "p" || name.local == "h") {
@@ -194,14 +233,23 @@ private:
     {
         m_noteIsFootnote
             = attributes.find(kTextNs, "note-class").value_or("footnote") == "footnote";
+        m_readsNoteBody = m_noteIsFootnote || m_readsEndnotes;
         flush();
         if (!m_noteIsFootnote) {
             content(marks::text(marks::kNoteReference));
+            if (!m_readsEndnotes)
+                return;
+            flush();
+            m_noteId = std::to_string(m_endnotes++);
+            m_sink.endnoteReference(m_noteId);
+            saveParagraph();
+            m_sink.beginEndnote(m_noteId);
+            m_inNote = true;
             return;
         }
         m_noteId = std::to_string(m_notes++);
         m_sink.footnoteReference(m_noteId, true);
-        m_savedParagraph = {m_paragraphStarted, m_pendingSpace, m_lastWasSpace};
+        saveParagraph();
         m_sink.beginFootnote(m_noteId);
         m_inNote = true;
     }
@@ -211,11 +259,104 @@ private:
         if (!m_inNote)
             return;
         flush();
-        m_sink.endFootnote();
+        if (m_noteIsFootnote)
+            m_sink.endFootnote();
+        else
+            m_sink.endEndnote();
         m_inNote = false;
-        m_paragraphStarted = m_savedParagraph.started;
-        m_pendingSpace = m_savedParagraph.pendingSpace;
-        m_lastWasSpace = m_savedParagraph.lastWasSpace;
+        restoreParagraph();
+    }
+
+    // A note, box or comment inside a paragraph has paragraphs of its own; the one around it
+    // goes on after it.
+    void saveParagraph()
+    {
+        m_savedParagraphs.push_back({m_paragraphStarted, m_pendingSpace, m_lastWasSpace});
+        m_paragraphStarted = false;
+        m_pendingSpace = false;
+        m_lastWasSpace = false;
+    }
+
+    void restoreParagraph()
+    {
+        if (m_savedParagraphs.empty())
+            return;
+        const SavedParagraph saved = m_savedParagraphs.back();
+        m_savedParagraphs.pop_back();
+        m_paragraphStarted = saved.started;
+        m_pendingSpace = saved.pendingSpace;
+        m_lastWasSpace = saved.lastWasSpace;
+    }
+
+    void annotationStart()
+    {
+        content(marks::text(marks::kComment));
+        if (!m_readsComments || m_annotationDepth) {
+            skip();
+            return;
+        }
+        flush();
+        const std::string id = std::to_string(m_comments++);
+        m_sink.commentReference(id);
+        saveParagraph();
+        m_sink.beginComment(id);
+        m_annotationDepth = m_depth;
+    }
+
+    void annotationEnd()
+    {
+        flush();
+        m_sink.endComment();
+        m_annotationDepth = 0;
+        restoreParagraph();
+    }
+
+    // Frames and groups hold shapes; a text box's or a shape's paragraphs are a box of text.
+    void drawStart(std::string_view local)
+    {
+        if (!m_readsTextBoxes) {
+            skip();
+            return;
+        }
+        if (local == "frame" || local == "g" || local == "a")
+            return;
+        if (!isShapeWithText(local)) {
+            skip(); // pictures, objects, geometry
+            return;
+        }
+        flush();
+        saveParagraph();
+        m_sink.beginTextBox();
+        m_boxDepths.push_back(m_depth);
+    }
+
+    void boxEnd()
+    {
+        flush();
+        m_sink.endTextBox();
+        m_boxDepths.pop_back();
+        restoreParagraph();
+    }
+
+    // Master pages, in styles.xml or a flat document, hold the headers and footers.
+    void styleStart(std::string_view local, const XmlAttributes& attributes)
+    {
+        if (local == "master-page") {
+            ++m_masterPages;
+            return;
+        }
+        const std::optional<TextPart> kind = headerFooterKind(local);
+        if (!kind || m_inText || m_masterPages == 0)
+            return;
+        if (!m_sink.wants(*kind) || attributes.find(kStyleNs, "display") == "false") {
+            skip();
+            return;
+        }
+        m_sink.beginHeaderFooter(*kind, m_masterPages - 1);
+        m_headerFooterDepth = m_depth;
+        m_inText = true;
+        m_paragraphStarted = false;
+        m_pendingSpace = false;
     }
 
     void tableStart(std::string_view local, const XmlAttributes& attributes)
@@ -280,6 +421,9 @@ private:
     };
 
     TextSink& m_sink;
+    const bool m_readsTextBoxes;
+    const bool m_readsComments;
+    const bool m_readsEndnotes;
     std::size_t m_depth = 0;
     SubtreeSkip m_skip;
     std::size_t m_bodyDepth = 0;
@@ -291,10 +435,17 @@ private:
     bool m_lastWasSpace = false;
 
     bool m_noteIsFootnote = false;
+    bool m_readsNoteBody = false;
     bool m_inNote = false;
     int m_notes = 0;
+    int m_endnotes = 0;
+    int m_comments = 0;
     std::string m_noteId;
-    SavedParagraph m_savedParagraph;
+    std::vector<SavedParagraph> m_savedParagraphs;
+    std::size_t m_annotationDepth = 0;
+    std::vector<std::size_t> m_boxDepths;
+    std::size_t m_headerFooterDepth = 0;
+    std::size_t m_masterPages = 0;
 
     std::vector<Table> m_tables;
     int m_cellRepeat = 1;
@@ -338,6 +489,13 @@ void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
     ContentHandler handler(sink);
     ZipEntryReader entry = package.open(*content);
     parseXml("content.xml", entry, handler);
+    if (!sink.wants(TextPart::Headers) && !sink.wants(TextPart::Footers))
+        return;
+    if (const auto styles = package.find("styles.xml")) {
+        ContentHandler headersAndFooters(sink);
+        ZipEntryReader stylesEntry = package.open(*styles);
+        parseXml("styles.xml", stylesEntry, headersAndFooters);
+    }
 }
 
 void readFlatOpenDocument(std::string_view bytes, TextSink& sink)

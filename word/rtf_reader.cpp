@@ -33,7 +33,11 @@ enum class Destination {
     FontTable,
     ListText, // a list label, for a formatting listener only
     Object, // an embedded object: only its {\result} shows
+    Shape, // a shape, when text boxes are read: only its text (\shptxt, \dptxbxtext) shows
 };
+
+// A part of the document that a group holds and that ends with the group.
+enum class Story : unsigned char { None, Footnote, Endnote, Comment, HeaderFooter, TextBox };
 
 struct GroupState {
     Destination destination = Destination::Body;
@@ -41,7 +45,7 @@ struct GroupState {
     bool hidden = false;
     bool deleted = false;
     int font = -1;
-    bool opensFootnote = false; // this group is a footnote: its end ends the footnote
+    Story opens = Story::None; // the story this group holds: its end ends the story
     bool nestedRow = false; // inside {\*\nesttableprops}: row definitions of a nested table
 };
 
@@ -179,6 +183,11 @@ public:
         : m_bytes(bytes)
         , m_sink(sink)
         , m_listener(listener)
+        , m_readsHeaders(sink.wants(TextPart::Headers))
+        , m_readsFooters(sink.wants(TextPart::Footers))
+        , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+        , m_readsEndnotes(sink.wants(TextPart::Endnotes))
+        , m_readsComments(sink.wants(TextPart::Comments))
     {
     }
 
@@ -219,7 +228,7 @@ private:
         if (m_groups.size() >= kMaxGroupDepth)
             throwDamaged("RTF groups nested deeper than " + std::to_string(kMaxGroupDepth));
         GroupState next = m_groups.empty() ? GroupState{} : state();
-        next.opensFootnote = false;
+        next.opens = Story::None;
         m_groups.push_back(next);
         m_groupStart = true;
         if (m_listener)
@@ -232,10 +241,7 @@ private:
         m_unicodeFallback = 0;
         if (m_groups.empty())
             throwDamaged("the RTF closes a group it never opened");
-        if (state().opensFootnote) {
-            m_sink.endFootnote();
-            m_inFootnote = false;
-        }
+        endStory(state().opens);
         if (m_listener) {
             if (state().destination == Destination::ListText
                 && (m_groups.size() < 2 || m_groups[m_groups.size() - 2].destination
@@ -504,27 +510,113 @@ private:
         }
     }
 
-    void destination(std::string_view word, bool groupStart)
+    // Opens the story the current group holds; the body text that follows goes to it.
+    void beginStory(Story story, TextPart part = TextPart::Headers)
     {
+        flush();
         GroupState& s = state();
-        if (word == "fonttbl") {
-            s.destination = Destination::FontTable;
-        } else if (word == "footnote") {
-            if (!groupStart || s.destination != Destination::Body || m_inFootnote) {
-                s.destination = Destination::Skip;
-                return;
-            }
-            // Endnotes are written as footnotes marked \ftnalt; they are never read.
-            if (m_bytes.substr(m_at).starts_with("\\ftnalt")) {
-                s.destination = Destination::Skip;
-                return;
-            }
-            flush();
+        s.destination = Destination::Body;
+        s.opens = story;
+        switch (story) {
+        case Story::Footnote: {
             const std::string id = std::to_string(m_footnotes++);
             m_sink.footnoteReference(id, false); // the mark itself came as \chftn
             m_sink.beginFootnote(id);
-            s.opensFootnote = true;
-            m_inFootnote = true;
+            break;
+        }
+        case Story::Endnote: {
+            const std::string id = std::to_string(m_endnotes++);
+            m_sink.endnoteReference(id);
+            m_sink.beginEndnote(id);
+            break;
+        }
+        case Story::Comment: {
+            const std::string id = std::to_string(m_comments++);
+            m_sink.commentReference(id);
+            m_sink.beginComment(id);
+            break;
+        }
+        case Story::HeaderFooter:
+            m_sink.beginHeaderFooter(part, m_sections);
+            break;
+        case Story::TextBox:
+            m_sink.beginTextBox();
+            break;
+        case Story::None:
+            return;
+        }
+        ++m_storiesOpen;
+        if (story != Story::TextBox)
+            m_inNote = true;
+    }
+
+    void endStory(Story story)
+    {
+        switch (story) {
+        case Story::Footnote:
+            m_sink.endFootnote();
+            break;
+        case Story::Endnote:
+            m_sink.endEndnote();
+            break;
+        case Story::Comment:
+            m_sink.endComment();
+            break;
+        case Story::HeaderFooter:
+            m_sink.endHeaderFooter();
+            break;
+        case Story::TextBox:
+            m_sink.endTextBox();
+            break;
+        case Story::None:
+            return;
+        }
+        --m_storiesOpen;
+        if (story != Story::TextBox)
+            m_inNote = false;
+    }
+
+    // Whether an optional destination ({\*\word ...}) holds text this reader tells.
+    bool readsOptionalDestination(std::string_view word) const
+    {
+        return word == "nesttableprops" || word == "footnote"
+            || (m_readsComments && word == "annotation")
+            || (m_readsTextBoxes && (word == "shpinst" || word == "do"));
+    }
+
+    void destination(std::string_view word, bool groupStart)
+    {
+        GroupState& s = state();
+        // Notes, comments, headers and footers start in the body, not inside one another.
+        const bool storyMayStart = groupStart && s.destination == Destination::Body && !m_inNote;
+        if (word == "fonttbl") {
+            s.destination = Destination::FontTable;
+        } else if (word == "footnote") {
+            // Endnotes are written as footnotes marked \ftnalt.
+            const bool endnote = m_bytes.substr(m_at).starts_with("\\ftnalt");
+            if (storyMayStart && !endnote)
+                beginStory(Story::Footnote);
+            else if (storyMayStart && m_readsEndnotes)
+                beginStory(Story::Endnote);
+            else
+                s.destination = Destination::Skip;
+        } else if (word.starts_with("header") || word.starts_with("footer")) {
+            const bool header = word.starts_with("header");
+            if (storyMayStart && isSkippedDestination(word)
+                && (header ? m_readsHeaders : m_readsFooters))
+                beginStory(Story::HeaderFooter, header ? TextPart::Headers : TextPart::Footers);
+            else if (isSkippedDestination(word))
+                s.destination = Destination::Skip;
+        } else if (word == "annotation" && storyMayStart && m_readsComments) {
+            beginStory(Story::Comment);
+        } else if ((word == "shp" || word == "do") && m_readsTextBoxes && groupStart
+            && s.destination == Destination::Body) {
+            s.destination = Destination::Shape;
+        } else if (word == "shpinst" && s.destination == Destination::Shape) {
+            // the shape's properties and its text
+        } else if ((word == "shptxt" || word == "dptxbxtext") && groupStart
+            && s.destination == Destination::Shape) {
+            beginStory(Story::TextBox);
         } else if (word == "object") {
             s.destination = Destination::Object;
         } else if (word == "result") {
@@ -557,7 +649,7 @@ private:
                 s.destination = Destination::Skip;
             return;
         }
-        if (groupStart && optional && word != "nesttableprops" && word != "footnote") {
+        if (groupStart && optional && !readsOptionalDestination(word)) {
             // An optional destination this reader does not know: nothing of it is body text.
             s.destination = Destination::Skip;
             return;
@@ -572,7 +664,7 @@ private:
         }
         if (groupStart) {
             destination(word, true);
-            if (state().destination != Destination::Body || word == "footnote")
+            if (state().destination != Destination::Body || state().opens != Story::None)
                 return;
         } else if (word == "fonttbl" || isSkippedDestination(word)) {
             destination(word, false);
@@ -588,6 +680,8 @@ private:
         if (word == "par") {
             paragraphMark();
         } else if (word == "sect") {
+            if (emitting() && m_storiesOpen == 0)
+                ++m_sections;
             structural(&TextSink::sectionEnd);
         } else if (word == "page") {
             flushBytes();
@@ -728,8 +822,17 @@ private:
     int m_pendingCodePage = 1252;
     std::unique_ptr<CodePageDecoder> m_decoder;
 
+    const bool m_readsHeaders;
+    const bool m_readsFooters;
+    const bool m_readsTextBoxes;
+    const bool m_readsEndnotes;
+    const bool m_readsComments;
     int m_footnotes = 0;
-    bool m_inFootnote = false;
+    int m_endnotes = 0;
+    int m_comments = 0;
+    bool m_inNote = false; // a footnote, endnote, comment, header or footer is open
+    int m_storiesOpen = 0;
+    std::size_t m_sections = 0; // section ends met in the main text
 
     std::vector<bool> m_mergedCells; // per cell of the current row: merged into the one before
     bool m_nextCellMerged = false;

@@ -2,6 +2,7 @@
 
 #include "word/text_parts.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace lindenmoor {
@@ -42,8 +43,9 @@ public:
     virtual void beginTextBox() { }
     virtual void endTextBox() { }
 
-    // A header or a footer, between these calls: in each section's order, headers then footers.
-    virtual void beginHeaderFooter(TextPart /*Headers or Footers*/) { }
+    // A header or a footer of section (from 0), between these calls. Readers may tell them in
+    // any order; the text has each section's headers, then its footers, in the order told.
+    virtual void beginHeaderFooter(TextPart /*Headers or Footers*/, std::size_t /*section*/) { }
     virtual void endHeaderFooter() { }
 
     // The main text refers to endnote or comment id here; the reader has told its mark.

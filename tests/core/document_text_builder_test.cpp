@@ -59,7 +59,7 @@ TEST(DocumentTextBuilder, PartsAskedForComeInTheirPlacesAndOthersAreDropped)
         builder.text("\x05remark");
         builder.paragraphEnd();
         builder.endComment();
-        builder.beginHeaderFooter(TextPart::Footers);
+        builder.beginHeaderFooter(TextPart::Footers, 0);
         builder.text("page 1");
         builder.endHeaderFooter();
         builder.beginEndnote("e");

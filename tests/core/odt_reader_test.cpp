@@ -109,6 +109,47 @@ TEST(OdtReader, AppendsFootnotesButNotEndnotes)
         "Text\x02 more\x02.\r First\rsecond ");
 }
 
+TEST(OdtReader, OtherPartsAreReadOnlyWhenAskedFor)
+{
+    const std::string styleNs = " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+                                " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+    const std::string styles
+        = "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        + styleNs
+        + "><office:master-styles><style:master-page style:name=\"Standard\">"
+          "<style:header><text:p>hdrword</text:p></style:header>"
+          "<style:header-left style:display=\"false\"><text:p>unused</text:p></style:header-left>"
+          "<style:footer><text:p>ftrword</text:p></style:footer></style:master-page>"
+          "<style:master-page style:name=\"Second\"><style:footer><text:p>secondfooter</text:p>"
+          "</style:footer></style:master-page></office:master-styles></office:document-styles>";
+    const std::string body
+        = "<text:p>before <draw:frame><draw:text-box><text:p>boxword</text:p></draw:text-box>"
+          "</draw:frame>after<text:note text:note-class=\"endnote\"><text:note-citation>i"
+          "</text:note-citation><text:note-body><text:p>endword</text:p></text:note-body>"
+          "</text:note><office:annotation><dc:creator xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+          "A</dc:creator><text:p>commentword</text:p><text:p>more</text:p></office:annotation>"
+          "</text:p><text:p>second</text:p>";
+    const std::string bytes = fixture::makeZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+        {"META-INF/manifest.xml", "<manifest:manifest/>"},
+        {"content.xml", kContentStart + body + kContentEnd}, {"styles.xml", styles}});
+
+    EXPECT_EQ(documentTextFromBytes(bytes), "before after\x02\x05\rsecond\r");
+    EXPECT_EQ(documentTextFromBytes(bytes, TextParts::all()),
+        "boxword\rbefore after\x02\x05\rsecond\rhdrword\rftrword\rsecondfooter\rendword "
+        "commentword\rmore\r");
+    const std::pair<TextPart, std::vector<std::string>> partWords[] = {
+        {TextPart::Headers, {"hdrword"}}, {TextPart::Footers, {"ftrword", "secondfooter"}},
+        {TextPart::TextBoxes, {"boxword"}}, {TextPart::Endnotes, {"endword"}},
+        {TextPart::Comments, {"commentword"}}};
+    for (const auto& [asked, _] : partWords) {
+        const std::string text = documentTextFromBytes(bytes, TextParts().with(asked));
+        for (const auto& [part, words] : partWords)
+            for (const std::string& word : words)
+                EXPECT_EQ(text.find(word) != std::string::npos, part == asked)
+                    << word << " with only " << textPartName(asked);
+    }
+}
+
 TEST(OdtReader, ReadsFlatDocuments)
 {
     const std::string flat

@@ -121,6 +121,35 @@ TEST(RtfReader, AppendsFootnotesButNotEndnotes)
         "Text\x02 more\x02 end\x02\r First note  Second ");
 }
 
+TEST(RtfReader, OtherPartsAreReadOnlyWhenAskedFor)
+{
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+                            "\\sectd{\\headerr \\pard hdrword\\par}{\\footerr \\pard ftrword\\par}"
+                            "{\\headerf \\pard firstpage\\par}"
+                            "\\pard before {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}"
+                            "{\\shptxt \\pard boxword\\par}}{\\shprslt{\\*\\do\\dobxcolumn"
+                            "{\\dptxbxtext \\pard boxword\\par}}}}after"
+                            "{\\super\\chftn}{\\footnote\\ftnalt \\pard{\\super\\chftn} endword}"
+                            "{\\*\\atnid AB}{\\*\\atnauthor A}\\chatn{\\*\\annotation{\\*\\atndate 1}"
+                            "\\pard{\\chatn }commentword\\par more}\\par"
+                            "\\sect\\sectd{\\footer \\pard secondfooter\\par}\\pard second\\par}";
+    EXPECT_EQ(documentTextFromBytes(rtf), "before after\x02\x05\r\fsecond\r");
+    EXPECT_EQ(documentTextFromBytes(rtf, TextParts::all()),
+        "boxword\rbefore after\x02\x05\r\fsecond\r"
+        "hdrword\rfirstpage\rftrword\rsecondfooter\r endword commentword\rmore\r");
+    const std::pair<TextPart, std::vector<std::string>> partWords[] = {
+        {TextPart::Headers, {"hdrword", "firstpage"}},
+        {TextPart::Footers, {"ftrword", "secondfooter"}}, {TextPart::TextBoxes, {"boxword"}},
+        {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}};
+    for (const auto& [asked, _] : partWords) {
+        const std::string text = documentTextFromBytes(rtf, TextParts().with(asked));
+        for (const auto& [part, words] : partWords)
+            for (const std::string& word : words)
+                EXPECT_EQ(text.find(word) != std::string::npos, part == asked)
+                    << word << " with only " << textPartName(asked);
+    }
+}
+
 TEST(RtfReader, ReadsDeepNestingAndRefusesWhatOnlyMemoryCouldHold)
 {
     // E-mails saved as RTF nest groups thousands deep.
