@@ -75,6 +75,15 @@ Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
                   between and sets: keep results equal to one given already
                   (otherwise each is given once)
   --paragraph     sets: paragraphs rather than lines
+  --include PARTS also read these parts of each document, separated by commas:
+                  headers, footers, textboxes, endnotes, comments, or all.
+                  Text boxes come before the paragraph that holds them; the
+                  others follow the footnotes: each section's headers, then its
+                  footers, then endnotes (each with one space), then comments
+                  (each paragraph ended by CR). numbers and layout are not
+                  affected
+  --regex         containing, not-containing and sets: TEXT is a regular
+                  expression (ICU syntax), matched anywhere, ignoring case
   --ext EXT       in folders, take files with the extension EXT ("rtf", ".rtf"
                   and "*.rtf" alike; "*" and "?" are wildcards, case is ignored);
                   may be repeated. Without it: every document Lindenmoor reads
@@ -107,8 +116,9 @@ Exit status:
      writing the results failed
   2  the command line is wrong; a FILE exists (without --force), or its folder
      is missing, or it cannot be written (checked before any document is
-     read); a line-number list holds something that is not a line number; no
-     document was found ("No files added.")
+     read); a line-number list holds something that is not a line number; a
+     --regex TEXT is not a valid expression; no document was found ("No files
+     added.")
 )";
 
 // The formats of every document the program reads; plain text only when asked for.

@@ -5,8 +5,8 @@ _lindenmoor_cli()
     current=${COMP_WORDS[COMP_CWORD]}
     previous=${COMP_WORDS[COMP_CWORD-1]}
     local commands="text lines containing not-containing between numbers layout sets"
-    local options="--source --keep-duplicates --paragraph --set --ext --json -o --output --comma
-        --csv --force --jobs --help --version"
+    local options="--source --keep-duplicates --paragraph --set --ext --include --regex --json -o
+        --output --comma --csv --force --jobs --help --version"
     case $previous in
     -o|--output|--comma|--csv)
         COMPREPLY=($(compgen -f -- "$current"))
@@ -14,6 +14,10 @@ _lindenmoor_cli()
         ;;
     --ext)
         COMPREPLY=($(compgen -W "doc docx docm dot dotx dotm rtf odt ott fodt txt" -- "$current"))
+        return
+        ;;
+    --include)
+        COMPREPLY=($(compgen -W "headers footers textboxes endnotes comments all" -- "$current"))
         return
         ;;
     --jobs|--set)

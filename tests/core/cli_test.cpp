@@ -151,6 +151,31 @@ TEST_F(Cli, NamesEachUnreadableDocumentAndExitsWithOne)
     EXPECT_EQ(nothing.err, "lindenmoor-cli: No files added.\n");
 }
 
+TEST_F(Cli, ReadsOtherPartsAndRegularExpressionsWhenAsked)
+{
+    fixture::Docx docx{paragraph("Ref AB-1234") + "<w:p><w:r><w:t>see</w:t></w:r>"
+        "<w:r><w:commentReference w:id=\"7\"/></w:r></w:p>"};
+    docx.comments = "<w:comment w:id=\"7\">" + paragraph("ask ab-99 first") + "</w:comment>";
+    const std::string commented = folder.file("commented.docx");
+    fixture::writeFile(commented, fixture::makeDocx(docx));
+
+    Outcome outcome = cli({"containing", "ab-\\d+", "--regex", commented});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "Ref AB-1234\n");
+    outcome = cli({"containing", "ab-\\d+", "--regex", "--include", "comments", commented});
+    EXPECT_EQ(outcome.out, "Ref AB-1234\nask ab-99 first\n");
+    EXPECT_EQ(cli({"text", "--include=all", commented}).out,
+        "Ref AB-1234\rsee\x05\rask ab-99 first\r");
+
+    outcome = cli({"sets", "--regex", "--set", "ab-(", commented});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("U_REGEX_MISMATCHED_PAREN"), std::string::npos);
+    EXPECT_EQ(outcome.out, "");
+    outcome = cli({"lines", "--include", "headers,pictures", commented});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("--include takes headers"), std::string::npos);
+}
+
 TEST_F(Cli, RefusesBadUsageWithStatusTwo)
 {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{},

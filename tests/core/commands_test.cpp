@@ -167,6 +167,27 @@ TEST_F(Commands, WhatEndsARunBeforeAnyReading)
     EXPECT_TRUE(observer.log.empty());
 }
 
+TEST_F(Commands, ExpressionsAreCheckedBeforeReadingAndPartsAskedForAreRead)
+{
+    add("/a.docx", "order 12\rnothing\rORDER 7\r");
+    RecordingObserver observer;
+    workspace.setRegularExpressions(true);
+    RunOutcome outcome = runLines(workspace, LineFilter::Containing, "order (\\d", observer);
+    EXPECT_EQ(outcome.end, RunEnd::BadExpression);
+    EXPECT_NE(outcome.problem.find("U_REGEX_MISMATCHED_PAREN"), std::string::npos);
+    EXPECT_EQ(runTextSets(workspace, {"fine", "[x"}, SetElements::Lines, observer).end,
+        RunEnd::BadExpression);
+    EXPECT_EQ(provider.reads, 0);
+    EXPECT_TRUE(observer.log.empty());
+
+    workspace.setTextParts(TextParts().with(TextPart::Comments));
+    EXPECT_EQ(runLines(workspace, LineFilter::Containing, "^order \\d+$", observer).resultsAdded, 2u);
+    EXPECT_EQ(provider.askedParts.load(), TextParts().with(TextPart::Comments));
+    workspace.results().clear();
+    EXPECT_EQ(runTextSets(workspace, {"^no", "7$"}, SetElements::Lines, observer).resultsAdded, 2u);
+    EXPECT_EQ(entries(workspace.results()), (Lines{"nothing", "ORDER 7"}));
+}
+
 TEST_F(Commands, BetweenAndSetsYieldAsTheyScan)
 {
     add("/rain.doc", "The rain in spain falls mainly on the plain.");

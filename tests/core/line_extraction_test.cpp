@@ -1,5 +1,6 @@
 #include "extract/line_extraction.h"
 
+#include "common/error.h"
 #include "common/messages.h"
 #include "common/run_observer.h"
 #include "common/step_report.h"
@@ -25,15 +26,32 @@ std::vector<std::string> entries(const ResultsList& list)
 }
 
 std::vector<std::string> linesOf(std::string_view text, LineFilter filter,
-    std::string_view search = {}, bool showSource = false, std::vector<std::size_t> rowEnds = {})
+    std::string_view search = {}, bool showSource = false, std::vector<std::size_t> rowEnds = {},
+    Matching matching = Matching::PlainText)
 {
     ResultsList list;
     RunObserver observer;
     RunResults results(list, {.showSourceFilename = showSource}, observer);
     results.beginDocument(0, "C:\\a\\b.doc");
     StepReport report("test", [](const StepFailure& failure) { ADD_FAILURE() << failure.text(); });
-    extractLines(text, rowEnds, LineQuery(filter, search), results, report);
+    extractLines(text, rowEnds, LineQuery(filter, search, matching), results, report);
     return entries(list);
+}
+
+std::vector<std::string> matching(std::string_view text, LineFilter filter, std::string_view expression)
+{
+    return linesOf(text, filter, expression, false, {}, Matching::RegularExpression);
+}
+
+// The message an expression is refused with; empty when it compiles.
+std::string refusalOf(std::string_view expression)
+{
+    try {
+        RegularExpression{expression};
+        return "";
+    } catch (const Error& error) {
+        return error.what();
+    }
 }
 
 using Lines = std::vector<std::string>;
@@ -105,6 +123,34 @@ TEST(ExtractLines, FiltersIgnoreCase)
     EXPECT_EQ(linesOf("Ärger\rärger\r", LineFilter::Containing, "ÄRG"), (Lines{"Ärger", "ärger"}));
     EXPECT_EQ(linesOf(text, LineFilter::Containing, ""), (Lines{"xabcx", "xAbCx", "none"}));
     EXPECT_EQ(linesOf(text, LineFilter::NotContaining, ""), Lines{});
+}
+
+TEST(ExtractLines, RegularExpressionsMatchAnywhereIgnoringCase)
+{
+    const std::string_view text = "Invoice INV-2024-0042 paid\rinvoice 17\rno number here\r"
+                                  "ΣΊΣΥΦΟΣ ROLLS\rnumber 12345678\r";
+    EXPECT_EQ(matching(text, LineFilter::Containing, R"(inv-\d{4}-\d+)"),
+        (Lines{"Invoice INV-2024-0042 paid"}));
+    EXPECT_EQ(matching(text, LineFilter::Containing, "^invoice \\d+$"), (Lines{"invoice 17"}));
+    EXPECT_EQ(matching(text, LineFilter::Containing, "paid|rolls"),
+        (Lines{"Invoice INV-2024-0042 paid", "ΣΊΣΥΦΟΣ ROLLS"}));
+    EXPECT_EQ(matching(text, LineFilter::Containing, "σίσυφος"), (Lines{"ΣΊΣΥΦΟΣ ROLLS"}));
+    EXPECT_EQ(matching(text, LineFilter::Containing, "\\b\\d{8}\\b"), (Lines{"number 12345678"}));
+    EXPECT_EQ(matching(text, LineFilter::NotContaining, "\\d"),
+        (Lines{"no number here", "ΣΊΣΥΦΟΣ ROLLS"}));
+    // Characters that mean something to an expression are only letters to a plain search.
+    EXPECT_EQ(linesOf("a.b\raxb\r", LineFilter::Containing, "a.b"), (Lines{"a.b"}));
+    EXPECT_EQ(matching("a.b\raxb\r", LineFilter::Containing, "a.b"), (Lines{"a.b", "axb"}));
+}
+
+TEST(ExtractLines, InvalidExpressionsAreRefusedSayingWhereAndWhy)
+{
+    EXPECT_EQ(refusalOf("inv(\\d+"), "The regular expression \"inv(\\d+\" is not valid "
+                                     "(U_REGEX_MISMATCHED_PAREN, a parenthesis is not closed or "
+                                     "was never opened) at character 8");
+    EXPECT_NE(refusalOf("x[a-").find("at character"), std::string::npos) << refusalOf("x[a-");
+    EXPECT_NE(refusalOf("é{2,1}").find("a {min,max} count is not valid"), std::string::npos);
+    EXPECT_EQ(refusalOf("a{2,3}b"), "");
 }
 
 TEST(ExtractLines, PutsTheSourceInFrontWhenAsked)
