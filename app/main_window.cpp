@@ -15,12 +15,14 @@
 #include "extract/form3.h"
 #include "extract/line_command.h"
 #include "extract/line_numbers.h"
+#include "extract/search_preferences.h"
 #include "extract/text_sets.h"
 #include "results/column_list.h"
 #include "ui/app_icon.h"
 #include "ui/centring.h"
 #include "ui/colours.h"
 #include "ui/hand_cursor.h"
+#include "ui/preferences_dialog.h"
 #include "ui/qt_text.h"
 #include "ui/run_reports.h"
 #include "ui/run_status.h"
@@ -173,6 +175,33 @@ void Form1::createControls()
         [this](bool on) { m_workspace.options().showSourceFilename = on; });
     connect(Check1, &QCheckBox::toggled, this,
         [this](bool on) { m_workspace.options().keepDuplicates = on; });
+    applySearchPreferences(m_workspace, loadSearchPreferences(m_platform));
+    showSearchPreferences();
+}
+
+void Form1::showSearchPreferences()
+{
+    const SearchPreferences preferences = searchPreferencesOf(m_workspace);
+    Frame2->setTitle(QString::fromStdString(resultsOptionCaption(preferences)));
+    Frame2->setToolTip(preferences.any()
+            ? QStringLiteral("Set in Preferences (Ctrl+Comma, or the document list's menu)")
+            : QString());
+}
+
+void Form1::EditPreferences_Click()
+{
+    if (m_workspace.busy()) {
+        refuse();
+        return;
+    }
+    StepReport report = errorReport("EditPreferences_Click");
+    PreferencesDialog dialog(searchPreferencesOf(m_workspace), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const SearchPreferences chosen = dialog.chosen();
+    applySearchPreferences(m_workspace, chosen);
+    showSearchPreferences();
+    report.step(100, [&] { saveSearchPreferences(m_platform, chosen); });
 }
 
 void Form1::connectHandlers()
@@ -257,6 +286,11 @@ void Form1::createMenus()
     OpenDocument = action("OpenDocument", "Open", ListView1);
     ShowDocumentInFolder = action("ShowDocumentInFolder", "Show in folder", ListView1);
     RemoveDocument = action("RemoveDocument", "Remove", ListView1);
+    EditPreferences = action("EditPreferences", "Preferences\u2026", ListView1);
+    // The document list holds the action; its shortcut works anywhere in the window.
+    EditPreferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EditPreferences->setShortcutContext(Qt::WindowShortcut);
+    connect(EditPreferences, &QAction::triggered, this, &Form1::EditPreferences_Click);
     connect(TickAllResults, &QAction::triggered, this, [this] { ListView2_TickAll(true); });
     connect(UntickAllResults, &QAction::triggered, this, [this] { ListView2_TickAll(false); });
     connect(CopySelectedResults, &QAction::triggered, this, &Form1::ListView2_CopySelected);
@@ -287,6 +321,7 @@ void Form1::createMenus()
         for (QAction* each : {OpenDocument, ShowDocumentInFolder})
             each->setEnabled(row);
         RemoveDocument->setEnabled(row && !m_workspace.busy());
+        EditPreferences->setEnabled(!m_workspace.busy());
     };
     connect(ListView2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         updateResultActions);

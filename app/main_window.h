@@ -118,6 +118,7 @@ public:
     QAction* OpenDocument;
     QAction* ShowDocumentInFolder;
     QAction* RemoveDocument;
+    QAction* EditPreferences; // "Preferences…", also Ctrl+Comma anywhere in the window
 
     // "Add Word File(s)"
     void PushButton1_Click();
@@ -167,6 +168,10 @@ public:
     void ListView2_Export();
     void ListView2_OpenDocument(bool itsFolder);
     void ListView1_OpenDocument(bool itsFolder);
+    // The preferences dialog: what the next runs read and how they match; saved when accepted.
+    void EditPreferences_Click();
+    // Shows in the results options' caption what the runs read and match unlike the default.
+    void showSearchPreferences();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

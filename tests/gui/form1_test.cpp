@@ -3,6 +3,7 @@
 #include "extract/line_numbers.h"
 #include "tests/support/docx_fixture.h"
 #include "tests/support/fake_platform.h"
+#include "ui/preferences_dialog.h"
 #include "ui/run_status.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -25,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -723,8 +726,63 @@ private slots:
         QCOMPARE(form->results().count(), 0u);
     }
 
+    void preferencesChangeWhatRunsReadAndAreKept()
+    {
+        fixture::TemporaryFolder folder;
+        const std::string memo = folder.file("memo.docx");
+        fixture::Docx docx{fixture::paragraph("Ref AB-1234")
+            + "<w:p><w:r><w:t>see note</w:t></w:r><w:r><w:commentReference w:id=\"1\"/></w:r></w:p>"};
+        docx.comments = "<w:comment w:id=\"1\">" + fixture::paragraph("ask ab-99") + "</w:comment>";
+        fixture::writeFile(memo, fixture::makeDocx(docx));
+        form->documents().add(memo);
+        QCOMPARE(form->Frame2->title(), QStringLiteral("Results Option"));
+
+        // Ctrl+Comma opens the dialog; comments and expressions are ticked and taken.
+        QTimer::singleShot(0, [] {
+            auto* dialog = dynamic_cast<PreferencesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->PartBoxes[4]->setChecked(true); // comments
+            dialog->RegularExpressions->setChecked(true);
+            dialog->accept();
+        });
+        QTest::keyClick(form.get(), Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(form->Frame2->title(),
+            QString::fromUtf8("Results Option \u2014 also comments; regular expressions"));
+        QCOMPARE(platform->settings["Quillbrook/Preferences/ReadComments"], std::string("1"));
+        QCOMPARE(platform->settings["Quillbrook/Preferences/RegularExpressions"], std::string("1"));
+
+        form->Text1->setText(QStringLiteral("ab-\\d+$"));
+        QTest::mouseClick(form->PushButton5, Qt::LeftButton);
+        QCOMPARE(entries(form->results()), (std::vector<std::string>{"Ref AB-1234", "ask ab-99"}));
+
+        // An expression that is not valid is refused before any reading.
+        form->PushButton9->click();
+        platform->messages.clear();
+        form->Text1->setText(QStringLiteral("ab-(\\d+"));
+        QTest::mouseClick(form->PushButton5, Qt::LeftButton);
+        QCOMPARE(form->results().count(), 0u);
+        QCOMPARE(platform->plainMessages().size(), 1u);
+        QVERIFY(platform->plainMessages()[0].find("is not valid") != std::string::npos);
+
+        // Cancel leaves everything as it was; a new window takes the stored preferences.
+        QTimer::singleShot(0, [] {
+            auto* dialog = dynamic_cast<PreferencesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QVERIFY(dialog->RegularExpressions->isChecked());
+            dialog->RegularExpressions->setChecked(false);
+            dialog->reject();
+        });
+        form->EditPreferences->trigger();
+        QVERIFY(workspace->regularExpressions());
+        Workspace other(provider);
+        Form1 again(*platform, other, "/opt/lindenmoor");
+        QCOMPARE(other.textParts(), TextParts().with(TextPart::Comments));
+        QCOMPARE(again.Frame2->title(), form->Frame2->title());
+    }
+
     void closingSetsTheFlagAndEndsTheProgram()
     {
+        platform->calls.clear(); // those of opening the window
         QVERIFY(form->close());
         QVERIFY(form->closing());
         QCOMPARE(platform->calls,

@@ -1,0 +1,74 @@
+#include "extract/search_preferences.h"
+
+#include "common/app_identity.h"
+#include "common/platform.h"
+#include "extract/workspace.h"
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr std::string_view kSection = "Preferences";
+
+SettingKey keyOf(std::string_view name)
+{
+    return {std::string(identity::kSettingsApplication), std::string(kSection), std::string(name)};
+}
+
+std::string settingNameOf(TextPart part)
+{
+    std::string name(textPartName(part));
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return "Read" + name;
+}
+
+bool isOn(Platform& platform, std::string_view name)
+{
+    return platform.readSetting(keyOf(name), "0") == "1";
+}
+
+} // namespace
+
+SearchPreferences loadSearchPreferences(Platform& platform)
+{
+    SearchPreferences preferences;
+    for (const TextPart part : kAllTextParts)
+        preferences.parts = preferences.parts.with(part, isOn(platform, settingNameOf(part)));
+    preferences.regularExpressions = isOn(platform, "RegularExpressions");
+    return preferences;
+}
+
+void saveSearchPreferences(Platform& platform, const SearchPreferences& preferences)
+{
+    for (const TextPart part : kAllTextParts)
+        platform.writeSetting(keyOf(settingNameOf(part)), preferences.parts.has(part) ? "1" : "0");
+    platform.writeSetting(keyOf("RegularExpressions"), preferences.regularExpressions ? "1" : "0");
+}
+
+void applySearchPreferences(Workspace& workspace, const SearchPreferences& preferences)
+{
+    workspace.setTextParts(preferences.parts);
+    workspace.setRegularExpressions(preferences.regularExpressions);
+}
+
+SearchPreferences searchPreferencesOf(const Workspace& workspace)
+{
+    return {workspace.textParts(), workspace.regularExpressions()};
+}
+
+std::string resultsOptionCaption(const SearchPreferences& preferences)
+{
+    std::string caption = "Results Option";
+    if (!preferences.any())
+        return caption;
+    caption += " \u2014 ";
+    if (preferences.parts == TextParts::all())
+        caption += "also every part";
+    else if (preferences.parts.any())
+        caption += "also " + describeTextParts(preferences.parts);
+    if (preferences.regularExpressions)
+        caption += preferences.parts.any() ? "; regular expressions" : "regular expressions";
+    return caption;
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "word/text_parts.h"
+
+#include <string>
+
+namespace lindenmoor {
+
+class Platform;
+class Workspace;
+
+// What the user chose to read beyond the main text, and how search texts are matched; kept
+// in the settings store between sessions. All off by default.
+struct SearchPreferences {
+    TextParts parts;
+    bool regularExpressions = false;
+
+    bool any() const noexcept { return parts.any() || regularExpressions; }
+    bool operator==(const SearchPreferences&) const = default;
+};
+
+SearchPreferences loadSearchPreferences(Platform& platform);
+void saveSearchPreferences(Platform& platform, const SearchPreferences& preferences);
+
+// The preferences the workspace's runs use, and those it uses now.
+void applySearchPreferences(Workspace& workspace, const SearchPreferences& preferences);
+SearchPreferences searchPreferencesOf(const Workspace& workspace);
+
+// The caption of the results options, which says what is read or matched unlike the
+// default: "Results Option", "Results Option — also headers, comments", "Results Option —
+// regular expressions", "Results Option — also text boxes; regular expressions".
+std::string resultsOptionCaption(const SearchPreferences& preferences);
+
+} // namespace lindenmoor

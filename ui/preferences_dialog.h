@@ -1,0 +1,28 @@
+#pragma once
+
+#include "extract/search_preferences.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QDialogButtonBox;
+
+namespace lindenmoor {
+
+// Which parts of documents are read beyond their main text, and whether search texts are
+// regular expressions. The caller applies what was chosen when the dialog is accepted.
+class PreferencesDialog final : public QDialog {
+public:
+    PreferencesDialog(const SearchPreferences& current, QWidget* parent);
+
+    SearchPreferences chosen() const;
+
+    // The boxes, in the order of kAllTextParts.
+    std::array<QCheckBox*, std::size(kAllTextParts)> PartBoxes{};
+    QCheckBox* RegularExpressions = nullptr;
+    QDialogButtonBox* Buttons = nullptr;
+};
+
+} // namespace lindenmoor
