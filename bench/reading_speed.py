@@ -134,6 +134,18 @@ def main():
     plain, as_json, as_csv = (statistics.median(outputs[k]) for k in ('plain', 'json', 'csv'))
     rows.append(('lindenmoor-cli lines --json (median of 5)', n, as_json))
     rows.append(('lindenmoor-cli lines --csv FILE (median of 5)', n, as_csv))
+    # Each part read beyond the main text against none, medians of five, interleaved.
+    parts = ['none', 'headers', 'footers', 'textboxes', 'endnotes', 'comments', 'all']
+    part_times = {part: [] for part in parts}
+    for _ in range(5):
+        for part in parts:
+            extra = [] if part == 'none' else ['--include', part]
+            start = time.perf_counter()
+            subprocess.run([cli, 'lines', args.corpus] + extra, stdout=subprocess.DEVNULL, check=True)
+            part_times[part].append(time.perf_counter() - start)
+    part_medians = {part: statistics.median(times) for part, times in part_times.items()}
+    for part in parts[1:]:
+        rows.append((f'lindenmoor-cli lines --include {part} (median of 5)', n, part_medians[part]))
     floor_one = floor(args.build, args.corpus, 1, args.runs)
     floor_all = floor(args.build, args.corpus, jobs, args.runs)
     rows.append(('floor: inflate the parts read, C++, 1 thread', n, floor_one))
@@ -164,7 +176,9 @@ def main():
         ('peak memory over 10,000 documents, MB', memory / 1024, 64, 'at most'),
         ('--json time against plain output', as_json / plain, 1.10, 'at most'),
         ('--csv FILE time against plain output', as_csv / plain, 1.10, 'at most'),
-    ])
+        ('--include all time against none', part_medians['all'] / part_medians['none'], 1.5, 'at most'),
+    ] + [(f'--include {part} time against none', part_medians[part] / part_medians['none'], None, '')
+         for part in parts[1:-1]])
 
 
 if __name__ == '__main__':

@@ -1,5 +1,6 @@
 // Any bytes as a compound file holding a Word 97-2003 document: the WordDocument and table
-// streams, pieces, footnotes, hidden text and tables.
+// streams, pieces, footnotes, hidden text and tables; inputs of odd length with every part
+// (headers, footers, text boxes, endnotes, comments).
 
 #include "common/error.h"
 #include "word/compound_file.h"
@@ -15,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const lindenmoor::CompoundFile file(
             std::string_view(reinterpret_cast<const char*>(data), size));
-        lindenmoor::DocumentTextBuilder builder;
+        lindenmoor::DocumentTextBuilder builder(
+            size % 2 ? lindenmoor::TextParts::all() : lindenmoor::TextParts());
         lindenmoor::readWordBinary(file, builder);
         builder.finish();
     } catch (const lindenmoor::Error&) {

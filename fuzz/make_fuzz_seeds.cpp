@@ -196,6 +196,23 @@ int main(int argc, char* argv[])
             makeDocx({paragraph("inner")})}};
     write(out / "document", "imports.docx", makeDocx(imports));
     write(out / "layout", "imports.docx", makeDocx(imports));
+
+    // Every part beyond the main text, for the targets that read them (odd-length inputs).
+    Docx parts{"<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"h\"/>"
+               "</w:sectPr></w:pPr><w:r><w:t>a</w:t></w:r><w:r><w:pict><w:txbxContent>"
+        + paragraph("box") + "</w:txbxContent></w:pict></w:r><w:r><w:endnoteReference w:id=\"1\"/>"
+        + "</w:r><w:r><w:commentReference w:id=\"0\"/></w:r></w:p>"};
+    parts.section = "<w:footerReference w:type=\"first\" r:id=\"f\"/>";
+    parts.headersFooters = {{"h", true, paragraph("header")}, {"f", false, paragraph("footer")}};
+    parts.endnotes = "<w:endnote w:id=\"1\">" + paragraph("end") + "</w:endnote>";
+    parts.comments = "<w:comment w:id=\"0\">" + paragraph("remark") + "</w:comment>";
+    std::string partsBytes = makeDocx(parts);
+    if (partsBytes.size() % 2 == 0)
+        partsBytes.push_back('\0'); // zip readers take bytes after the directory's end
+    write(out / "document", "parts.docx", partsBytes);
+    write(out / "rtf", "parts.rtf",
+        "{\\rtf1{\\header \\pard h\\par}{\\footerf \\pard f\\par}a{\\shp{\\*\\shpinst"
+        "{\\shptxt box\\par}}}{\\footnote\\ftnalt e}\\chatn{\\*\\annotation c\\par}\\par} ");
     const std::string content
         = "<office:document-content "
           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""

@@ -1,5 +1,6 @@
 // Any bytes as the content of an OpenDocument text: paragraphs, white space, tables with
-// spans and repeats, notes.
+// spans and repeats, notes; inputs of odd length with every part (master pages' headers and
+// footers, text boxes, endnotes, annotations).
 
 #include "common/error.h"
 #include "word/document_text_builder.h"
@@ -11,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    lindenmoor::DocumentTextBuilder builder;
+    lindenmoor::DocumentTextBuilder builder(
+        size % 2 ? lindenmoor::TextParts::all() : lindenmoor::TextParts());
     try {
         lindenmoor::readFlatOpenDocument(
             std::string_view(reinterpret_cast<const char*>(data), size), builder);

@@ -5,6 +5,8 @@
 #                          whose path has 200 characters
 #   2-results-menu-1x.png  the results list's menu, open
 #   3-text-sets-1x.png     the text-sets window opened again after a run
+#   4-preferences-1x.png   Preferences (Ctrl+Comma) with comments and expressions ticked
+#   5-caption-1x.png       the main window whose results options say what is read
 # At 1x scale, and again at 2x with SCALE=2. Needs Xvfb, openbox, xdotool and ImageMagick
 # (installed when missing). Usage: scripts/screenshots.sh [OUTPUT_FOLDER]
 set -euo pipefail
@@ -93,3 +95,14 @@ sleep 12
 xdotool windowactivate --sync "$main"
 keys Return             # the main window's button, focused again
 shot "3-text-sets-${scale}x.png" 1
+
+# Preferences by keyboard: Ctrl+Comma, comments and regular expressions by their mnemonics;
+# Enter takes them, and the results options' caption says what is read.
+keys Escape             # the text-sets window, opened again above
+xdotool windowactivate --sync "$main"
+keys ctrl+comma
+window Preferences >/dev/null
+keys alt+c alt+r
+shot "4-preferences-${scale}x.png" 0.5
+keys Return
+shot "5-caption-${scale}x.png" 0.5

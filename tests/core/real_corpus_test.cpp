@@ -232,6 +232,14 @@ TEST(RealDocuments, ReadCloseToOtherProgramsOrAreRefusedAsExpected)
         try {
             const std::string text = readDocumentText(entry.path().string()).text;
             EXPECT_FALSE(kExpectedRefusals.contains(relative)) << relative << " now reads";
+            // Every part asked for reads too, and only adds to the text.
+            try {
+                const std::string everything
+                    = readDocumentText(entry.path().string(), TextParts::all()).text;
+                EXPECT_GE(everything.size(), text.size()) << relative;
+            } catch (const Error& error) {
+                ADD_FAILURE() << relative << " is refused with every part: " << error.what();
+            }
             const std::optional<double> score = bestScore(text, references, relative);
             if (!score)
                 continue;
