@@ -62,8 +62,23 @@ std::vector<std::pair<std::string, std::string>> docSeeds()
     notes.footnoteStarts = {0, 7};
     Doc hidden{{{u"shown hidden\r", false}}, 13};
     hidden.hidden = {{5, 12}};
+    // A header, a footer, a comment, an endnote and a text box at its anchor (8).
+    Doc parts{{{u"One \x08two\x02 three\x05.\r", false}, {u"Heading\r\rFooting\r\r\r", true},
+                  {u"\x05Remark\r", false}, {u"\x02 Endnote\r", true}, {u"Boxed\r\r", false}},
+        17};
+    parts.headerLength = 19;
+    parts.headerStories = {0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 18, 18, 18};
+    parts.commentLength = 8;
+    parts.commentReferences = {15};
+    parts.commentStarts = {0, 8};
+    parts.endnoteLength = 10;
+    parts.endnoteReferences = {{8, true}};
+    parts.endnoteStarts = {0, 10};
+    parts.textBoxLength = 7;
+    parts.textBoxes = {{0, 1026}, {6, 0, true}};
+    parts.shapes = {{4, 1026}};
     return {{"pieces.doc", makeDoc(pieces)}, {"table.doc", makeDoc(table)},
-        {"notes.doc", makeDoc(notes)}, {"hidden.doc", makeDoc(hidden)}};
+        {"notes.doc", makeDoc(notes)}, {"hidden.doc", makeDoc(hidden)}, {"parts.doc", makeDoc(parts)}};
 }
 
 // A document with everything the layout reads: defaults, styles, a theme, numbering, a

@@ -10,8 +10,11 @@
 #include "word/xml_walk.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lindenmoor {
@@ -48,6 +51,87 @@ struct Piece {
     bool compressed() const { return (fc & 0x40000000) != 0; }
     std::uint32_t byteOffset() const { return compressed() ? (fc & 0x3FFFFFFF) / 2 : fc; }
 };
+
+// The parts of a document's text, in the order in which they follow each other.
+enum class Part : unsigned char {
+    Main,
+    Footnotes,
+    Headers, // and footers, with the separators of the notes
+    Comments,
+    Endnotes,
+    TextBoxes,
+    HeaderTextBoxes,
+};
+
+// A PLC of the table stream: count + 1 CPs, then count elements of elementSize bytes each.
+struct Plc {
+    std::string_view bytes;
+    std::size_t count = 0;
+    std::size_t elementSize = 0;
+
+    std::uint32_t cp(std::size_t i) const { return le::u32(bytes, 4 * i, "a table of positions"); }
+    std::string_view element(std::size_t i) const
+    {
+        return bytes.substr(4 * (count + 1) + elementSize * i, elementSize);
+    }
+};
+
+// table[fc, fc + lcb) as a PLC. Throws Error naming what when that lies outside the table or
+// no count of elements fits its size.
+Plc readPlc(std::string_view table, std::uint32_t fc, std::uint32_t lcb, std::size_t elementSize,
+    const std::string& what)
+{
+    const std::string_view bytes = le::slice(table, fc, lcb, what.c_str());
+    if (bytes.size() < 4 || (bytes.size() - 4) % (4 + elementSize) != 0)
+        throwDamaged(what + " have an impossible size");
+    return {bytes, (bytes.size() - 4) / (4 + elementSize), elementSize};
+}
+
+// Footnotes, endnotes or comments: the kind's name in what the reader reports, and the size of
+// the data each reference has.
+struct NoteKind {
+    const char* name;
+    const char* article;
+    std::size_t referenceSize;
+};
+constexpr NoteKind kFootnotes{"footnote", "a", 2};
+constexpr NoteKind kEndnotes{"endnote", "an", 2};
+constexpr NoteKind kComments{"comment", "a", 30};
+
+// The notes (or comments) of a document: where the main text refers to each, and where each
+// one's text starts in its part, with one more start that ends the last.
+struct Notes {
+    struct Reference {
+        std::uint32_t cp;
+        bool numbered; // shown by the mark 2, which the reference stands for
+    };
+    std::vector<Reference> references;
+    std::vector<std::uint32_t> textStarts;
+};
+
+// A text box's story, in the CPs of the whole text.
+struct TextBox {
+    std::uint32_t cpStart;
+    std::uint32_t cpEnd;
+    bool inHeaders; // a box of the headers and footers
+    bool anchored; // its shape stands in the text, where the box is told
+};
+
+// What a story's walk tells where a character stands, besides the character: a note's or a
+// comment's reference, or the anchor of a text box.
+struct Anchor {
+    enum class Kind : unsigned char { Footnote, Endnote, Comment, TextBox };
+    std::uint32_t cp;
+    Kind kind;
+    std::uint32_t index; // of the note, the comment or the text box
+    bool numbered = false; // a footnote shown by the mark 2, which its reference stands for
+};
+
+const std::vector<Anchor>& noAnchors()
+{
+    static const std::vector<Anchor> none;
+    return none;
+}
 
 // Character properties of a run as its formatting states them, before styles are applied.
 struct CharacterRunProperties {
@@ -117,7 +201,10 @@ public:
             ? readStyledCharacterRuns()
             : readCharacterRuns();
         m_paragraphRuns = readParagraphRuns();
-        readFootnotes();
+        if (m_fib.lcbPlcffndRef != 0 && m_fib.ccpFtn != 0)
+            m_footnotes = readNotes(kFootnotes, m_fib.fcPlcffndRef, m_fib.lcbPlcffndRef,
+                m_fib.fcPlcffndTxt, m_fib.lcbPlcffndTxt);
+        readPartsAskedFor();
         if (m_listener)
             m_listener->opened(m_document, m_table, m_fib);
     }
@@ -127,16 +214,19 @@ public:
         const std::uint64_t footnotesEnd = std::uint64_t{m_fib.ccpText} + m_fib.ccpFtn;
         if (m_pieces.empty() || footnotesEnd > m_pieces.back().cpEnd)
             throwDamaged("the text runs past the piece table");
-        emitStory(0, m_fib.ccpText, true);
-        for (std::size_t i = 0; i < m_footnoteReferences.size(); ++i) {
-            const std::uint64_t start = std::uint64_t{m_fib.ccpText} + m_footnoteTexts[i];
-            const std::uint64_t end = std::uint64_t{m_fib.ccpText} + m_footnoteTexts[i + 1];
-            if (start > end || end > footnotesEnd)
-                throwDamaged("a footnote lies outside the footnote text");
-            m_sink.beginFootnote(std::to_string(i));
-            emitStory(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end), false);
-            m_sink.endFootnote();
-        }
+        emitStory(0, m_fib.ccpText, m_mainAnchors, true);
+        // Boxes whose shape stands nowhere in the text (in a group of shapes, say) follow it.
+        for (const TextBox& box : m_textBoxes)
+            if (!box.inHeaders && !box.anchored)
+                tellTextBox(box);
+        tellNotes(m_footnotes, Part::Footnotes, kFootnotes, &TextSink::beginFootnote,
+            &TextSink::endFootnote);
+        if (m_sink.wants(TextPart::Headers) || m_sink.wants(TextPart::Footers))
+            tellHeadersAndFooters();
+        tellNotes(
+            m_endnotes, Part::Endnotes, kEndnotes, &TextSink::beginEndnote, &TextSink::endEndnote);
+        tellNotes(
+            m_comments, Part::Comments, kComments, &TextSink::beginComment, &TextSink::endComment);
     }
 
 private:
@@ -331,30 +421,129 @@ private:
         return runs;
     }
 
-    void readFootnotes()
+    Notes readNotes(const NoteKind& kind, std::uint32_t fcReferences, std::uint32_t lcbReferences,
+        std::uint32_t fcTexts, std::uint32_t lcbTexts) const
     {
-        if (m_fib.lcbPlcffndRef == 0 || m_fib.ccpFtn == 0)
-            return;
-        const std::string_view references = le::slice(
-            m_table, m_fib.fcPlcffndRef, m_fib.lcbPlcffndRef, "the footnote references");
-        const std::string_view texts
-            = le::slice(m_table, m_fib.fcPlcffndTxt, m_fib.lcbPlcffndTxt, "the footnote texts");
-        if (references.size() < 4 || (references.size() - 4) % 6 != 0)
-            throwDamaged("the footnote references have an impossible size");
-        const std::size_t count = (references.size() - 4) / 6;
-        if (count > limits::kMaxFootnotes)
+        const std::string name = kind.name;
+        const Plc references = readPlc(m_table, fcReferences, lcbReferences, kind.referenceSize,
+            "the " + name + " references");
+        const std::string texts = "the " + name + " texts";
+        const std::string_view starts = le::slice(m_table, fcTexts, lcbTexts, texts.c_str());
+        if (references.count > limits::kMaxFootnotes)
             throwDamaged("the document holds more than the limit of "
-                + std::to_string(limits::kMaxFootnotes) + " footnotes");
-        if (texts.size() / 4 < count + 1)
-            throwDamaged("the footnote texts do not match their references");
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t cp = le::u32(references, 4 * i, "the footnote references");
-            const auto numbering = static_cast<std::int16_t>(
-                le::u16(references, 4 * (count + 1) + 2 * i, "the footnote references"));
-            m_footnoteReferences.push_back({cp, numbering != 0});
+                + std::to_string(limits::kMaxFootnotes) + " " + name + "s");
+        if (starts.size() / 4 < references.count + 1)
+            throwDamaged(texts + " do not match their references");
+        Notes notes;
+        for (std::size_t i = 0; i < references.count; ++i) {
+            // Footnotes and endnotes say whether they are numbered; comments always show 5.
+            const bool numbered
+                = kind.referenceSize == 2 && le::u16(references.element(i), 0, "a reference") != 0;
+            notes.references.push_back({references.cp(i), numbered});
         }
-        for (std::size_t i = 0; i <= count; ++i)
-            m_footnoteTexts.push_back(le::u32(texts, 4 * i, "the footnote texts"));
+        for (std::size_t i = 0; i <= references.count; ++i)
+            notes.textStarts.push_back(le::u32(starts, 4 * i, texts.c_str()));
+        return notes;
+    }
+
+    // The endnotes, comments and text boxes the sink asks for, and where the main text (or a
+    // header) refers to each; the footnotes' references are always told.
+    void readPartsAskedFor()
+    {
+        if (m_sink.wants(TextPart::Endnotes) && m_fib.lcbPlcfendRef != 0 && m_fib.ccpEdn != 0)
+            m_endnotes = readNotes(kEndnotes, m_fib.fcPlcfendRef, m_fib.lcbPlcfendRef,
+                m_fib.fcPlcfendTxt, m_fib.lcbPlcfendTxt);
+        if (m_sink.wants(TextPart::Comments) && m_fib.lcbPlcfandRef != 0 && m_fib.ccpAtn != 0)
+            m_comments = readNotes(kComments, m_fib.fcPlcfandRef, m_fib.lcbPlcfandRef,
+                m_fib.fcPlcfandTxt, m_fib.lcbPlcfandTxt);
+        if (m_sink.wants(TextPart::TextBoxes)) {
+            readTextBoxes(Part::TextBoxes, m_fib.fcPlcftxbxTxt, m_fib.lcbPlcftxbxTxt,
+                m_fib.fcPlcSpaMom, m_fib.lcbPlcSpaMom, m_mainAnchors);
+            if (m_sink.wants(TextPart::Headers) || m_sink.wants(TextPart::Footers))
+                readTextBoxes(Part::HeaderTextBoxes, m_fib.fcPlcfHdrtxbxTxt,
+                    m_fib.lcbPlcfHdrtxbxTxt, m_fib.fcPlcSpaHdr, m_fib.lcbPlcSpaHdr,
+                    m_headerAnchors);
+        }
+        const auto addReferences = [&](const Notes& notes, Anchor::Kind kind) {
+            for (std::size_t i = 0; i < notes.references.size(); ++i)
+                m_mainAnchors.push_back({notes.references[i].cp, kind,
+                    static_cast<std::uint32_t>(i), notes.references[i].numbered});
+        };
+        addReferences(m_footnotes, Anchor::Kind::Footnote);
+        addReferences(m_endnotes, Anchor::Kind::Endnote);
+        addReferences(m_comments, Anchor::Kind::Comment);
+        const auto byPosition = [](const Anchor& a, const Anchor& b) { return a.cp < b.cp; };
+        std::stable_sort(m_mainAnchors.begin(), m_mainAnchors.end(), byPosition);
+        std::stable_sort(m_headerAnchors.begin(), m_headerAnchors.end(), byPosition);
+    }
+
+    // The text boxes of a part (of the main text or of the headers), and the anchors of those
+    // whose shape stands in the text they belong to. Stories kept for reuse hold no box, nor
+    // does the last story, which is always one of them. A chain of linked boxes has its text
+    // in the story of its first box.
+    void readTextBoxes(Part part, std::uint32_t fcStories, std::uint32_t lcbStories,
+        std::uint32_t fcShapes, std::uint32_t lcbShapes, std::vector<Anchor>& anchors)
+    {
+        if (lcbStories == 0 || partLength(part) == 0)
+            return;
+        const char* const where = "the text boxes";
+        const Plc stories = readPlc(m_table, fcStories, lcbStories, 22, where);
+        if (stories.count > limits::kMaxFootnotes)
+            throwDamaged("the document holds more than the limit of "
+                + std::to_string(limits::kMaxFootnotes) + " text boxes");
+        std::unordered_map<std::uint32_t, std::uint32_t> shapeAnchors; // by shape id
+        if (lcbShapes != 0) {
+            const Plc shapes = readPlc(m_table, fcShapes, lcbShapes, 26, "the shapes");
+            if (shapes.count > limits::kMaxFootnotes)
+                throwDamaged("the document holds more than the limit of "
+                    + std::to_string(limits::kMaxFootnotes) + " shapes");
+            for (std::size_t i = 0; i < shapes.count; ++i)
+                shapeAnchors.emplace(le::u32(shapes.element(i), 0, "the shapes"), shapes.cp(i));
+        }
+        const Part anchorPart = part == Part::TextBoxes ? Part::Main : Part::Headers;
+        const std::uint32_t start = partStart(part);
+        std::uint32_t storiesEnd = 0;
+        for (std::size_t i = 0; i + 1 < stories.count; ++i) {
+            const std::string_view story = stories.element(i);
+            if (le::u16(story, 8, where) != 0) // kept for reuse
+                continue;
+            const std::uint32_t from = stories.cp(i);
+            const std::uint32_t to = stories.cp(i + 1);
+            // Stories follow each other, so that no text is told twice.
+            if (from < storiesEnd || from >= to || to > partLength(part))
+                throwDamaged("a text box lies outside the text box text");
+            storiesEnd = to;
+            const auto shape = shapeAnchors.find(le::u32(story, 14, where));
+            const bool anchored = shape != shapeAnchors.end();
+            if (anchored) {
+                if (shape->second >= partLength(anchorPart))
+                    throwDamaged("a text box is anchored outside the text");
+                anchors.push_back({partStart(anchorPart) + shape->second, Anchor::Kind::TextBox,
+                    static_cast<std::uint32_t>(m_textBoxes.size())});
+            }
+            m_textBoxes.push_back(
+                {start + from, start + to, part == Part::HeaderTextBoxes, anchored});
+        }
+    }
+
+    // The length of a part, as the file information block gives it.
+    std::uint32_t partLength(Part part) const
+    {
+        const std::array<std::uint32_t, 7> lengths = {m_fib.ccpText, m_fib.ccpFtn, m_fib.ccpHdd,
+            m_fib.ccpAtn, m_fib.ccpEdn, m_fib.ccpTxbx, m_fib.ccpHdrTxbx};
+        return lengths[static_cast<std::size_t>(part)];
+    }
+
+    // The first CP of a part. Throws Error when the part runs past the piece table.
+    std::uint32_t partStart(Part part) const
+    {
+        std::uint64_t start = 0;
+        for (Part before = Part::Main; before != part;
+             before = static_cast<Part>(static_cast<int>(before) + 1))
+            start += partLength(before);
+        if (m_pieces.empty() || start + partLength(part) > m_pieces.back().cpEnd)
+            throwDamaged("the text runs past the piece table");
+        return static_cast<std::uint32_t>(start);
     }
 
     template <class Flags>
@@ -405,7 +594,7 @@ private:
         const Mark mark = flags && flags->rowEnd                       ? Mark::Row
             : cellMark || (flags && flags->innerCellEnd)               ? Mark::Cell
                                                                        : Mark::Paragraph;
-        if (m_layout)
+        if (m_story.layout)
             m_listener->beforeMark(mark, cp, fc);
         if (mark == Mark::Row) {
             m_sink.rowEnd();
@@ -415,7 +604,7 @@ private:
         } else {
             m_sink.paragraphEnd();
         }
-        if (m_layout)
+        if (m_story.layout)
             m_listener->afterMark(mark, cp);
     }
 
@@ -428,24 +617,24 @@ private:
         m_listener->afterMark(Mark::Section, cp);
     }
 
-    void character(char32_t c, std::uint32_t cp, std::uint32_t fc,
-        const CharacterFlags& pieceFlagsValue, bool main)
+    void character(
+        char32_t c, std::uint32_t cp, std::uint32_t fc, const CharacterFlags& pieceFlagsValue)
     {
         // Fields: code between 19 and 20 is left out, the result between 20 and 21 kept.
         switch (c) {
         case 0x13:
-            m_fields.begin();
+            m_story.fields.begin();
             return;
         case 0x14:
-            m_fields.separate();
+            m_story.fields.separate();
             return;
         case 0x15:
-            m_fields.end();
+            m_story.fields.end();
             return;
         default:
             break;
         }
-        if (m_fields.inCode())
+        if (m_story.fields.inCode())
             return;
         CharacterFlags flags = pieceFlagsValue;
         if (const CharacterFlags* run = flagsAt(m_characterRuns, fc)) {
@@ -454,20 +643,8 @@ private:
         }
         if (flags.hidden || flags.deleted)
             return;
-        if (main) {
-            while (m_nextReference < m_footnoteReferences.size()
-                && m_footnoteReferences[m_nextReference].cp < cp)
-                ++m_nextReference;
-            if (m_nextReference < m_footnoteReferences.size()
-                && m_footnoteReferences[m_nextReference].cp == cp) {
-                const FootnoteReference& reference = m_footnoteReferences[m_nextReference];
-                flushText();
-                m_sink.footnoteReference(std::to_string(m_nextReference), reference.numbered);
-                ++m_nextReference;
-                if (reference.numbered)
-                    return; // the mark itself, which the reference stands for
-            }
-        }
+        if (tellAnchorsAt(cp))
+            return; // a numbered footnote's mark, which its reference stands for
         switch (c) {
         case 0x0D:
             paragraphMark(cp, fc, false);
@@ -479,7 +656,7 @@ private:
         case 0x08: // drawn objects' anchors
             return;
         case 0x0C:
-            if (m_layout && m_listener->endsSection(cp)) {
+            if (m_story.layout && m_listener->endsSection(cp)) {
                 sectionMark(cp, fc);
                 return;
             }
@@ -487,22 +664,143 @@ private:
         default:
             break;
         }
-        if (m_layout && m_listener->formatChangesAt(fc)) {
+        if (m_story.layout && m_listener->formatChangesAt(fc)) {
             flushText();
             m_listener->characterFormat(fc);
         }
         appendUtf8(m_pending, c);
     }
 
-    // The CP where the next footnote reference at or after cp stands; end when none does.
-    std::uint32_t nextReferenceFrom(std::uint32_t cp, std::uint32_t end)
+    // Tells what stands at cp besides its character: references and text boxes. Returns
+    // whether the character is a numbered footnote's mark, which its reference stands for.
+    bool tellAnchorsAt(std::uint32_t cp)
     {
-        while (m_nextReference < m_footnoteReferences.size()
-            && m_footnoteReferences[m_nextReference].cp < cp)
-            ++m_nextReference;
-        return m_nextReference < m_footnoteReferences.size()
-            ? std::min(end, m_footnoteReferences[m_nextReference].cp)
-            : end;
+        const std::vector<Anchor>& anchors = *m_story.anchors;
+        std::size_t& next = m_story.nextAnchor;
+        while (next < anchors.size() && anchors[next].cp < cp)
+            ++next;
+        bool markTold = false;
+        while (next < anchors.size() && anchors[next].cp == cp) {
+            const Anchor& anchor = anchors[next++];
+            const std::string id = std::to_string(anchor.index);
+            flushText();
+            switch (anchor.kind) {
+            case Anchor::Kind::Footnote:
+                m_sink.footnoteReference(id, anchor.numbered);
+                markTold |= anchor.numbered;
+                break;
+            case Anchor::Kind::Endnote:
+                m_sink.endnoteReference(id);
+                break;
+            case Anchor::Kind::Comment:
+                m_sink.commentReference(id);
+                break;
+            case Anchor::Kind::TextBox:
+                tellTextBox(m_textBoxes[anchor.index]);
+                break;
+            }
+        }
+        return markTold;
+    }
+
+    // The CP where the next anchor at or after cp stands; end when none does before it.
+    std::uint32_t nextAnchorFrom(std::uint32_t cp, std::uint32_t end)
+    {
+        const std::vector<Anchor>& anchors = *m_story.anchors;
+        std::size_t& next = m_story.nextAnchor;
+        while (next < anchors.size() && anchors[next].cp < cp)
+            ++next;
+        return next < anchors.size() ? std::min(end, anchors[next].cp) : end;
+    }
+
+    // A text box's paragraphs; the story the box stands in goes on as it was.
+    void tellTextBox(const TextBox& box)
+    {
+        const StoryState around = m_story;
+        m_sink.beginTextBox();
+        emitStory(box.cpStart, box.cpEnd, noAnchors());
+        m_sink.endTextBox();
+        m_story = around;
+    }
+
+    // Each note's (or comment's) text between begin and end, with the id of its reference.
+    template <class Begin, class End>
+    void tellNotes(const Notes& notes, Part part, const NoteKind& kind, Begin begin, End end)
+    {
+        if (notes.references.empty())
+            return;
+        const std::uint32_t start = partStart(part);
+        for (std::size_t i = 0; i < notes.references.size(); ++i) {
+            const std::uint32_t from = notes.textStarts[i];
+            const std::uint32_t to = notes.textStarts[i + 1];
+            if (from > to || to > partLength(part))
+                throwDamaged(std::string(kind.article) + " " + kind.name + " lies outside the "
+                    + kind.name + " text");
+            (m_sink.*begin)(std::to_string(i));
+            emitStory(start + from, start + to, noAnchors());
+            (m_sink.*end)();
+        }
+    }
+
+    // Each section's headers (odd pages, first page, even pages), then its footers in the same
+    // order, each story once. The text boxes of the headers whose shape stands in none of them
+    // follow as one more header or footer.
+    void tellHeadersAndFooters()
+    {
+        std::size_t sections = 0;
+        if (m_fib.lcbPlcfHdd != 0 && m_fib.ccpHdd != 0) {
+            const std::uint32_t start = partStart(Part::Headers);
+            const char* const where = "the headers and footers";
+            const std::string_view plc
+                = le::slice(m_table, m_fib.fcPlcfHdd, m_fib.lcbPlcfHdd, where);
+            if (plc.size() < 8)
+                throwDamaged("the headers and footers have an impossible size");
+            // Each CP starts a story but the last two: one ends the last story, one is unused.
+            const std::size_t stories = plc.size() / 4 - 2;
+            if (stories > limits::kMaxFootnotes)
+                throwDamaged("the document holds more than the limit of "
+                    + std::to_string(limits::kMaxFootnotes) + " headers and footers");
+            const auto bound = [&](std::size_t i) { return le::u32(plc, 4 * i, where); };
+            // The first stories are the separators and notices of the notes. Then each section
+            // has six: even header, odd header, even footer, odd footer, first header, first
+            // footer.
+            constexpr std::size_t kNoteSeparators = 6;
+            constexpr std::array<std::size_t, 3> kHeaders = {1, 4, 0};
+            constexpr std::array<std::size_t, 3> kFooters = {3, 5, 2};
+            std::set<std::pair<std::uint32_t, std::uint32_t>> told;
+            for (std::size_t first = kNoteSeparators; first < stories; first += 6, ++sections) {
+                for (const TextPart part : {TextPart::Headers, TextPart::Footers}) {
+                    if (!m_sink.wants(part))
+                        continue;
+                    for (const std::size_t story :
+                        part == TextPart::Headers ? kHeaders : kFooters) {
+                        if (first + story >= stories)
+                            continue;
+                        const std::uint32_t from = bound(first + story);
+                        const std::uint32_t to = bound(first + story + 1);
+                        // Real files give some unused stories positions outside the header
+                        // text (-1): such a story holds nothing. A story that is empty, or
+                        // holds its guard paragraph mark alone, is the previous section's.
+                        if (from > to || to > m_fib.ccpHdd || to - from <= 1
+                            || !told.insert({from, to}).second)
+                            continue;
+                        m_sink.beginHeaderFooter(part, sections);
+                        // The story's last paragraph mark only guards it from the next.
+                        emitStory(start + from, start + to - 1, m_headerAnchors);
+                        m_sink.endHeaderFooter();
+                    }
+                }
+            }
+        }
+        const auto unanchored = [](const TextBox& box) { return box.inHeaders && !box.anchored; };
+        if (std::none_of(m_textBoxes.begin(), m_textBoxes.end(), unanchored))
+            return;
+        m_sink.beginHeaderFooter(
+            m_sink.wants(TextPart::Headers) ? TextPart::Headers : TextPart::Footers, sections);
+        for (const TextBox& box : m_textBoxes)
+            if (unanchored(box))
+                tellTextBox(box);
+        m_sink.endHeaderFooter();
     }
 
     // Ordinary characters (no mark, no field character) from cp up to stop, taken in one go.
@@ -516,7 +814,7 @@ private:
                 + piece.byteOffset() + (cp - piece.cpStart);
             while (n < stop - cp && text[n] >= 0x20)
                 ++n;
-            if (!m_fields.inCode())
+            if (!m_story.fields.inCode())
                 for (std::uint32_t i = 0; i < n; ++i)
                     text[i] < 0x80 ? m_pending.push_back(static_cast<char>(text[i]))
                                    : appendUtf8(m_pending, windows1252ToUnicode(text[i]));
@@ -527,7 +825,7 @@ private:
                 const char32_t unit = text[2 * n] | (text[2 * n + 1] << 8);
                 if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF))
                     break;
-                if (!m_fields.inCode()) {
+                if (!m_story.fields.inCode()) {
                     if (unit < 0x80)
                         m_pending.push_back(static_cast<char>(unit));
                     else
@@ -539,11 +837,16 @@ private:
         return n;
     }
 
-    void emitStory(std::uint32_t cpStart, std::uint32_t cpEnd, bool main)
+    // Tells the characters of [cpStart, cpEnd) and what stands among them. layout: the main
+    // text, read for a layout when a listener follows its formatting.
+    void emitStory(std::uint32_t cpStart, std::uint32_t cpEnd, const std::vector<Anchor>& anchors,
+        bool layout = false)
     {
-        m_layout = main && m_listener;
-        m_fields.reset();
-        m_nextReference = 0;
+        m_story = {&anchors, 0, {}, layout && m_listener};
+        m_story.nextAnchor = static_cast<std::size_t>(
+            std::lower_bound(anchors.begin(), anchors.end(), cpStart,
+                [](const Anchor& anchor, std::uint32_t cp) { return anchor.cp < cp; })
+            - anchors.begin());
         auto piece = std::upper_bound(m_pieces.begin(), m_pieces.end(), cpStart,
             [](std::uint32_t cp, const Piece& p) { return cp < p.cpStart; });
         if (piece != m_pieces.begin())
@@ -553,19 +856,19 @@ private:
             const CharacterFlags flags = pieceFlags(*piece);
             // Without hidden or deleted text, runs of ordinary characters need no look at each.
             const bool plain
-                = m_characterRuns.empty() && !flags.hidden && !flags.deleted && !m_layout;
+                = m_characterRuns.empty() && !flags.hidden && !flags.deleted && !m_story.layout;
             const std::uint32_t to = std::min(cpEnd, piece->cpEnd);
             for (std::uint32_t cp = std::max(cpStart, piece->cpStart); cp < to;) {
                 if (plain) {
-                    const std::uint32_t stop = main ? nextReferenceFrom(cp, to) : to;
+                    const std::uint32_t stop = nextAnchorFrom(cp, to);
                     cp += plainSpan(*piece, cp, stop);
                     if (cp >= to)
                         break;
                 }
                 if (piece->compressed()) {
                     const std::uint32_t fc = piece->byteOffset() + (cp - piece->cpStart);
-                    character(windows1252ToUnicode(static_cast<unsigned char>(bytes[fc])), cp, fc,
-                        flags, main);
+                    character(
+                        windows1252ToUnicode(static_cast<unsigned char>(bytes[fc])), cp, fc, flags);
                     ++cp;
                     continue;
                 }
@@ -574,27 +877,29 @@ private:
                 if (unit >= 0xD800 && unit <= 0xDBFF && cp + 1 < to) {
                     const char32_t low = le::u16(bytes, fc + 2, "a piece of text");
                     if (low >= 0xDC00 && low <= 0xDFFF) {
-                        character(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), cp, fc, flags,
-                            main);
+                        character(
+                            0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), cp, fc, flags);
                         cp += 2;
                         continue;
                     }
                 }
-                character(unit, cp, fc, flags, main);
+                character(unit, cp, fc, flags);
                 ++cp;
             }
         }
         flushText();
     }
 
-    struct FootnoteReference {
-        std::uint32_t cp;
-        bool numbered;
+    // Where a story's walk stands.
+    struct StoryState {
+        const std::vector<Anchor>* anchors = &noAnchors();
+        std::size_t nextAnchor = 0;
+        FieldNesting fields;
+        bool layout = false; // the main text is being read for a layout
     };
 
     TextSink& m_sink;
     DocFormattingListener* m_listener;
-    bool m_layout = false; // the main text is being read for a layout
     std::string m_document;
     std::string m_table;
     doc::Fib m_fib;
@@ -603,10 +908,13 @@ private:
     std::vector<bool> m_styleHidden; // by style index
     std::vector<Run<CharacterFlags>> m_characterRuns;
     std::vector<Run<ParagraphFlags>> m_paragraphRuns;
-    std::vector<FootnoteReference> m_footnoteReferences;
-    std::vector<std::uint32_t> m_footnoteTexts;
-    std::size_t m_nextReference = 0;
-    FieldNesting m_fields;
+    Notes m_footnotes;
+    Notes m_endnotes; // and the comments and text boxes, when asked for
+    Notes m_comments;
+    std::vector<TextBox> m_textBoxes; // of the main text, then of the headers
+    std::vector<Anchor> m_mainAnchors; // by position
+    std::vector<Anchor> m_headerAnchors;
+    StoryState m_story;
     std::string m_pending;
 };
 

@@ -35,8 +35,9 @@ protected:
 };
 
 // Reads a Word 97-2003 document (.doc, .dot): the main text and the footnotes, through the
-// piece table, leaving out field codes, hidden text and deleted revisions. Throws Error for
-// Word 6.0/95 documents, encrypted ones, and damage.
+// piece table, leaving out field codes, hidden text and deleted revisions, and the headers,
+// footers, text boxes, endnotes and comments the sink asks for. Throws Error for Word 6.0/95
+// documents, encrypted ones, and damage, in a part only when the part is asked for.
 void readWordBinary(
     const CompoundFile& file, TextSink& sink, DocFormattingListener* listener = nullptr);
 

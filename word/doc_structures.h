@@ -16,16 +16,31 @@ constexpr std::size_t kFkpSize = 512;
 struct Fib {
     bool encrypted = false;
     bool tableStream1 = false;
+    // Characters of each part, which follow each other in this order.
     std::uint32_t ccpText = 0;
     std::uint32_t ccpFtn = 0;
+    std::uint32_t ccpHdd = 0; // headers and footers
+    std::uint32_t ccpAtn = 0; // comments
+    std::uint32_t ccpEdn = 0;
+    std::uint32_t ccpTxbx = 0;
+    std::uint32_t ccpHdrTxbx = 0; // text boxes of the headers and footers
     std::uint32_t fcStshf = 0, lcbStshf = 0;
     std::uint32_t fcPlcffndRef = 0, lcbPlcffndRef = 0;
     std::uint32_t fcPlcffndTxt = 0, lcbPlcffndTxt = 0;
+    std::uint32_t fcPlcfandRef = 0, lcbPlcfandRef = 0;
+    std::uint32_t fcPlcfandTxt = 0, lcbPlcfandTxt = 0;
     std::uint32_t fcPlcfSed = 0, lcbPlcfSed = 0;
+    std::uint32_t fcPlcfHdd = 0, lcbPlcfHdd = 0;
     std::uint32_t fcPlcfBteChpx = 0, lcbPlcfBteChpx = 0;
     std::uint32_t fcPlcfBtePapx = 0, lcbPlcfBtePapx = 0;
     std::uint32_t fcSttbfFfn = 0, lcbSttbfFfn = 0;
     std::uint32_t fcClx = 0, lcbClx = 0;
+    std::uint32_t fcPlcSpaMom = 0, lcbPlcSpaMom = 0; // shapes anchored in the main text
+    std::uint32_t fcPlcSpaHdr = 0, lcbPlcSpaHdr = 0; // and in the headers and footers
+    std::uint32_t fcPlcfendRef = 0, lcbPlcfendRef = 0;
+    std::uint32_t fcPlcfendTxt = 0, lcbPlcfendTxt = 0;
+    std::uint32_t fcPlcftxbxTxt = 0, lcbPlcftxbxTxt = 0;
+    std::uint32_t fcPlcfHdrtxbxTxt = 0, lcbPlcfHdrtxbxTxt = 0;
     std::uint32_t fcPlfLst = 0, lcbPlfLst = 0;
     std::uint32_t fcPlfLfo = 0, lcbPlfLfo = 0;
 };

@@ -12,25 +12,57 @@ namespace {
 
 using fixture::Doc;
 
-std::string textOf(const Doc& doc)
+std::string textOf(const Doc& doc, TextParts parts = {})
 {
-    return documentTextFromBytes(fixture::makeDoc(doc));
+    return documentTextFromBytes(fixture::makeDoc(doc), parts);
 }
 
-std::string failureOf(const std::string& bytes)
+std::string failureOf(const std::string& bytes, TextParts parts = {})
 {
     try {
-        documentTextFromBytes(bytes);
+        documentTextFromBytes(bytes, parts);
         return "";
     } catch (const Error& error) {
         return error.what();
     }
 }
 
+TextParts only(TextPart part)
+{
+    return TextParts{}.with(part);
+}
+
 Doc plain(std::u16string text)
 {
     const auto length = static_cast<std::uint32_t>(text.size());
     return {{{std::move(text), false}}, length};
+}
+
+// A paragraph holding a text box's anchor (8), an endnote's mark and a comment's mark, with a
+// header, a footer, the box, the endnote and the comment each holding a word of its own.
+const std::u16string kMainWithParts = u"One \x08two\x02 three\x05.\r";
+
+Doc withEveryPart()
+{
+    Doc doc = plain(kMainWithParts);
+    // The headers: the notes' six separators and the first section's even header are empty.
+    // Each story ends with the paragraph mark that guards it; one more mark ends the part.
+    doc.pieces.push_back({u"Heading\r\rFooting\r\r\r", true});
+    doc.headerLength = 19;
+    doc.headerStories = {0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 18, 18, 18};
+    doc.pieces.push_back({u"\x05Remark\r", false});
+    doc.commentLength = 8;
+    doc.commentReferences = {15};
+    doc.commentStarts = {0, 8};
+    doc.pieces.push_back({u"\x02 Endnote\r", true});
+    doc.endnoteLength = 10;
+    doc.endnoteReferences = {{8, true}};
+    doc.endnoteStarts = {0, 10};
+    doc.pieces.push_back({u"Boxed\r\r", false});
+    doc.textBoxLength = 7;
+    doc.textBoxes = {{0, 1026}, {6, 0, true}};
+    doc.shapes = {{4, 1026}};
+    return doc;
 }
 
 std::uint32_t read32(const std::string& bytes, std::size_t at)
@@ -108,6 +140,101 @@ TEST(DocReader, LeavesOutTextHiddenByItsStyle)
     EXPECT_EQ(textOf(doc), "shown shown\rlast\r");
 }
 
+TEST(DocReader, ReadsEachPartOnlyWhenAskedFor)
+{
+    const std::string bytes = fixture::makeDoc(withEveryPart());
+    EXPECT_EQ(documentTextFromBytes(bytes), "One two\x02 three\x05.\r");
+    EXPECT_EQ(documentTextFromBytes(bytes), textOf(plain(kMainWithParts)));
+
+    const std::pair<TextPart, std::string> words[] = {{TextPart::Headers, "Heading"},
+        {TextPart::Footers, "Footing"}, {TextPart::TextBoxes, "Boxed"},
+        {TextPart::Endnotes, "Endnote"}, {TextPart::Comments, "Remark"}};
+    for (const TextPart asked : kAllTextParts) {
+        const std::string text = documentTextFromBytes(bytes, only(asked));
+        for (const auto& [part, word] : words)
+            EXPECT_EQ(text.find(word) != std::string::npos, part == asked)
+                << word << " with " << textPartName(asked) << " asked for: " << text;
+    }
+
+    // The box goes in front of the paragraph that holds its anchor; the marks stay as they are.
+    EXPECT_EQ(documentTextFromBytes(bytes, TextParts::all()),
+        "Boxed\rOne two\x02 three\x05.\rHeading\rFooting\r Endnote Remark\r");
+}
+
+TEST(DocReader, TellsEachSectionsHeadersThenFootersOnce)
+{
+    Doc doc = plain(u"Body\r");
+    // Section 1: even, odd, and first page headers and footers. Section 2 keeps section 1's
+    // headers (an empty story, and one holding its guard mark alone) and has its own footer.
+    doc.pieces.push_back(
+        {u"Even\r\rOdd\r\rEvenFoot\r\rOddFoot\r\rFirst\r\rFirstFoot\r\r\rSecond\r\r\r", false});
+    doc.headerLength = 58;
+    doc.headerStories = {0, 0, 0, 0, 0, 0, 0, 6, 11, 21, 30, 37, 48, 48, 49, 49, 57, 57, 57};
+    EXPECT_EQ(textOf(doc, TextParts{}.with(TextPart::Headers).with(TextPart::Footers)),
+        "Body\rOdd\rFirst\rEven\rOddFoot\rFirstFoot\rEvenFoot\rSecond\r");
+    EXPECT_EQ(textOf(doc, only(TextPart::Footers)), "Body\rOddFoot\rFirstFoot\rEvenFoot\rSecond\r");
+    EXPECT_EQ(textOf(doc), "Body\r");
+
+    // Some files give stories they do not use positions outside the header text.
+    doc.headerStories[16] = 0xFFFFFFFF;
+    EXPECT_EQ(textOf(doc, only(TextPart::Footers)), "Body\rOddFoot\rFirstFoot\rEvenFoot\r");
+
+    // A second section whose odd header is the first one's story.
+    Doc shared = plain(u"Body\r");
+    shared.pieces.push_back({u"Odd\r\r\r", false});
+    shared.headerLength = 6;
+    shared.headerStories = {0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 0, 5, 5, 5, 5, 5};
+    EXPECT_EQ(textOf(shared, only(TextPart::Headers)), "Body\rOdd\r");
+}
+
+TEST(DocReader, PlacesTextBoxesByTheirAnchors)
+{
+    Doc doc = plain(u"First\rSec\x08ond\r");
+    doc.pieces.push_back({u"Head\x08line\r\r\r", true});
+    doc.headerLength = 12;
+    doc.headerStories = {0, 0, 0, 0, 0, 0, 0, 0, 11, 11, 11, 11, 11};
+    // Shape 2000 stands nowhere (in a group of shapes, say); the reused story holds leftovers.
+    doc.pieces.push_back({u"Lost\rJunk\rFound\r\r", false});
+    doc.textBoxLength = 17;
+    doc.textBoxes = {{0, 2000}, {5, 0, true}, {10, 1026}, {16, 0, true}};
+    doc.shapes = {{9, 1026}};
+    doc.pieces.push_back({u"Inside\rLoose\r\r", true});
+    doc.headerTextBoxLength = 14;
+    doc.headerTextBoxes = {{0, 3001}, {7, 3002}, {13, 0, true}};
+    doc.headerShapes = {{4, 3001}};
+
+    EXPECT_EQ(textOf(doc, only(TextPart::TextBoxes)), "First\rFound\rSecond\rLost\r");
+    EXPECT_EQ(textOf(doc, only(TextPart::Headers)), "First\rSecond\rHeadline\r");
+    EXPECT_EQ(
+        textOf(doc, TextParts::all()), "First\rFound\rSecond\rLost\rInside\rHeadline\rLoose\r");
+}
+
+// Damage in a part is reported when the part is asked for, as in the footnotes, and costs
+// nothing when it is not.
+TEST(DocReader, RefusesDamagedPartsWhenAskedFor)
+{
+    const auto check = [](const Doc& doc, TextPart part, const std::string& failure) {
+        const std::string bytes = fixture::makeDoc(doc);
+        EXPECT_EQ(failureOf(bytes), "");
+        EXPECT_EQ(failureOf(bytes, only(part)), "The document is damaged: " + failure);
+    };
+    Doc doc = withEveryPart();
+    doc.commentStarts = {};
+    check(doc, TextPart::Comments, "the comment texts do not match their references");
+
+    doc = withEveryPart();
+    doc.endnoteStarts = {0, 50};
+    check(doc, TextPart::Endnotes, "an endnote lies outside the endnote text");
+
+    doc = withEveryPart();
+    doc.textBoxes = {{0, 1026}, {5, 1027}, {3, 0, true}};
+    check(doc, TextPart::TextBoxes, "a text box lies outside the text box text");
+
+    doc = withEveryPart();
+    doc.shapes = {{18, 1026}};
+    check(doc, TextPart::TextBoxes, "a text box is anchored outside the text");
+}
+
 TEST(DocReader, RefusesWhatItCannotRead)
 {
     Doc word6 = plain(u"old\r");
@@ -157,13 +284,16 @@ TEST(DocReader, SurvivesRandomDamage)
     doc.hidden = {{0, 4}};
     const std::string good = fixture::makeDoc(doc);
     ASSERT_EQ(failureOf(good), "");
+    const std::string parts = fixture::makeDoc(withEveryPart());
+    ASSERT_EQ(failureOf(parts, TextParts::all()), "");
     std::mt19937 random(7);
-    for (int round = 0; round < 3000; ++round) {
-        std::string damaged = good;
+    for (int round = 0; round < 4000; ++round) {
+        const bool everyPart = round % 2 == 1;
+        std::string damaged = everyPart ? parts : good;
         const int changes = 1 + static_cast<int>(random() % 8);
         for (int i = 0; i < changes; ++i)
             damaged[random() % damaged.size()] = static_cast<char>(random());
-        failureOf(damaged);
+        failureOf(damaged, everyPart ? TextParts::all() : TextParts{});
     }
 }
 

@@ -150,8 +150,15 @@ std::string makeDoc(const Doc& doc)
     std::uint32_t length = 0;
     for (const Doc::Piece& piece : doc.pieces)
         length += static_cast<std::uint32_t>(piece.text.size());
+    const std::uint32_t partsLength = doc.headerLength + doc.commentLength + doc.endnoteLength
+        + doc.textBoxLength + doc.headerTextBoxLength;
     put32(word, 0x4C, doc.mainLength);
-    put32(word, 0x50, length - doc.mainLength);
+    put32(word, 0x50, length - doc.mainLength - partsLength);
+    put32(word, 0x54, doc.headerLength);
+    put32(word, 0x5C, doc.commentLength);
+    put32(word, 0x60, doc.endnoteLength);
+    put32(word, 0x64, doc.textBoxLength);
+    put32(word, 0x68, doc.headerTextBoxLength);
 
     // The text of each piece, and where it lies, so that hidden ranges can be given in bytes.
     std::vector<std::uint32_t> pieceFc;
@@ -187,22 +194,90 @@ std::string makeDoc(const Doc& doc)
     put32(word, 0x1A2, 0);
     put32(word, 0x1A6, static_cast<std::uint32_t>(table.size()));
 
-    if (!doc.footnoteReferences.empty()) {
-        const auto refAt = static_cast<std::uint32_t>(table.size());
-        for (const auto& [position, numbered] : doc.footnoteReferences)
+    // A PLC of the table stream: positions, then one element for each but the last position.
+    const auto addPlc = [&](const std::vector<std::uint32_t>& positions,
+                            const std::vector<std::string>& elements, std::size_t fcAt) {
+        const auto at = static_cast<std::uint32_t>(table.size());
+        for (const std::uint32_t position : positions)
             append32(table, position);
-        append32(table, doc.mainLength);
-        for (const auto& [position, numbered] : doc.footnoteReferences)
-            put16(table, table.size(), numbered ? 1 : 0);
-        put32(word, 0xAA, refAt);
-        put32(word, 0xAE, static_cast<std::uint32_t>(table.size()) - refAt);
-        const auto textAt = static_cast<std::uint32_t>(table.size());
-        for (const std::uint32_t start : doc.footnoteStarts)
-            append32(table, start);
-        append32(table, doc.footnoteStarts.empty() ? 0 : doc.footnoteStarts.back() + 1);
-        put32(word, 0xB2, textAt);
-        put32(word, 0xB6, static_cast<std::uint32_t>(table.size()) - textAt);
+        for (const std::string& element : elements)
+            table += element;
+        put32(word, fcAt, at);
+        put32(word, fcAt + 4, static_cast<std::uint32_t>(table.size()) - at);
+    };
+    // Notes' references and texts; the texts end with one more, unused, position.
+    const auto addNotes = [&](const std::vector<std::pair<std::uint32_t, bool>>& references,
+                              const std::vector<std::uint32_t>& starts, std::size_t referencesAt,
+                              std::size_t textsAt) {
+        if (references.empty())
+            return;
+        std::vector<std::uint32_t> positions;
+        std::vector<std::string> numbering;
+        for (const auto& [position, numbered] : references) {
+            positions.push_back(position);
+            numbering.push_back(std::string(numbered ? "\1\0" : "\0\0", 2));
+        }
+        positions.push_back(doc.mainLength);
+        addPlc(positions, numbering, referencesAt);
+        std::vector<std::uint32_t> texts = starts;
+        texts.push_back(starts.empty() ? 0 : starts.back() + 1);
+        addPlc(texts, {}, textsAt);
+    };
+    addNotes(doc.footnoteReferences, doc.footnoteStarts, 0xAA, 0xB2);
+    addNotes(doc.endnoteReferences, doc.endnoteStarts, 0x20A, 0x212);
+    if (!doc.commentReferences.empty()) {
+        std::vector<std::uint32_t> positions = doc.commentReferences;
+        positions.push_back(doc.mainLength);
+        // Each comment's author data, which the text does not need.
+        addPlc(positions,
+            std::vector<std::string>(doc.commentReferences.size(), std::string(30, '\0')), 0xBA);
+        std::vector<std::uint32_t> texts = doc.commentStarts;
+        texts.push_back(texts.empty() ? 0 : texts.back() + 1);
+        addPlc(texts, {}, 0xC2);
     }
+    if (!doc.headerStories.empty()) {
+        std::vector<std::uint32_t> stories = doc.headerStories;
+        stories.push_back(stories.back() + 3); // unused
+        addPlc(stories, {}, 0xF2);
+    }
+    const auto addTextBoxes = [&](const std::vector<Doc::TextBoxStory>& boxes,
+                                  std::uint32_t partLength, std::size_t fcAt) {
+        if (boxes.empty())
+            return;
+        std::vector<std::uint32_t> positions;
+        std::vector<std::string> stories;
+        for (const Doc::TextBoxStory& box : boxes) {
+            positions.push_back(box.start);
+            std::string story(22, '\0');
+            // The next story kept for reuse (none), or the boxes of the chain (one).
+            put32(story, 0, box.reusable ? 0xFFFFFFFF : 1);
+            put16(story, 8, box.reusable ? 1 : 0);
+            put32(story, 10, 0xFFFFFFFF);
+            put32(story, 14, box.shapeId);
+            stories.push_back(story);
+        }
+        positions.push_back(partLength);
+        addPlc(positions, stories, fcAt);
+    };
+    addTextBoxes(doc.textBoxes, doc.textBoxLength, 0x25A);
+    addTextBoxes(doc.headerTextBoxes, doc.headerTextBoxLength, 0x26A);
+    const auto addShapes = [&](const std::vector<std::pair<std::uint32_t, std::uint32_t>>& shapes,
+                               std::uint32_t partLength, std::size_t fcAt) {
+        if (shapes.empty())
+            return;
+        std::vector<std::uint32_t> positions;
+        std::vector<std::string> anchors;
+        for (const auto& [position, shapeId] : shapes) {
+            positions.push_back(position);
+            std::string anchor(26, '\0');
+            put32(anchor, 0, shapeId);
+            anchors.push_back(anchor);
+        }
+        positions.push_back(partLength + 1);
+        addPlc(positions, anchors, fcAt);
+    };
+    addShapes(doc.shapes, doc.mainLength, 0x1DA);
+    addShapes(doc.headerShapes, doc.headerLength, 0x1E2);
 
     auto byteOf = [&](std::uint32_t position) {
         std::uint32_t start = 0;

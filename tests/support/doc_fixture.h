@@ -17,8 +17,15 @@ struct Doc {
         std::u16string text;
         bool eightBit = false; // stored as Windows-1252 bytes rather than UTF-16
     };
-    std::vector<Piece> pieces; // main text, then footnote text, in character positions
-    std::uint32_t mainLength = 0; // characters of main text; the rest is footnote text
+    // The text in character positions: main text, footnotes, headers, comments, endnotes, text
+    // boxes, text boxes of the headers.
+    std::vector<Piece> pieces;
+    std::uint32_t mainLength = 0; // characters of main text; those the parts below leave: footnotes
+    std::uint32_t headerLength = 0;
+    std::uint32_t commentLength = 0;
+    std::uint32_t endnoteLength = 0;
+    std::uint32_t textBoxLength = 0;
+    std::uint32_t headerTextBoxLength = 0;
     // Footnote references: main-text position, and whether the mark is numbered.
     std::vector<std::pair<std::uint32_t, bool>> footnoteReferences = {};
     std::vector<std::uint32_t> footnoteStarts = {}; // footnote text positions, plus the end
@@ -53,6 +60,27 @@ struct Doc {
     std::vector<std::u16string> fonts = {}; // the font table, by index
     // Sections: the position after each one's last character, and its properties.
     std::vector<std::pair<std::uint32_t, std::string>> sections = {};
+
+    // The parts after the footnotes, positions counted from each part's start. Endnotes as the
+    // footnotes; comments: main-text positions of their marks, and where their texts start.
+    std::vector<std::pair<std::uint32_t, bool>> endnoteReferences = {};
+    std::vector<std::uint32_t> endnoteStarts = {};
+    std::vector<std::uint32_t> commentReferences = {};
+    std::vector<std::uint32_t> commentStarts = {};
+    // Where each story of the headers starts (six for the notes' separators, then six for each
+    // section), plus the end of the last.
+    std::vector<std::uint32_t> headerStories = {};
+    // Text box stories in their part: where each starts, and the shape it fills; a story kept
+    // for reuse (Word always ends with one) has none. Shapes: anchor position and shape id.
+    struct TextBoxStory {
+        std::uint32_t start;
+        std::uint32_t shapeId = 0;
+        bool reusable = false;
+    };
+    std::vector<TextBoxStory> textBoxes = {};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> shapes = {};
+    std::vector<TextBoxStory> headerTextBoxes = {};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> headerShapes = {};
 
     std::uint16_t nFib = 0xC1;
     bool encrypted = false;
