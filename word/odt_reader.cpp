@@ -457,6 +457,24 @@ std::string readEntry(const ZipArchive& package, std::string_view name)
     return index ? package.readAll(*index) : std::string();
 }
 
+// styles.xml keeps every style before the master pages, which hold all the headers and
+// footers: when the usual prefix shows where they start, the root's start tag (with its
+// namespaces) and the master pages alone are parsed, which is most of the time saved.
+std::string masterPagesOf(std::string_view styles)
+{
+    const std::size_t root = styles.find("<office:document-styles");
+    const std::size_t rootEnd = root == std::string_view::npos ? root : styles.find('>', root);
+    const std::size_t masters = styles.find("<office:master-styles");
+    if (rootEnd == std::string_view::npos || masters == std::string_view::npos || masters < rootEnd)
+        return std::string(styles);
+    std::string sliced(styles.substr(0, rootEnd + 1));
+    const std::size_t mastersEnd = styles.find("</office:master-styles>", masters);
+    if (mastersEnd == std::string_view::npos)
+        return std::string(styles);
+    sliced.append(styles.substr(masters, mastersEnd + 23 - masters));
+    return sliced.append("</office:document-styles>");
+}
+
 } // namespace
 
 std::unique_ptr<XmlHandler> makeOpenDocumentContentHandler(TextSink& sink)
@@ -491,10 +509,9 @@ void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
     parseXml("content.xml", entry, handler);
     if (!sink.wants(TextPart::Headers) && !sink.wants(TextPart::Footers))
         return;
-    if (const auto styles = package.find("styles.xml")) {
+    if (package.find("styles.xml")) {
         ContentHandler headersAndFooters(sink);
-        ZipEntryReader stylesEntry = package.open(*styles);
-        parseXml("styles.xml", stylesEntry, headersAndFooters);
+        parseXml("styles.xml", masterPagesOf(readEntry(package, "styles.xml")), headersAndFooters);
     }
 }
 
