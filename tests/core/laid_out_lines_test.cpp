@@ -247,6 +247,67 @@ TEST(LaidOutLines, RtfIsLaidOutFromItsOwnFormatting)
     EXPECT_EQ(linesOf(rtf), kExpectedLines);
 }
 
+// The start of an RTF document that sets Courier New's stand-in (f1) on a page whose text
+// column holds 78 characters, with the styles given.
+std::string rtfWithStyles(const std::string& styles)
+{
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
+           "{\\f1\\fmodern Courier New;}}{\\stylesheet"
+        + styles + "}\\paperw12240\\margl1440\\margr1440\n";
+}
+
+TEST(LaidOutLines, RtfStylesTakeWhatTheirBaseStylesSet)
+{
+    // Normal sets the font and size, and List Number only its indent. Quote sets its size and
+    // is based on a style defined after it, which sets the indent.
+    const std::string rtf
+        = rtfWithStyles("{\\s0\\f1\\fs20 Normal;}"
+                        "{\\s1\\sbasedon0\\li1200 List Number;}"
+                        "{\\s2\\sbasedon3\\fs40 Quote;}"
+                        "{\\s3\\sbasedon0\\li3360{\\*\\keycode \\shift\\fs80} Inner;}"
+                        "{\\s4\\sbasedon4\\fs40 Itself;}")
+        + "\\pard\\plain\\s1 " + kWords + "\\par\n" + "\\pard\\plain\\s2 " + kWords + "\\par\n"
+        + "\\pard\\plain\\s4\\f1 " + kWords + "\\par}";
+    const std::string two = "abcdefghi abcdefghi ";
+    // 68 characters after 1,200; at 20 pt after 3,360, 25 characters (the key code's size is
+    // no part of the style); a style based on itself has its own properties alone, 20 pt in
+    // the font the paragraph gives, 39 characters.
+    EXPECT_EQ(linesOf(rtf),
+        (Lines{repeated("abcdefghi", 6) + " ", repeated("abcdefghi", 4), two, two, two, two,
+            "abcdefghi abcdefghi", repeated("abcdefghi", 4) + " ", repeated("abcdefghi", 4) + " ",
+            "abcdefghi abcdefghi"}));
+}
+
+TEST(LaidOutLines, RtfFootnoteReferencesShowTheirNumbers)
+{
+    const std::string rtf = rtfWithStyles("{\\s0 Normal;}")
+        + "\\pard\\plain\\f1\\fs20 mark{\\super\\chftn}{\\*\\footnote\\pard\\plain"
+          "{\\super\\chftn} a note}\\par\n"
+          "\\pard\\plain\\f1\\fs20 mark{\\super\\chftn}{\\*\\footnote\\pard\\plain"
+          "{\\super\\chftn}}\\par\n"
+          // A footnote with a mark of its own shows that mark, and takes no number.
+          "\\pard\\plain\\f1\\fs20 own{\\super *}{\\*\\footnote\\pard\\plain *a note} "
+          "mark{\\super\\chftn}{\\*\\footnote\\pard\\plain a note}\\par}";
+    EXPECT_EQ(linesOf(rtf), (Lines{"mark1", "mark2", "own* mark3"}));
+}
+
+TEST(LaidOutLines, RtfRowsWithNothingBetweenThemAreOneTable)
+{
+    const std::string cell = "\\pard\\intbl\\plain\\f1\\fs20 ";
+    const std::string narrowRow = "\\trowd\\trgaph108\\trleft0\\cellx2400\\cellx4800\n" + cell
+        + repeated("abcdefghi", 4) + "\\cell " + cell + "x\\cell\\row\n";
+    const std::string wideRow = "\\trowd\\trgaph108\\trleft0\\cellx4800\\cellx9600\n" + cell
+        + "y\\cell " + cell + "z\\cell\\row\n";
+    // The narrow row takes the wide row's width, 4,584 twips a cell: 38 characters. After a
+    // paragraph, the same row is a table of its own, 2,184 twips a cell: 18 characters; and
+    // the document, ending with it, still ends with a paragraph.
+    const std::string rtf = rtfWithStyles("{\\s0 Normal;}") + narrowRow + wideRow
+        + "\\pard\\plain\\f1\\fs20 between\\par\n" + narrowRow + "\\pard}";
+    EXPECT_EQ(linesOf(rtf),
+        (Lines{repeated("abcdefghi", 3) + " ", "abcdefghi", "x", "y", "z", "between", "abcdefghi ",
+            "abcdefghi ", "abcdefghi ", "abcdefghi", "x", ""}));
+}
+
 std::string sprm(std::uint16_t id, const std::string& operand)
 {
     return std::string{static_cast<char>(id & 0xFF), static_cast<char>(id >> 8)} + operand;

@@ -3,8 +3,10 @@
 #include "common/encoding.h"
 #include "word/layout/layout_builder.h"
 #include "word/rtf_reader.h"
+#include "word/text_marks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,11 +22,14 @@ constexpr int kDefaultHalfPoints = 24;
 constexpr int kDefaultPageWidth = 12240;
 constexpr int kDefaultMargin = 1800;
 constexpr int kMaxTableDepth = 64;
+constexpr std::size_t kMaxStyles = 100'000;
+constexpr std::size_t kMaxStyleProperties = 100'000;
+constexpr int kMaxRowTwips = 200'000; // a row's edges, well beyond any page
 
 // The control words this follows.
 enum class Word : unsigned char {
     Other,
-    Par, Sect, Cell, NestCell, Row, NestRow, F, S, Cs, Ds, Ts,
+    Par, Sect, Cell, NestCell, Row, NestRow, F, S, Cs, Ds, Ts, Sbasedon,
     Plain, Fs, B, I, Caps, Scaps, Expnd, Expndtw, Charscalex, Super, Sub, NoSuperSub,
     Pard, Li, Ri, Fi, Tqr, Tqc, Tqdec, Tx, Tb, Intbl, Itap,
     Deff, Deftab, Paperw, Margl, Margr, Gutter, Sectd, Pgwsxn, Marglsxn, Margrsxn, Guttersxn,
@@ -37,7 +42,8 @@ Word wordOf(std::string_view word)
     static const std::unordered_map<std::string_view, Word> kWords = {{"par", Word::Par},
         {"sect", Word::Sect}, {"cell", Word::Cell}, {"nestcell", Word::NestCell},
         {"row", Word::Row}, {"nestrow", Word::NestRow}, {"f", Word::F}, {"s", Word::S},
-        {"cs", Word::Cs}, {"ds", Word::Ds}, {"ts", Word::Ts}, {"plain", Word::Plain},
+        {"cs", Word::Cs}, {"ds", Word::Ds}, {"ts", Word::Ts}, {"sbasedon", Word::Sbasedon},
+        {"plain", Word::Plain},
         {"fs", Word::Fs}, {"b", Word::B}, {"i", Word::I}, {"caps", Word::Caps},
         {"scaps", Word::Scaps}, {"expnd", Word::Expnd}, {"expndtw", Word::Expndtw},
         {"charscalex", Word::Charscalex}, {"super", Word::Super}, {"sub", Word::Sub},
@@ -87,11 +93,23 @@ struct Group {
     ParagraphState paragraph;
     Place place = Place::Body;
     bool rowDefinitions = false; // {\*\nesttableprops}
+    bool note = false; // in a footnote's text
 };
 
 struct Style {
     CharacterState character;
     ParagraphState paragraph;
+};
+
+// A style as the style sheet gives it: the style it is based on, and its own properties in
+// the order given, applied over those of its base.
+struct StyleDefinition {
+    enum class Kind : unsigned char { Paragraph, Character, Other };
+
+    Kind kind = Kind::Paragraph;
+    int number = 0;
+    std::optional<int> basedOn;
+    std::vector<std::pair<Word, std::optional<int>>> properties;
 };
 
 struct CellDefinition {
@@ -149,7 +167,12 @@ public:
         m_groups.emplace_back();
     }
 
-    RowsByDepth takeRows() { return std::move(m_collected); }
+    // The row definitions collected, outermost rows widened as their tables lay them out.
+    RowsByDepth takeRows()
+    {
+        widenRowsToTheirTables();
+        return std::move(m_collected);
+    }
 
     void groupOpened() override
     {
@@ -158,10 +181,8 @@ public:
         if (next.place == Place::StyleSheet) {
             // Each group of the style sheet is a style, from plain formatting up.
             next.place = Place::Style;
-            next.character = {};
-            next.paragraph = {};
-            m_styleNumber = 0;
-            m_styleIsCharacter = false;
+            m_style = {};
+            m_styleDepth = m_groups.size() + 1;
         }
         m_groups.push_back(std::move(next));
     }
@@ -172,9 +193,12 @@ public:
             return;
         const Group closing = std::move(m_groups.back());
         m_groups.pop_back();
-        if (closing.place == Place::Style && m_groups.back().place == Place::StyleSheet)
-            (m_styleIsCharacter ? m_characterStyles : m_paragraphStyles)[m_styleNumber]
-                = {closing.character, closing.paragraph};
+        if (closing.place == Place::Style && m_groups.back().place == Place::StyleSheet
+            && m_style.kind != StyleDefinition::Kind::Other
+            && m_styleDefinitions.size() < kMaxStyles)
+            m_styleDefinitions.push_back(std::move(m_style));
+        if (closing.place == Place::StyleSheet && m_groups.back().place != Place::StyleSheet)
+            resolveStyles();
         if (closing.place == Place::FontTable && m_groups.back().place == Place::FontTable)
             endFontName();
     }
@@ -199,13 +223,20 @@ public:
         case Place::Other:
             return;
         case Place::Style:
+            // Words in groups inside a style's own (its key codes and the like) are not its.
+            if (m_groups.size() != m_styleDepth)
+                return;
             if (word == Word::S && parameter) {
-                m_styleNumber = *parameter;
+                m_style.number = *parameter;
             } else if ((word == Word::Cs || word == Word::Ds || word == Word::Ts) && parameter) {
-                m_styleNumber = *parameter;
-                m_styleIsCharacter = word == Word::Cs;
-            } else {
-                formatting(word, parameter, group, false);
+                m_style.number = *parameter;
+                m_style.kind = word == Word::Cs ? StyleDefinition::Kind::Character
+                                                : StyleDefinition::Kind::Other;
+            } else if (word == Word::Sbasedon) {
+                m_style.basedOn = parameter;
+            } else if (m_styleProperties < kMaxStyleProperties) {
+                m_style.properties.emplace_back(word, parameter);
+                ++m_styleProperties;
             }
             return;
         case Place::Body:
@@ -311,6 +342,10 @@ private:
             group.rowDefinitions = true;
             return true;
         }
+        if (word == "footnote") {
+            group.note = true;
+            return false;
+        }
         if (group.place == Place::FontTable) {
             // A font's other names and data are no part of the name it is known by.
             static constexpr std::string_view kNotTheName[]
@@ -334,6 +369,46 @@ private:
             return true;
         }
         return false;
+    }
+
+    // Every style of the style sheet with the properties of the styles it is based on.
+    void resolveStyles()
+    {
+        m_paragraphStyles.clear();
+        m_characterStyles.clear();
+        std::map<std::pair<bool, int>, const StyleDefinition*> byNumber;
+        for (const StyleDefinition& style : m_styleDefinitions)
+            byNumber.emplace(
+                std::pair(style.kind == StyleDefinition::Kind::Character, style.number), &style);
+        for (const StyleDefinition& style : m_styleDefinitions)
+            resolvedStyle(style, byNumber, 0);
+        m_styleDefinitions.clear();
+        m_styleProperties = 0;
+    }
+
+    const Style& resolvedStyle(const StyleDefinition& style,
+        const std::map<std::pair<bool, int>, const StyleDefinition*>& byNumber, int depth)
+    {
+        const bool character = style.kind == StyleDefinition::Kind::Character;
+        std::map<int, Style>& resolved = character ? m_characterStyles : m_paragraphStyles;
+        if (const auto done = resolved.find(style.number); done != resolved.end())
+            return done->second;
+        Group group;
+        group.place = Place::Style;
+        // A style based on itself, or on a chain too long to be real, starts from nothing.
+        constexpr int kMaxBasedOnChain = 32;
+        if (style.basedOn && *style.basedOn != style.number && depth < kMaxBasedOnChain)
+            if (const auto base = byNumber.find({character, *style.basedOn});
+                base != byNumber.end()) {
+                const Style& from = resolvedStyle(*base->second, byNumber, depth + 1);
+                group.character = from.character;
+                group.paragraph = from.paragraph;
+            }
+        for (const auto& [word, parameter] : style.properties)
+            formatting(word, parameter, group, false);
+        // A style met twice keeps its first definition.
+        return resolved.try_emplace(style.number, Style{group.character, group.paragraph})
+            .first->second;
     }
 
     void endFontName()
@@ -547,6 +622,7 @@ private:
     void rowFormatting(Word word, int value, const Group& group)
     {
         RowDefinition& row = definedRow(group);
+        value = std::clamp(value, -kMaxRowTwips, kMaxRowTwips);
         switch (word) {
         case Word::Trowd:
             row = {};
@@ -631,6 +707,8 @@ private:
     // A paragraph of the given table depth (0: outside tables) ends.
     void endingParagraph(int depth)
     {
+        if (depth == 0 && !m_groups.back().note)
+            m_betweenTables = true;
         if (!m_out) {
             enterCells(depth);
             return;
@@ -710,8 +788,47 @@ private:
         if (m_cellIndex[level] == 0) // a row of no cell started no row
             m_currentRow[depth] = rowStarting(depth);
         m_cellIndex[level] = 0;
-        if (m_collected[level].size() < 100'000)
+        if (depth == 1 && m_betweenTables) {
+            ++m_tables;
+            m_betweenTables = false;
+        }
+        if (m_collected[level].size() < 100'000) {
             m_collected[level].push_back(m_rowDefinitions[level]);
+            if (depth == 1)
+                m_tableOfRow.push_back(m_tables);
+        }
+    }
+
+    // Rows with no paragraph between them are one table, as wide as its widest row: the other
+    // rows keep their cells' proportions in that width.
+    void widenRowsToTheirTables()
+    {
+        std::vector<RowDefinition>& rows = m_collected[1];
+        const auto widthOf = [](const RowDefinition& row) {
+            return row.cells.empty() ? 0 : row.cells.back().right - row.left;
+        };
+        for (std::size_t end = rows.size(); end > 0;) {
+            const std::size_t last = end - 1;
+            std::size_t first = last;
+            while (first > 0 && m_tableOfRow[first - 1] == m_tableOfRow[last])
+                --first;
+            int width = 0;
+            for (std::size_t i = first; i <= last; ++i)
+                width = std::max(width, widthOf(rows[i]));
+            for (std::size_t i = first; i <= last && width > 0; ++i) {
+                RowDefinition& row = rows[i];
+                const int own = widthOf(row);
+                if (own <= 0 || own == width)
+                    continue;
+                const double factor = static_cast<double>(width) / own;
+                for (CellDefinition& cell : row.cells)
+                    cell.right = row.left
+                        + static_cast<int>(
+                            std::clamp<double>(std::round((cell.right - row.left) * factor),
+                                -kMaxRowTwips, kMaxRowTwips));
+            }
+            end = first;
+        }
     }
 
     FormattingSink* m_out;
@@ -724,10 +841,12 @@ private:
     int m_defaultFont = 0;
     int m_defaultTabStop = 720;
 
+    std::vector<StyleDefinition> m_styleDefinitions; // until the style sheet ends
+    StyleDefinition m_style; // the one being read
+    std::size_t m_styleDepth = 0; // of its group
+    std::size_t m_styleProperties = 0; // in all the definitions, a bound on their memory
     std::map<int, Style> m_paragraphStyles;
     std::map<int, Style> m_characterStyles;
-    int m_styleNumber = 0;
-    bool m_styleIsCharacter = false;
 
     SectionState m_document;
     SectionState m_section;
@@ -741,6 +860,9 @@ private:
     std::map<int, RowDefinition> m_currentRow; // by depth
     std::vector<int> m_entered; // depths of the cells entered, outermost first
     RowsByDepth m_collected;
+    std::vector<std::size_t> m_tableOfRow; // per outermost row collected: its table's number
+    std::size_t m_tables = 0;
+    bool m_betweenTables = true; // no outermost row since the last paragraph outside tables
 
     std::optional<ListLabel> m_label;
     std::optional<RunFormat> m_sentRun;
@@ -748,6 +870,69 @@ private:
 
 // Takes nothing: the first reading only collects row definitions.
 class NoText final : public TextSink {
+};
+
+// Passes the text to the builder, with what RTF leaves to its reader: a footnote whose mark
+// came as \chftn just before it shows its number there (one with a mark of its own has shown
+// that mark as text), and a document that ends with a table row still ends with a paragraph.
+class RtfLayoutText final : public TextSink {
+public:
+    explicit RtfLayoutText(LayoutBuilder& builder)
+        : m_builder(builder)
+    {
+    }
+
+    void text(std::string_view utf8) override
+    {
+        m_afterNoteMark = utf8.ends_with(marks::kNoteReference);
+        m_afterRow = false;
+        m_builder.text(utf8);
+    }
+    void paragraphEnd() override
+    {
+        m_afterNoteMark = m_afterRow = false;
+        m_builder.paragraphEnd();
+    }
+    void sectionEnd() override
+    {
+        m_afterNoteMark = m_afterRow = false;
+        m_builder.sectionEnd();
+    }
+    void cellEnd() override
+    {
+        m_afterNoteMark = m_afterRow = false;
+        m_builder.cellEnd();
+    }
+    void rowEnd() override { m_afterRow = true; }
+    void footnoteReference(std::string_view id, bool numbered) override
+    {
+        m_builder.footnoteReference(id, numbered || m_afterNoteMark);
+        m_afterNoteMark = false;
+    }
+    void beginFootnote(std::string_view id) override
+    {
+        m_afterNoteMark = false;
+        m_builder.beginFootnote(id);
+    }
+    void endFootnote() override
+    {
+        m_afterNoteMark = false;
+        m_builder.endFootnote();
+    }
+
+    // At the end of the document.
+    void finish()
+    {
+        if (!m_afterRow)
+            return;
+        m_builder.setParagraphFormat({});
+        m_builder.paragraphEnd();
+    }
+
+private:
+    LayoutBuilder& m_builder;
+    bool m_afterNoteMark = false;
+    bool m_afterRow = false;
 };
 
 } // namespace
@@ -759,7 +944,9 @@ void readRtfLayout(std::string_view bytes, LayoutBuilder& builder)
     readRtf(bytes, nothing, &collecting);
     const RowsByDepth rows = collecting.takeRows();
     RtfFormatting formatting(&builder, &rows);
-    readRtf(bytes, builder, &formatting);
+    RtfLayoutText text(builder);
+    readRtf(bytes, text, &formatting);
+    text.finish();
 }
 
 } // namespace lindenmoor
