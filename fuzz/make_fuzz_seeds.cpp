@@ -227,7 +227,7 @@ int main(int argc, char* argv[])
     write(out / "document", "parts.docx", partsBytes);
     write(out / "rtf", "parts.rtf",
         "{\\rtf1{\\header \\pard h\\par}{\\footerf \\pard f\\par}a{\\shp{\\*\\shpinst"
-        "{\\shptxt box\\par}}}{\\footnote\\ftnalt e}\\chatn{\\*\\annotation c\\par}\\par} ");
+        "{\\shptxt box\\par}}}{\\footnote\\ftnalt e}\\chatn{\\*\\annotation c\\par}\\par}");
     const std::string content
         = "<office:document-content "
           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
