@@ -57,6 +57,8 @@ bool write(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -74,5 +76,12 @@ int main(int argc, char* argv[])
         lindenmoor::cursorFileBytes(lindenmoor::drawHandPicture(), lindenmoor::kHandHotSpot));
     ok &= lindenmoor::applicationIcon().pixmap(256, 256).save(
         folder.filePath(QStringLiteral("lindenmoor.png")));
+    // The desktop's icon theme takes one picture per size.
+    for (const int size : kIconSizes) {
+        const QString sized = QStringLiteral("icons/%1x%1").arg(size);
+        folder.mkpath(sized);
+        ok &= lindenmoor::applicationIcon().pixmap(size, size).save(
+            folder.filePath(sized + QStringLiteral("/lindenmoor.png")));
+    }
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "app/output_commands.h"
 #include "app/results_model.h"
 #include "app/startup.h"
+#include "common/about.h"
 #include "common/app_identity.h"
 #include "common/messages.h"
 #include "common/platform.h"
@@ -188,6 +189,15 @@ void Form1::showSearchPreferences()
             : QString());
 }
 
+void Form1::ShowAbout_Click()
+{
+    StepReport report = errorReport("ShowAbout_Click");
+    report.step(100, [&] {
+        m_platform.messageBox({aboutText({{"Qt", qVersion()}}),
+            "About " + std::string(identity::kApplicationTitle)});
+    });
+}
+
 void Form1::EditPreferences_Click()
 {
     if (m_workspace.busy()) {
@@ -291,6 +301,10 @@ void Form1::createMenus()
     EditPreferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EditPreferences->setShortcutContext(Qt::WindowShortcut);
     connect(EditPreferences, &QAction::triggered, this, &Form1::EditPreferences_Click);
+    ShowAbout = action("ShowAbout", "About Lindenmoor", ListView1);
+    ShowAbout->setShortcut(QKeySequence(Qt::Key_F1));
+    ShowAbout->setShortcutContext(Qt::WindowShortcut);
+    connect(ShowAbout, &QAction::triggered, this, &Form1::ShowAbout_Click);
     connect(TickAllResults, &QAction::triggered, this, [this] { ListView2_TickAll(true); });
     connect(UntickAllResults, &QAction::triggered, this, [this] { ListView2_TickAll(false); });
     connect(CopySelectedResults, &QAction::triggered, this, &Form1::ListView2_CopySelected);

@@ -119,6 +119,7 @@ public:
     QAction* ShowDocumentInFolder;
     QAction* RemoveDocument;
     QAction* EditPreferences; // "Preferences…", also Ctrl+Comma anywhere in the window
+    QAction* ShowAbout; // "About Lindenmoor", also F1 anywhere in the window
 
     // "Add Word File(s)"
     void PushButton1_Click();
@@ -172,6 +173,8 @@ public:
     void EditPreferences_Click();
     // Shows in the results options' caption what the runs read and match unlike the default.
     void showSearchPreferences();
+    // The version, the licence and the libraries the program runs with.
+    void ShowAbout_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,7 @@
 #include "cli/cli_arguments.h"
 #include "cli/fd_output.h"
 #include "cli/result_writers.h"
+#include "common/about.h"
 #include "common/app_identity.h"
 #include "common/error.h"
 #include "common/file_exists.h"
@@ -499,8 +500,8 @@ int runCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
         if (parsed.help)
             out << kUsage;
         else
-            out << "lindenmoor-cli " << identity::kVersion
-                << "\nCopyright (c) 2026 the Lindenmoor developers. MIT License.\n";
+            out << "lindenmoor-cli " << identity::kVersion << '\n'
+                << aboutText().substr(aboutText().find('\n') + 1);
         out.flush();
         if (!out && !writeFailure(out).empty()) {
             err << "lindenmoor-cli: cannot write to standard output: " << writeFailure(out) << '\n';

@@ -12,6 +12,9 @@ inline constexpr std::string_view kApplicationTitle = "Lindenmoor";
 #define LINDENMOOR_VERSION "0.0.0"
 #endif
 inline constexpr std::string_view kVersion = LINDENMOOR_VERSION;
+inline constexpr std::string_view kCopyright = "Copyright (c) 2026 the Lindenmoor developers";
+inline constexpr std::string_view kLicence
+    = "MIT License: free to use, copy, change and share, without warranty; see LICENSE.";
 
 // Every error report names its procedure as this prefix, the window or module, a full stop
 // and the handler: "Moorfield11/7/2013.Form1.PushButton7_Click".

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lindenmoor builds, runs and tests with, when any is missing.
 # Quick when everything is there; needs root (or sudo) only when something must be installed.
-# With "bench", also what the benchmarks compare with.
+# With "bench", also what the benchmarks compare with; with "fuzz", the fuzzers' compiler;
+# with "package", what builds and checks the Debian package.
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,7 @@ packages=(
 case ${1:-} in
 bench) packages+=(python3 python3-docx python3-uno pandoc docx2txt time antiword catdoc libreoffice-writer-nogui) ;;
 fuzz) packages+=(clang libclang-rt-14-dev) ;;
+package) packages+=(dpkg-dev lintian desktop-file-utils appstream file) ;;
 esac
 
 missing=()

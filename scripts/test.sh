@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Lindenmoor and runs every test headless: in the normal
 # build, then again built with AddressSanitizer and UndefinedBehaviorSanitizer, then the tests
-# that read on several threads built with ThreadSanitizer.
+# that read on several threads built with ThreadSanitizer; last, builds the Debian package and
+# checks it (scripts/package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,3 +16,4 @@ ctest --preset sanitize
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
 ctest --preset tsan
+scripts/package.sh

@@ -1,5 +1,6 @@
 #include "app/list_model.h"
 #include "app/main_window.h"
+#include "common/app_identity.h"
 #include "extract/line_numbers.h"
 #include "tests/support/docx_fixture.h"
 #include "tests/support/fake_platform.h"
@@ -778,6 +779,17 @@ private slots:
         Form1 again(*platform, other, "/opt/lindenmoor");
         QCOMPARE(other.textParts(), TextParts().with(TextPart::Comments));
         QCOMPARE(again.Frame2->title(), form->Frame2->title());
+    }
+
+    void f1ShowsTheVersionLicenceAndLibraries()
+    {
+        QTest::keyClick(form.get(), Qt::Key_F1);
+        QCOMPARE(platform->messages.size(), 1u);
+        const MessageBoxRequest& about = platform->messages[0];
+        QCOMPARE(about.title, std::string("About Lindenmoor"));
+        QVERIFY(about.text.starts_with("Lindenmoor " + std::string(identity::kVersion) + "\n"));
+        for (const char* named : {"MIT License", "Qt ", "libzip ", "ICU ", "HarfBuzz ", "libxml2 "})
+            QVERIFY2(about.text.find(named) != std::string::npos, named);
     }
 
     void closingSetsTheFlagAndEndsTheProgram()
