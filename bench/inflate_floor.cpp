@@ -1,6 +1,7 @@
 // The floor under reading .docx files: open each package and merely inflate the parts the
-// reader reads, through the same zip code, without parsing them.
-// Usage: inflate_floor [--jobs N] FOLDER
+// reader reads, without parsing them: through the reader's own zip code (libdeflate, each
+// part at once), or with --zlib through libzip's streaming zlib, as the reader once did.
+// Usage: inflate_floor [--jobs N] [--zlib] FOLDER
 
 #include "common/file_bytes.h"
 #include "word/zip_archive.h"
@@ -16,12 +17,43 @@
 #include <thread>
 #include <vector>
 
+#include <zip.h>
+
 using namespace lindenmoor;
 
 namespace {
 
 constexpr const char* kParts[] = {"[Content_Types].xml", "_rels/.rels",
     "word/_rels/document.xml.rels", "word/document.xml", "word/footnotes.xml", "word/styles.xml"};
+
+// Each part streamed through libzip's zlib in chunks.
+std::size_t inflateWithZlib(const std::string& path)
+{
+    const std::string bytes = readFileBytes(path, std::size_t{1} << 30);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        return 0;
+    }
+    std::size_t total = 0;
+    char chunk[64 * 1024];
+    for (const char* part : kParts) {
+        const zip_int64_t index = zip_name_locate(archive, part, ZIP_FL_NOCASE);
+        zip_file_t* file = index < 0 ? nullptr : zip_fopen_index(archive, index, 0);
+        if (!file)
+            continue;
+        for (zip_int64_t got; (got = zip_fread(file, chunk, sizeof chunk)) > 0;)
+            total += static_cast<std::size_t>(got);
+        zip_fclose(file);
+    }
+    zip_discard(archive);
+    return total;
+}
 
 std::size_t inflate(const std::string& path)
 {
@@ -45,15 +77,18 @@ std::size_t inflate(const std::string& path)
 int main(int argc, char* argv[])
 {
     unsigned jobs = 1;
+    bool zlib = false;
     const char* folder = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--jobs") == 0 && i + 1 < argc)
             jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+        else if (std::strcmp(argv[i], "--zlib") == 0)
+            zlib = true;
         else
             folder = argv[i];
     }
     if (!folder) {
-        std::fprintf(stderr, "usage: inflate_floor [--jobs N] FOLDER\n");
+        std::fprintf(stderr, "usage: inflate_floor [--jobs N] [--zlib] FOLDER\n");
         return 2;
     }
     std::vector<std::string> files;
@@ -69,7 +104,7 @@ int main(int argc, char* argv[])
     for (unsigned j = 0; j < jobs; ++j)
         workers.emplace_back([&] {
             for (std::size_t i = next++; i < files.size(); i = next++)
-                bytes += inflate(files[i]);
+                bytes += zlib ? inflateWithZlib(files[i]) : inflate(files[i]);
         });
     for (std::thread& worker : workers)
         worker.join();

@@ -45,10 +45,11 @@ def python_inflate(files):
     return work
 
 
-def floor(build, corpus, jobs, runs):
+def floor(build, corpus, jobs, runs, zlib=False):
     seconds = []
     for _ in range(runs):
-        out = subprocess.run([os.path.join(build, 'bench', 'inflate_floor'), '--jobs', str(jobs), corpus],
+        out = subprocess.run([os.path.join(build, 'bench', 'inflate_floor'), '--jobs', str(jobs)]
+                             + (['--zlib'] if zlib else []) + [corpus],
                              capture_output=True, text=True, check=True).stdout.split()
         seconds.append(float(out[1]))
     return statistics.median(seconds)
@@ -148,8 +149,12 @@ def main():
         rows.append((f'lindenmoor-cli lines --include {part} (median of 5)', n, part_medians[part]))
     floor_one = floor(args.build, args.corpus, 1, args.runs)
     floor_all = floor(args.build, args.corpus, jobs, args.runs)
-    rows.append(('floor: inflate the parts read, C++, 1 thread', n, floor_one))
-    rows.append((f'floor: inflate the parts read, C++, {jobs} threads', n, floor_all))
+    zlib_one = floor(args.build, args.corpus, 1, args.runs, zlib=True)
+    zlib_all = floor(args.build, args.corpus, jobs, args.runs, zlib=True)
+    rows.append(('floor: inflate the parts read, libdeflate, 1 thread', n, floor_one))
+    rows.append((f'floor: inflate the parts read, libdeflate, {jobs} threads', n, floor_all))
+    rows.append(('floor: inflate the parts read, zlib (streamed), 1 thread', n, zlib_one))
+    rows.append((f'floor: inflate the parts read, zlib (streamed), {jobs} threads', n, zlib_all))
     peers = {}
     peers['python inflate'] = median_of(args.runs, python_inflate(files))
     rows.append(('python zipfile: inflate the parts', n, peers['python inflate']))
@@ -169,7 +174,9 @@ def main():
         ('documents/s against pandoc', ours_rate / rate(len(sample), pandoc), 200, 'at least'),
         ('documents/s against docx2txt', ours_rate / rate(n, peers['docx2txt']), 20, 'at least'),
         ('documents/s against python-docx', ours_rate / rate(n, peers['python-docx']), 8, 'at least'),
-        ('time against the floor (1 thread)', ours / floor_one, 1.5, 'at most'),
+        ('time against the libdeflate floor (1 thread)', ours / floor_one, 1.3, 'at most'),
+        ('time against the zlib floor (1 thread)', ours / zlib_one, None, ''),
+        (f'documents/s with --jobs {jobs}', ours_rate, 6000, 'at least'),
         (f'speed-up of --jobs {jobs} over --jobs 1', ours_one / ours, 1.7, 'at least'),
         (f'time against the floor ({jobs} threads)', ours / floor_all, None, ''),
         ('--jobs 1 time against the floor (1 thread)', ours_one / floor_one, None, ''),

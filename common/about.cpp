@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <hb.h>
+#include <libdeflate.h>
 #include <libxml/xmlversion.h>
 #include <unicode/uversion.h>
 #include <zip.h>
@@ -19,6 +20,7 @@ LibraryVersions libraryVersions()
     const int fontconfig = FcGetVersion(); // major * 10000 + minor * 100 + revision
     return {
         {"libzip", zip_libzip_version()},
+        {"libdeflate", LIBDEFLATE_VERSION_STRING},
         {"ICU", icuText},
         {"HarfBuzz", hb_version_string()},
         {"fontconfig",

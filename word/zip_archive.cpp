@@ -3,9 +3,12 @@
 #include "word/read_errors.h"
 #include "word/reader_limits.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace lindenmoor {
 
@@ -14,6 +17,16 @@ namespace {
 bool isPasswordError(int code)
 {
     return code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP;
+}
+
+// One decompressor per thread, made when first needed.
+libdeflate_decompressor& decompressor()
+{
+    thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+        made(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!made)
+        throw std::bad_alloc();
+    return *made;
 }
 
 } // namespace
@@ -25,8 +38,16 @@ ZipEntryReader::ZipEntryReader(
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE))
+    const bool stated = zip_stat_index(archive, index, 0, &stat) == 0;
+    if (stated && (stat.valid & ZIP_STAT_COMP_SIZE))
         m_packed = static_cast<std::size_t>(stat.comp_size);
+    constexpr zip_uint64_t kWholeNeeds = ZIP_STAT_COMP_SIZE | ZIP_STAT_SIZE | ZIP_STAT_CRC
+        | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if (stated && (stat.valid & kWholeNeeds) == kWholeNeeds && stat.comp_method == ZIP_CM_DEFLATE
+        && stat.encryption_method == ZIP_EM_NONE && stat.size <= kMaxWholeInflateBytes) {
+        inflateWhole(archive, index, m_packed, static_cast<std::size_t>(stat.size), stat.crc);
+        return;
+    }
     m_file = zip_fopen_index(archive, index, 0);
     if (!m_file) {
         const int code = zip_error_code_zip(zip_get_error(archive));
@@ -42,13 +63,54 @@ ZipEntryReader::~ZipEntryReader()
         zip_fclose(m_file);
 }
 
+void ZipEntryReader::inflateWhole(
+    zip* archive, std::uint64_t index, std::size_t packed, std::size_t size, std::uint32_t crc)
+{
+    account(size); // the limits refuse a part before room is made for it
+    zip_file* raw = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
+    if (!raw)
+        throwDamaged(m_name + ": " + zip_error_strerror(zip_get_error(archive)));
+    std::string deflated(packed, '\0');
+    const zip_int64_t got = zip_fread(raw, deflated.data(), packed);
+    zip_fclose(raw);
+    if (got < 0 || static_cast<std::size_t>(got) != packed)
+        throwDamaged(m_name + ": the packed data is cut short");
+    m_whole.resize(size);
+    // Without a place for the actual size, anything but exactly the stated size fails.
+    switch (libdeflate_deflate_decompress(
+        &decompressor(), deflated.data(), packed, m_whole.data(), size, nullptr)) {
+    case LIBDEFLATE_SUCCESS:
+        break;
+    case LIBDEFLATE_SHORT_OUTPUT:
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+        throwDamaged(m_name + " does not unpack to the size the archive states");
+    default:
+        throwDamaged(m_name + ": the packed data is not valid (Deflate)");
+    }
+    if (libdeflate_crc32(0, m_whole.data(), m_whole.size()) != crc)
+        throwDamaged(m_name + ": the unpacked data does not match its checksum (CRC error)");
+    m_readsWhole = true;
+}
+
 std::size_t ZipEntryReader::read(char* to, std::size_t size)
 {
+    if (m_readsWhole) {
+        const std::size_t given = std::min(size, m_whole.size() - m_wholeAt);
+        std::memcpy(to, m_whole.data() + m_wholeAt, given);
+        m_wholeAt += given;
+        return given;
+    }
     const zip_int64_t got = zip_fread(m_file, to, size);
     if (got < 0)
         throwDamaged(m_name + ": " + zip_error_strerror(zip_file_get_error(m_file)));
-    m_total += static_cast<std::size_t>(got);
-    m_packageTotal += static_cast<std::size_t>(got);
+    account(static_cast<std::size_t>(got));
+    return static_cast<std::size_t>(got);
+}
+
+void ZipEntryReader::account(std::size_t got)
+{
+    m_total += got;
+    m_packageTotal += got;
     if (m_total > limits::kMaxPartBytes)
         throwDamaged(m_name + " unpacks to more than the limit of "
             + std::to_string(limits::kMaxPartBytes >> 20) + " MiB for a part");
@@ -60,7 +122,6 @@ std::size_t ZipEntryReader::read(char* to, std::size_t size)
         throwDamaged(m_name + " unpacks to more than "
             + std::to_string(limits::kMaxCompressionRatio)
             + " times its packed size, the limit of the compression ratio (a zip bomb?)");
-    return static_cast<std::size_t>(got);
 }
 
 ZipArchive::ZipArchive(std::string_view bytes)

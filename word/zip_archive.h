@@ -12,7 +12,9 @@ struct zip_file;
 namespace lindenmoor {
 
 // Reads one entry of a ZipArchive in chunks, within the limits on a part's size, on its
-// compression ratio and on all a package unpacks to.
+// compression ratio and on all a package unpacks to. A deflated part of a size the archive
+// states, up to kMaxWholeInflateBytes, is inflated at once (libdeflate) and must come to
+// exactly that size; larger parts stream through zlib.
 class ZipEntryReader {
 public:
     ZipEntryReader(zip* archive, std::uint64_t index, std::string name, std::size_t& packageTotal);
@@ -25,7 +27,17 @@ public:
 
     const std::string& name() const noexcept { return m_name; }
 
+    static constexpr std::size_t kMaxWholeInflateBytes = std::size_t{64} << 20;
+
 private:
+    // Counts bytes unpacked against the limits; throws Error past one.
+    void account(std::size_t bytes);
+    void inflateWhole(zip* archive, std::uint64_t index, std::size_t packed, std::size_t size,
+        std::uint32_t crc);
+
+    std::string m_whole; // the part inflated at once, handed out by read()
+    std::size_t m_wholeAt = 0;
+    bool m_readsWhole = false;
     zip_file* m_file = nullptr;
     std::string m_name;
     std::size_t m_total = 0;

@@ -141,18 +141,39 @@ TEST(HostileInput, ZipBombsStopAtTheCompressionRatioLimit)
     EXPECT_TRUE(contains(failure, std::to_string(limits::kMaxCompressionRatio)));
 }
 
-TEST(HostileInput, AHugeDeclaredSizeIsNeverBelieved)
+// kDocument with the size the central directory states for its main part replaced.
+std::string withStatedSize(const std::function<std::uint32_t(std::uint32_t)>& size)
 {
-    // The central directory claims 2 GB for an entry of a few bytes.
     std::string declared = kDocument;
     const std::string name = "word/document.xml";
     std::size_t central = declared.find("PK\x01\x02");
     while (central != std::string::npos && declared.compare(central + 46, name.size(), name) != 0)
         central = declared.find("PK\x01\x02", central + 4);
-    ASSERT_NE(central, std::string::npos);
-    const char twoGigabytes[4] = {0, 0, 0, '\x80'};
-    declared.replace(central + 24, 4, twoGigabytes, 4);
-    // Parts are streamed, never given room by what they claim: the text is read as it is.
+    EXPECT_NE(central, std::string::npos);
+    std::uint32_t stated = 0;
+    for (int i = 3; i >= 0; --i)
+        stated = stated << 8 | static_cast<unsigned char>(declared[central + 24 + i]);
+    stated = size(stated);
+    for (int i = 0; i < 4; ++i)
+        declared[central + 24 + i] = static_cast<char>(stated >> (8 * i));
+    return declared;
+}
+
+TEST(HostileInput, APartThatDoesNotUnpackToItsStatedSizeIsDamaged)
+{
+    for (const int off : {-1, +1, -100}) {
+        const std::string failure
+            = failureOf(withStatedSize([&](std::uint32_t stated) { return stated + off; }));
+        EXPECT_TRUE(failure.starts_with("The document is damaged")) << off << ": " << failure;
+        EXPECT_TRUE(contains(failure, "word/document.xml")) << failure;
+    }
+}
+
+TEST(HostileInput, AHugeDeclaredSizeIsNeverBelieved)
+{
+    // The central directory claims 2 GB for an entry of a few bytes.
+    const std::string declared = withStatedSize([](std::uint32_t) { return 0x80000000u; });
+    // A part that big is streamed, never given room by what it claims.
     const std::string failure = failureOf(declared);
     if (failure.empty())
         EXPECT_EQ(documentTextFromBytes(declared), documentTextFromBytes(kDocument));

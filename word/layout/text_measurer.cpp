@@ -44,11 +44,36 @@ hb_buffer_t* threadBuffer()
     return buffer.get();
 }
 
+// The words a thread has measured, per format, kept from one document to the next. Past the
+// bounds, they are let go and measured again as they come.
+constexpr std::size_t kMaxKeptWords = 40'000;
+constexpr std::size_t kMaxKeptFormats = 2'000;
+
+struct KeptWords {
+    const FontCatalog* catalog = nullptr;
+    std::vector<std::pair<RunFormat, std::unique_ptr<TextMeasurer::Words>>> formats;
+    std::size_t words = 0;
+};
+
+KeptWords& keptWords()
+{
+    thread_local KeptWords kept;
+    return kept;
+}
+
 } // namespace
 
 TextMeasurer::TextMeasurer(FontCatalog& catalog)
     : m_catalog(catalog)
 {
+    // No measurer of this thread holds a format's words now: they may all go.
+    KeptWords& kept = keptWords();
+    if (kept.catalog != &catalog || kept.formats.size() > kMaxKeptFormats
+        || kept.words > kMaxKeptWords) {
+        kept.formats.clear();
+        kept.words = 0;
+        kept.catalog = &catalog;
+    }
 }
 
 std::size_t TextMeasurer::formatIndex(const RunFormat& format)
@@ -67,6 +92,12 @@ std::size_t TextMeasurer::formatIndex(const RunFormat& format)
     const double scale = format.scalePercent / 100.0 / made.face->unitsPerEm() * kDotsPerTwip;
     made.dotsPerUnit = height * scale;
     made.smallCapitalDotsPerUnit = height * kSmallCapitalPercent / 100 * scale;
+    KeptWords& kept = keptWords();
+    const auto known = std::find_if(kept.formats.begin(), kept.formats.end(),
+        [&](const auto& entry) { return entry.first == format; });
+    made.words = known != kept.formats.end()
+        ? known->second.get()
+        : kept.formats.emplace_back(format, std::make_unique<Words>()).second.get();
     m_formats.push_back(std::move(made));
     return m_formats.size() - 1;
 }
@@ -74,11 +105,12 @@ std::size_t TextMeasurer::formatIndex(const RunFormat& format)
 void TextMeasurer::measure(std::size_t formatIndex, std::u32string_view text, float* advances)
 {
     Format& format = m_formats.at(formatIndex);
-    auto found = format.words.find(text);
-    if (found == format.words.end()) {
+    auto found = format.words->find(text);
+    if (found == format.words->end()) {
         std::vector<float> measured(text.size());
         shape(format, text, measured.data());
-        found = format.words.emplace(std::u32string(text), std::move(measured)).first;
+        found = format.words->emplace(std::u32string(text), std::move(measured)).first;
+        ++keptWords().words;
     }
     std::copy(found->second.begin(), found->second.end(), advances);
 }

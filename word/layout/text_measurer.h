@@ -13,8 +13,9 @@ class FontCatalog;
 class FontFace;
 
 // Measures text as a word processor sets it: advances from the fonts' design units, unhinted,
-// without kerning or ligatures (Word's defaults), in twips per character. One measurer serves
-// one document on one thread and remembers every word it has measured.
+// without kerning, in twips per character. One measurer serves one document on one thread;
+// the words measured are remembered for the documents that thread lays out next, up to a
+// bound (documents of one folder share most of their words and formats).
 class TextMeasurer {
 public:
     explicit TextMeasurer(FontCatalog& catalog);
@@ -37,6 +38,10 @@ private:
             return std::hash<std::u32string_view>{}(word);
         }
     };
+public:
+    using Words = std::unordered_map<std::u32string, std::vector<float>, WordHash, std::equal_to<>>;
+
+private:
     struct Format {
         RunFormat format;
         const FontFace* face = nullptr;
@@ -44,7 +49,7 @@ private:
         // the size of small capitals.
         double dotsPerUnit = 0;
         double smallCapitalDotsPerUnit = 0;
-        std::unordered_map<std::u32string, std::vector<float>, WordHash, std::equal_to<>> words;
+        Words* words = nullptr; // the thread's words of this format
     };
 
     void shape(const Format& format, std::u32string_view text, float* advances);
