@@ -128,6 +128,8 @@ struct RowDefinition {
     std::vector<CellDefinition> cells;
 };
 
+constexpr int kMaxPageTwips = 1'000'000;
+
 struct SectionState {
     int pageWidth = kDefaultPageWidth;
     int marginLeft = kDefaultMargin;
@@ -554,6 +556,9 @@ private:
     // Document, section and row properties.
     void documentFormatting(Word word, int value, Group& group)
     {
+        // Page sizes, margins and column widths far past any page, so that their sums stay
+        // in range.
+        value = std::clamp(value, -kMaxPageTwips, kMaxPageTwips);
         SectionState& section = m_section;
         switch (word) {
         case Word::Deff:
