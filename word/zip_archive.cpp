@@ -31,8 +31,8 @@ libdeflate_decompressor& decompressor()
 
 } // namespace
 
-ZipEntryReader::ZipEntryReader(
-    zip* archive, std::uint64_t index, std::string name, std::size_t& packageTotal)
+ZipEntryReader::ZipEntryReader(zip* archive, std::size_t archiveBytes, std::uint64_t index,
+    std::string name, std::size_t& packageTotal)
     : m_name(std::move(name))
     , m_packageTotal(packageTotal)
 {
@@ -44,7 +44,8 @@ ZipEntryReader::ZipEntryReader(
     constexpr zip_uint64_t kWholeNeeds = ZIP_STAT_COMP_SIZE | ZIP_STAT_SIZE | ZIP_STAT_CRC
         | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
     if (stated && (stat.valid & kWholeNeeds) == kWholeNeeds && stat.comp_method == ZIP_CM_DEFLATE
-        && stat.encryption_method == ZIP_EM_NONE && stat.size <= kMaxWholeInflateBytes) {
+        && stat.encryption_method == ZIP_EM_NONE && stat.size <= kMaxWholeInflateBytes
+        && stat.comp_size <= archiveBytes) {
         inflateWhole(archive, index, m_packed, static_cast<std::size_t>(stat.size), stat.crc);
         return;
     }
@@ -125,6 +126,7 @@ void ZipEntryReader::account(std::size_t got)
 }
 
 ZipArchive::ZipArchive(std::string_view bytes)
+    : m_bytes(bytes.size())
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -170,7 +172,7 @@ ZipEntryReader ZipArchive::open(std::uint64_t index) const
 {
     const char* name = zip_get_name(m_archive, index, 0);
     return ZipEntryReader(
-        m_archive, index, name ? name : "entry " + std::to_string(index), m_unpacked);
+        m_archive, m_bytes, index, name ? name : "entry " + std::to_string(index), m_unpacked);
 }
 
 std::string ZipArchive::readAll(std::uint64_t index) const

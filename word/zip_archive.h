@@ -17,7 +17,9 @@ namespace lindenmoor {
 // exactly that size; larger parts stream through zlib.
 class ZipEntryReader {
 public:
-    ZipEntryReader(zip* archive, std::uint64_t index, std::string name, std::size_t& packageTotal);
+    // archiveBytes: the size of the whole archive, which no packed part can pass.
+    ZipEntryReader(zip* archive, std::size_t archiveBytes, std::uint64_t index, std::string name,
+        std::size_t& packageTotal);
     ~ZipEntryReader();
     ZipEntryReader(const ZipEntryReader&) = delete;
     ZipEntryReader& operator=(const ZipEntryReader&) = delete;
@@ -65,6 +67,7 @@ public:
 
 private:
     zip* m_archive = nullptr;
+    std::size_t m_bytes = 0;
     mutable std::size_t m_unpacked = 0;
 };
 

@@ -141,8 +141,10 @@ TEST(HostileInput, ZipBombsStopAtTheCompressionRatioLimit)
     EXPECT_TRUE(contains(failure, std::to_string(limits::kMaxCompressionRatio)));
 }
 
-// kDocument with the size the central directory states for its main part replaced.
-std::string withStatedSize(const std::function<std::uint32_t(std::uint32_t)>& size)
+// kDocument with a size the central directory states for its main part replaced: the
+// unpacked size (at 24 in the entry), or the packed size (at 20).
+std::string withStatedSize(
+    const std::function<std::uint32_t(std::uint32_t)>& size, std::size_t field = 24)
 {
     std::string declared = kDocument;
     const std::string name = "word/document.xml";
@@ -152,10 +154,10 @@ std::string withStatedSize(const std::function<std::uint32_t(std::uint32_t)>& si
     EXPECT_NE(central, std::string::npos);
     std::uint32_t stated = 0;
     for (int i = 3; i >= 0; --i)
-        stated = stated << 8 | static_cast<unsigned char>(declared[central + 24 + i]);
+        stated = stated << 8 | static_cast<unsigned char>(declared[central + field + i]);
     stated = size(stated);
     for (int i = 0; i < 4; ++i)
-        declared[central + 24 + i] = static_cast<char>(stated >> (8 * i));
+        declared[central + field + i] = static_cast<char>(stated >> (8 * i));
     return declared;
 }
 
@@ -167,6 +169,13 @@ TEST(HostileInput, APartThatDoesNotUnpackToItsStatedSizeIsDamaged)
         EXPECT_TRUE(failure.starts_with("The document is damaged")) << off << ": " << failure;
         EXPECT_TRUE(contains(failure, "word/document.xml")) << failure;
     }
+    // A packed size past the archive's end is never given room either: the part streams.
+    const std::string packed = withStatedSize([](std::uint32_t) { return 0xFFFFFFF0u; }, 20);
+    const std::string failure = failureOf(packed);
+    if (failure.empty())
+        EXPECT_EQ(documentTextFromBytes(packed), documentTextFromBytes(kDocument));
+    else
+        EXPECT_TRUE(failure.starts_with("The document is damaged")) << failure;
 }
 
 TEST(HostileInput, AHugeDeclaredSizeIsNeverBelieved)
