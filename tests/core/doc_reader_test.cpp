@@ -3,6 +3,8 @@
 #include "common/error.h"
 #include "tests/support/doc_fixture.h"
 
+#include "tests/support/text_parts_check.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -146,15 +148,10 @@ TEST(DocReader, ReadsEachPartOnlyWhenAskedFor)
     EXPECT_EQ(documentTextFromBytes(bytes), "One two\x02 three\x05.\r");
     EXPECT_EQ(documentTextFromBytes(bytes), textOf(plain(kMainWithParts)));
 
-    const std::pair<TextPart, std::string> words[] = {{TextPart::Headers, "Heading"},
-        {TextPart::Footers, "Footing"}, {TextPart::TextBoxes, "Boxed"},
-        {TextPart::Endnotes, "Endnote"}, {TextPart::Comments, "Remark"}};
-    for (const TextPart asked : kAllTextParts) {
-        const std::string text = documentTextFromBytes(bytes, only(asked));
-        for (const auto& [part, word] : words)
-            EXPECT_EQ(text.find(word) != std::string::npos, part == asked)
-                << word << " with " << textPartName(asked) << " asked for: " << text;
-    }
+    fixture::expectEachPartAlone(bytes,
+        {{TextPart::Headers, {"Heading"}}, {TextPart::Footers, {"Footing"}},
+            {TextPart::TextBoxes, {"Boxed"}}, {TextPart::Endnotes, {"Endnote"}},
+            {TextPart::Comments, {"Remark"}}});
 
     // The box goes in front of the paragraph that holds its anchor; the marks stay as they are.
     EXPECT_EQ(documentTextFromBytes(bytes, TextParts::all()),

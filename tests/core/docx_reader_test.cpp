@@ -3,6 +3,8 @@
 #include "common/error.h"
 #include "tests/support/docx_fixture.h"
 
+#include "tests/support/text_parts_check.h"
+
 #include <gtest/gtest.h>
 
 namespace lindenmoor {
@@ -309,17 +311,10 @@ TEST(DocxReader, OtherPartsAreReadOnlyWhenAskedFor)
     EXPECT_EQ(documentTextFromBytes(bytes, TextParts::all()),
         "boxword\rbefore after\x02\x05\fsecond\r"
         "hdrword\rfirstpage\rftrword\rsecondfooter\r endword commentword\rmore\r");
-    const std::pair<TextPart, std::vector<std::string>> partWords[] = {
+    fixture::expectEachPartAlone(bytes, {
         {TextPart::Headers, {"hdrword", "firstpage"}},
         {TextPart::Footers, {"ftrword", "secondfooter"}}, {TextPart::TextBoxes, {"boxword"}},
-        {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}};
-    for (const auto& [asked, _] : partWords) {
-        const std::string text = documentTextFromBytes(bytes, TextParts().with(asked));
-        for (const auto& [part, words] : partWords)
-            for (const std::string& word : words)
-                EXPECT_EQ(text.find(word) != std::string::npos, part == asked)
-                    << word << " with only " << textPartName(asked);
-    }
+        {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}});
 
     // A box in a table cell goes in front of the cell's paragraph; a hidden run's box is hidden.
     const std::string table = "<w:tbl><w:tr><w:tc><w:p>" + run("<w:t>cell</w:t>")

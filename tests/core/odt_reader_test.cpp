@@ -4,6 +4,8 @@
 #include "common/error.h"
 #include "tests/support/docx_fixture.h"
 
+#include "tests/support/text_parts_check.h"
+
 #include <gtest/gtest.h>
 
 namespace lindenmoor {
@@ -137,17 +139,10 @@ TEST(OdtReader, OtherPartsAreReadOnlyWhenAskedFor)
     EXPECT_EQ(documentTextFromBytes(bytes, TextParts::all()),
         "boxword\rbefore after\x02\x05\rsecond\rhdrword\rftrword\rsecondfooter\rendword "
         "commentword\rmore\r");
-    const std::pair<TextPart, std::vector<std::string>> partWords[] = {
+    fixture::expectEachPartAlone(bytes, {
         {TextPart::Headers, {"hdrword"}}, {TextPart::Footers, {"ftrword", "secondfooter"}},
         {TextPart::TextBoxes, {"boxword"}}, {TextPart::Endnotes, {"endword"}},
-        {TextPart::Comments, {"commentword"}}};
-    for (const auto& [asked, _] : partWords) {
-        const std::string text = documentTextFromBytes(bytes, TextParts().with(asked));
-        for (const auto& [part, words] : partWords)
-            for (const std::string& word : words)
-                EXPECT_EQ(text.find(word) != std::string::npos, part == asked)
-                    << word << " with only " << textPartName(asked);
-    }
+        {TextPart::Comments, {"commentword"}}});
 }
 
 TEST(OdtReader, ReadsFlatDocuments)

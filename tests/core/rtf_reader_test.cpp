@@ -2,6 +2,8 @@
 
 #include "common/error.h"
 
+#include "tests/support/text_parts_check.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -137,17 +139,10 @@ TEST(RtfReader, OtherPartsAreReadOnlyWhenAskedFor)
     EXPECT_EQ(documentTextFromBytes(rtf, TextParts::all()),
         "boxword\rbefore after\x02\x05\r\fsecond\r"
         "hdrword\rfirstpage\rftrword\rsecondfooter\r endword commentword\rmore\r");
-    const std::pair<TextPart, std::vector<std::string>> partWords[] = {
+    fixture::expectEachPartAlone(rtf, {
         {TextPart::Headers, {"hdrword", "firstpage"}},
         {TextPart::Footers, {"ftrword", "secondfooter"}}, {TextPart::TextBoxes, {"boxword"}},
-        {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}};
-    for (const auto& [asked, _] : partWords) {
-        const std::string text = documentTextFromBytes(rtf, TextParts().with(asked));
-        for (const auto& [part, words] : partWords)
-            for (const std::string& word : words)
-                EXPECT_EQ(text.find(word) != std::string::npos, part == asked)
-                    << word << " with only " << textPartName(asked);
-    }
+        {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}});
 }
 
 TEST(RtfReader, ReadsDeepNestingAndRefusesWhatOnlyMemoryCouldHold)

@@ -370,10 +370,9 @@ void DocFormatting::readSections(
                 break;
             }
         });
-        const int text = page - left - right - gutter;
-        if (columns > 1)
-            return firstColumn.value_or((text - space * (columns - 1)) / columns);
-        return text;
+        if (columns > 1 && firstColumn)
+            return *firstColumn;
+        return textColumnWidth(page, left, right, gutter, columns, space);
     };
     try {
         if (fib.lcbPlcfSed < 4)

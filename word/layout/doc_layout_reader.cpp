@@ -4,6 +4,7 @@
 #include "word/doc_reader.h"
 #include "word/layout/doc_formatting.h"
 #include "word/layout/layout_builder.h"
+#include "word/layout/list_counter.h"
 
 #include <algorithm>
 #include <array>
@@ -18,51 +19,25 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr int kListLevels = 9;
 
-std::string romanNumeral(int value)
-{
-    static constexpr std::pair<int, std::string_view> kNumerals[] = {{1000, "m"}, {900, "cm"},
-        {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"},
-        {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
-    std::string text;
-    value = std::clamp(value, 1, 3999);
-    for (const auto& [amount, numeral] : kNumerals)
-        while (value >= amount) {
-            text += numeral;
-            value -= amount;
-        }
-    return text;
-}
-
 // A list counter in a list level's number format (nfc).
 std::string formatNumber(int value, int format)
 {
-    std::string text;
     switch (format) {
     case 1:
+        return formatCounter(value, CounterStyle::UpperRoman);
     case 2:
-        text = romanNumeral(value);
-        break;
+        return formatCounter(value, CounterStyle::LowerRoman);
     case 3:
+        return formatCounter(value, CounterStyle::UpperLetter);
     case 4:
-        value = std::max(value, 1);
-        text.assign(static_cast<std::size_t>((value - 1) / 26 + 1),
-            static_cast<char>('a' + (value - 1) % 26));
-        break;
+        return formatCounter(value, CounterStyle::LowerLetter);
     case 22:
-        text = std::to_string(value);
-        if (value < 10)
-            text.insert(text.begin(), '0');
-        break;
+        return formatCounter(value, CounterStyle::DecimalZero);
     case 255:
-        break;
+        return formatCounter(value, CounterStyle::None);
     default:
-        text = std::to_string(value);
-        break;
+        return formatCounter(value, CounterStyle::Decimal);
     }
-    if (format == 1 || format == 3)
-        std::transform(text.begin(), text.end(), text.begin(),
-            [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
-    return text;
 }
 
 // Follows the reader through the main text and tells the builder the formatting. A row's cell

@@ -6,6 +6,7 @@
 #include "word/docx_style_sheet.h"
 #include "word/imported_content.h"
 #include "word/layout/layout_builder.h"
+#include "word/layout/list_counter.h"
 #include "word/markup_compatibility.h"
 #include "word/opc_package.h"
 #include "word/read_errors.h"
@@ -24,44 +25,16 @@ namespace {
 
 constexpr int kMaxListLevels = 9;
 
-std::string romanNumeral(int value)
-{
-    static constexpr std::array<std::pair<int, std::string_view>, 13> kNumerals{
-        {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-            {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}}};
-    std::string text;
-    value = std::clamp(value, 1, 3999);
-    for (const auto& [amount, numeral] : kNumerals)
-        while (value >= amount) {
-            text += numeral;
-            value -= amount;
-        }
-    return text;
-}
-
-std::string letters(int value)
-{
-    // a ... z, then aa ... zz, as Word counts.
-    value = std::max(value, 1);
-    const char letter = static_cast<char>('a' + (value - 1) % 26);
-    return std::string(static_cast<std::size_t>((value - 1) / 26 + 1), letter);
-}
-
+// A list counter in a numbering level's format (w:numFmt); others show as numbers.
 std::string formatCounter(int value, std::string_view format)
 {
-    std::string text;
-    if (format == "lowerRoman" || format == "upperRoman")
-        text = romanNumeral(value);
-    else if (format == "lowerLetter" || format == "upperLetter")
-        text = letters(value);
-    else
-        text = std::to_string(value);
-    if (format == "decimalZero" && value < 10)
-        text.insert(text.begin(), '0');
-    if (format.starts_with("upper"))
-        std::transform(text.begin(), text.end(), text.begin(),
-            [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
-    return text;
+    const CounterStyle style = format == "lowerRoman" ? CounterStyle::LowerRoman
+        : format == "upperRoman"                      ? CounterStyle::UpperRoman
+        : format == "lowerLetter"                     ? CounterStyle::LowerLetter
+        : format == "upperLetter"                     ? CounterStyle::UpperLetter
+        : format == "decimalZero"                     ? CounterStyle::DecimalZero
+                                                      : CounterStyle::Decimal;
+    return lindenmoor::formatCounter(value, style);
 }
 
 struct TableState {
@@ -91,12 +64,9 @@ struct SectionState {
 
     int textWidth() const
     {
-        const int width = pageWidth - marginLeft - marginRight - gutter;
         if (firstColumnWidth)
             return *firstColumnWidth;
-        if (columns > 1)
-            return (width - columnSpace * (columns - 1)) / columns;
-        return width;
+        return textColumnWidth(pageWidth, marginLeft, marginRight, gutter, columns, columnSpace);
     }
 };
 

@@ -1,11 +1,24 @@
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace lindenmoor {
+
+// The width of one text column of a section, in twips: the page less its margins and gutter,
+// less the space between columns, shared among them. Values of any size, as a file may give,
+// are summed without overflow and the width kept within ten million twips.
+inline int textColumnWidth(long long page, long long left, long long right, long long gutter,
+    long long columns, long long columnSpace)
+{
+    long long width = page - left - right - gutter;
+    if (columns > 1)
+        width = (width - columnSpace * (columns - 1)) / columns;
+    return static_cast<int>(std::clamp(width, -10'000'000LL, 10'000'000LL));
+}
 
 // How a run of text is set, as far as it changes the width of the text.
 struct RunFormat {

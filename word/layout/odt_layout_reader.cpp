@@ -2,6 +2,7 @@
 
 #include "common/encoding.h"
 #include "word/layout/layout_builder.h"
+#include "word/layout/list_counter.h"
 #include "word/layout/odt_styles.h"
 #include "word/odt_reader.h"
 #include "word/read_errors.h"
@@ -37,40 +38,16 @@ int integerOf(std::optional<std::string_view> value, int fallback)
     return number;
 }
 
-std::string romanNumeral(int value)
-{
-    static constexpr std::array<std::pair<int, std::string_view>, 13> kNumerals{
-        {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-            {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}}};
-    std::string text;
-    value = std::clamp(value, 1, 3999);
-    for (const auto& [amount, numeral] : kNumerals)
-        while (value >= amount) {
-            text += numeral;
-            value -= amount;
-        }
-    return text;
-}
-
 // A list counter in an OpenDocument number format: "1", "a", "A", "i", "I"; "" shows nothing.
 std::string formatNumber(int value, std::string_view format)
 {
-    if (format.empty())
-        return {};
-    std::string text;
-    if (format == "i" || format == "I") {
-        text = romanNumeral(value);
-    } else if (format == "a" || format == "A") {
-        value = std::max(value, 1);
-        text.assign(static_cast<std::size_t>((value - 1) / 26 + 1),
-            static_cast<char>('a' + (value - 1) % 26));
-    } else {
-        text = std::to_string(value);
-    }
-    if (format == "I" || format == "A")
-        std::transform(text.begin(), text.end(), text.begin(),
-            [](char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
-    return text;
+    const CounterStyle style = format.empty() ? CounterStyle::None
+        : format == "i"                       ? CounterStyle::LowerRoman
+        : format == "I"                       ? CounterStyle::UpperRoman
+        : format == "a"                       ? CounterStyle::LowerLetter
+        : format == "A"                       ? CounterStyle::UpperLetter
+                                              : CounterStyle::Decimal;
+    return formatCounter(value, style);
 }
 
 // The settings that change a layout: whether tab positions count from the paragraph's indent.

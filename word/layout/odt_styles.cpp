@@ -93,10 +93,7 @@ std::optional<int> odtLengthTwips(std::string_view length)
 
 int OdtPageLayout::textWidth() const
 {
-    const int text = width - marginLeft - marginRight;
-    if (columns > 1)
-        return (text - columnGap * (columns - 1)) / columns;
-    return text;
+    return textColumnWidth(width, marginLeft, marginRight, 0, columns, columnGap);
 }
 
 void OdtTextProperties::applyTo(RunFormat& format) const

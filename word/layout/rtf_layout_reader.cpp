@@ -128,8 +128,6 @@ struct RowDefinition {
     std::vector<CellDefinition> cells;
 };
 
-constexpr int kMaxPageTwips = 1'000'000;
-
 struct SectionState {
     int pageWidth = kDefaultPageWidth;
     int marginLeft = kDefaultMargin;
@@ -141,12 +139,9 @@ struct SectionState {
 
     int textWidth() const
     {
-        const int width = pageWidth - marginLeft - marginRight - gutter;
         if (firstColumnWidth)
             return *firstColumnWidth;
-        if (columns > 1)
-            return (width - columnSpace * (columns - 1)) / columns;
-        return width;
+        return textColumnWidth(pageWidth, marginLeft, marginRight, gutter, columns, columnSpace);
     }
 };
 
@@ -556,9 +551,6 @@ private:
     // Document, section and row properties.
     void documentFormatting(Word word, int value, Group& group)
     {
-        // Page sizes, margins and column widths far past any page, so that their sums stay
-        // in range.
-        value = std::clamp(value, -kMaxPageTwips, kMaxPageTwips);
         SectionState& section = m_section;
         switch (word) {
         case Word::Deff:
