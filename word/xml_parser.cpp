@@ -21,22 +21,71 @@ constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kMaxTokenBytes = std::size_t{16} << 20; // one tag, comment or CDATA section
 
-bool isSpace(char c)
+// What a byte may do inside markup, looked up once per byte.
+enum ByteClass : std::uint8_t {
+    kSpace = 1, // white space
+    kNameEnd = 2, // ends a name inside a tag
+    kValueSpecial = 4, // in an attribute value: a reference or white space to replace
+    kLess = 8, // '<'
+};
+
+constexpr auto kByteClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (const unsigned char c : std::string_view(" \t\n\r"))
+        classes[c] |= kSpace;
+    for (const unsigned char c : std::string_view(" \t\n\r/>=<\"'"))
+        classes[c] |= kNameEnd;
+    for (const unsigned char c : std::string_view("&\t\n\r"))
+        classes[c] |= kValueSpecial;
+    classes['<'] |= kLess;
+    return classes;
+}();
+
+std::uint8_t classOf(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return kByteClasses[static_cast<unsigned char>(c)];
 }
 
-// Characters that end a name inside a tag.
-constexpr auto kNameEnds = [] {
-    std::array<bool, 256> ends{};
-    for (const unsigned char c : std::string_view(" \t\n\r/>=<\"'"))
-        ends[c] = true;
-    return ends;
-}();
+bool isSpace(char c)
+{
+    return classOf(c) & kSpace;
+}
 
 bool isNameEnd(char c)
 {
-    return kNameEnds[static_cast<unsigned char>(c)];
+    return classOf(c) & kNameEnd;
+}
+
+// Equality of the short strings markup is made of, without a library call each time.
+bool sameBytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Where the name's prefix ends (its ':'), or npos when it has none.
+std::size_t colonIn(std::string_view name)
+{
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] == ':')
+            return i;
+    return std::string_view::npos;
+}
+
+// Whether text holds a reference or a CR, which the handler must not see as they stand.
+bool needsDecoding(std::string_view text)
+{
+    if (text.size() <= 32) {
+        for (const char c : text)
+            if (c == '&' || c == '\r')
+                return true;
+        return false;
+    }
+    return std::memchr(text.data(), '&', text.size()) || std::memchr(text.data(), '\r', text.size());
 }
 
 bool isNameStart(char c)
@@ -178,7 +227,7 @@ private:
                     m_rootClosed ? "text after the root element" : "text before the root element");
             return;
         }
-        if (raw.find('&') == std::string_view::npos && raw.find('\r') == std::string_view::npos) {
+        if (!needsDecoding(raw)) {
             m_handler.characters(raw);
             return;
         }
@@ -302,22 +351,18 @@ private:
             const char quote = m_data[p];
             if (quote != '"' && quote != '\'')
                 fail(p, "an attribute value without quotes");
-            const auto* close
-                = static_cast<const char*>(std::memchr(m_data.data() + p + 1, quote, size - p - 1));
-            if (!close)
+            std::size_t valueEnd = p + 1;
+            std::uint8_t seen = 0;
+            while (valueEnd < size && m_data[valueEnd] != quote)
+                seen |= classOf(m_data[valueEnd++]);
+            if (valueEnd >= size)
                 return needMore(at);
-            const std::size_t valueEnd = static_cast<std::size_t>(close - m_data.data());
+            if (seen & kLess)
+                fail(p, "a '<' inside an attribute value");
             const std::string_view value = m_data.substr(p + 1, valueEnd - p - 1);
-            bool plain = true;
-            for (const char v : value) {
-                if (v == '<')
-                    fail(p, "a '<' inside an attribute value");
-                if (v == '&' || v == '\t' || v == '\n' || v == '\r')
-                    plain = false;
-            }
             const bool declaresNamespace = attributeName.starts_with("xmlns")
                 && (attributeName.size() == 5 || attributeName[5] == ':');
-            m_raw.push_back({attributeName, value, plain, declaresNamespace});
+            m_raw.push_back({attributeName, value, !(seen & kValueSpecial), declaresNamespace});
             m_declaresNamespaces |= declaresNamespace;
             p = valueEnd + 1;
         }
@@ -355,25 +400,26 @@ private:
         m_sawRoot = true;
 
         std::uint32_t bindings = 0;
-        m_values.resize(std::max(m_values.size(), m_raw.size()));
-        for (std::size_t i = 0; i < m_raw.size(); ++i) {
-            const RawAttribute& raw = m_raw[i];
-            if (raw.name != "xmlns" && !raw.name.starts_with("xmlns:"))
-                continue;
-            const std::string_view prefix
-                = raw.name.size() > 5 ? raw.name.substr(6) : std::string_view();
-            m_bindings.push_back({std::string(prefix), std::string(valueOf(raw, i))});
-            ++bindings;
-        }
-        if (bindings)
+        if (m_values.size() < m_raw.size())
+            m_values.resize(m_raw.size());
+        if (m_declaresNamespaces) {
+            for (std::size_t i = 0; i < m_raw.size(); ++i) {
+                const RawAttribute& raw = m_raw[i];
+                if (!raw.declaresNamespace)
+                    continue;
+                const std::string_view prefix
+                    = raw.name.size() > 5 ? raw.name.substr(6) : std::string_view();
+                m_bindings.push_back({std::string(prefix), std::string(valueOf(raw, i))});
+                ++bindings;
+            }
             m_resolved = {};
+        }
 
         m_attributes.clear();
         for (std::size_t i = 0; i < m_raw.size(); ++i) {
             const RawAttribute& raw = m_raw[i];
-            if (raw.name == "xmlns" || raw.name.starts_with("xmlns:"))
-                continue;
-            m_attributes.push_back({split(raw.name, true, at), valueOf(raw, i)});
+            if (!raw.declaresNamespace)
+                m_attributes.push_back({split(raw.name, true, at), valueOf(raw, i)});
         }
         const XmlName element = split(name, false, at);
         const auto nameStart = static_cast<std::uint32_t>(m_names.size());
@@ -390,7 +436,7 @@ private:
             fail(at, "an end tag without a start tag");
         const Frame frame = m_frames.back();
         const std::string_view open = openName();
-        if (open != name)
+        if (!sameBytes(open, name))
             fail(at,
                 "the end tag </" + std::string(name) + "> does not match <" + std::string(open)
                     + ">");
@@ -416,7 +462,7 @@ private:
 
     XmlName split(std::string_view qualified, bool attribute, std::size_t at)
     {
-        const std::size_t colon = qualified.find(':');
+        const std::size_t colon = colonIn(qualified);
         if (colon == std::string_view::npos)
             return {attribute ? std::string_view() : resolve({}, at), qualified};
         return {resolve(qualified.substr(0, colon), at), qualified.substr(colon + 1)};
@@ -437,7 +483,7 @@ private:
     std::string_view resolve(std::string_view prefix, std::size_t at)
     {
         for (const Resolved& recent : m_resolved)
-            if (recent.binding && recent.binding->prefix == prefix)
+            if (recent.binding && sameBytes(recent.binding->prefix, prefix))
                 return recent.binding->uri;
         if (prefix == "xml")
             return kXmlNamespace;
@@ -537,24 +583,6 @@ private:
     bool m_declaresNamespaces = false;
     std::vector<std::string> m_values;
     std::vector<XmlAttribute> m_attributes;
-};
-
-class BytesReader {
-public:
-    explicit BytesReader(std::string_view bytes)
-        : m_bytes(bytes)
-    {
-    }
-    std::size_t read(char* to, std::size_t size)
-    {
-        const std::size_t n = std::min(size, m_bytes.size());
-        std::memcpy(to, m_bytes.data(), n);
-        m_bytes.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view m_bytes;
 };
 
 std::string lowerAscii(std::string_view text)
@@ -680,6 +708,22 @@ private:
     std::size_t m_end = 0;
 };
 
+// A part held whole: parsed where it lies, without copying it in chunks.
+void parseWhole(std::string_view partName, std::string_view bytes, XmlHandler& handler)
+{
+    Tokenizer tokenizer(partName, handler);
+    const SourceEncoding encoding = detectEncoding(bytes, partName);
+    if (encoding != SourceEncoding::Utf8) {
+        const std::string converted = toUtf8(std::string(bytes), encoding);
+        tokenizer.consume(converted, true);
+    } else {
+        if (bytes.starts_with("\xEF\xBB\xBF"))
+            bytes.remove_prefix(3);
+        tokenizer.consume(bytes, true);
+    }
+    tokenizer.finish();
+}
+
 template <class Reader>
 void parseStream(std::string_view partName, Reader& reader, XmlHandler& handler)
 {
@@ -716,13 +760,15 @@ void parseStream(std::string_view partName, Reader& reader, XmlHandler& handler)
 
 void parseXml(std::string_view partName, ZipEntryReader& input, XmlHandler& handler)
 {
-    parseStream(partName, input, handler);
+    if (const auto whole = input.whole())
+        parseWhole(partName, *whole, handler);
+    else
+        parseStream(partName, input, handler);
 }
 
 void parseXml(std::string_view partName, std::string_view bytes, XmlHandler& handler)
 {
-    BytesReader reader(bytes);
-    parseStream(partName, reader, handler);
+    parseWhole(partName, bytes, handler);
 }
 
 void parseXml(std::string_view partName, XmlByteSource& input, XmlHandler& handler)

@@ -28,6 +28,13 @@ public:
     std::size_t read(char* to, std::size_t size);
 
     const std::string& name() const noexcept { return m_name; }
+    // The whole part, when it was inflated at once and nothing of it has been read yet.
+    std::optional<std::string_view> whole() const noexcept
+    {
+        if (!m_readsWhole || m_wholeAt != 0)
+            return std::nullopt;
+        return std::string_view(m_whole);
+    }
 
     static constexpr std::size_t kMaxWholeInflateBytes = std::size_t{64} << 20;
 
