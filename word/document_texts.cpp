@@ -13,9 +13,9 @@ namespace {
 constexpr auto kWaitSlice = std::chrono::milliseconds(15);
 // Workers read up to this many documents per worker ahead of the one taken, so that a long
 // document does not hold the others up...
-constexpr std::size_t kAheadPerWorker = 64;
+constexpr std::size_t kAheadPerWorker = 512;
 // ...as long as the texts waiting to be taken stay under this size.
-constexpr std::size_t kMaxWaitingBytes = 24u << 20;
+constexpr std::size_t kMaxWaitingBytes = 16u << 20;
 } // namespace
 
 DocumentTexts::DocumentTexts(
@@ -43,7 +43,7 @@ DocumentTexts::~DocumentTexts()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_roomAhead.notify_all();
     for (std::thread& worker : m_workers)
         worker.join();
 }
@@ -72,15 +72,22 @@ DocumentRead DocumentTexts::read(std::size_t index) noexcept
     return document;
 }
 
+bool DocumentTexts::mayReadMore() const noexcept
+{
+    return m_stopping || m_nextToRead >= m_paths.size()
+        || (m_nextToRead < m_nextToTake + m_window
+            && (m_waitingBytes < kMaxWaitingBytes || m_nextToRead == m_nextToTake));
+}
+
 void DocumentTexts::work()
 {
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_changed.wait(lock, [this] {
-            return m_stopping || m_nextToRead >= m_paths.size()
-                || (m_nextToRead < m_nextToTake + m_window
-                    && (m_waitingBytes < kMaxWaitingBytes || m_nextToRead == m_nextToTake));
-        });
+        if (!mayReadMore()) {
+            ++m_workersWaiting;
+            m_roomAhead.wait(lock, [this] { return mayReadMore(); });
+            --m_workersWaiting;
+        }
         if (m_stopping || m_nextToRead >= m_paths.size())
             return;
         const std::size_t index = m_nextToRead++;
@@ -89,7 +96,8 @@ void DocumentTexts::work()
         lock.lock();
         m_waitingBytes += document.text.size();
         m_slots[index] = {std::move(document), true};
-        m_changed.notify_all();
+        if (index == m_takerWaitsFor)
+            m_documentReady.notify_one();
     }
 }
 
@@ -98,19 +106,25 @@ DocumentRead DocumentTexts::take(std::size_t index, RunObserver* observer)
     if (m_workers.empty())
         return read(index);
     std::unique_lock lock(m_mutex);
-    // A window waiting here gets a chance to repaint every few milliseconds.
-    while (!m_changed.wait_for(lock, kWaitSlice, [&] { return m_slots[index].ready; }))
-        if (observer) {
-            lock.unlock();
-            observer->yield();
-            lock.lock();
-        }
+    if (!m_slots[index].ready) {
+        m_takerWaitsFor = index;
+        // A window waiting here gets a chance to repaint every few milliseconds.
+        while (!m_documentReady.wait_for(lock, kWaitSlice, [&] { return m_slots[index].ready; }))
+            if (observer) {
+                lock.unlock();
+                observer->yield();
+                lock.lock();
+            }
+        m_takerWaitsFor = kNobody;
+    }
     DocumentRead document = std::move(m_slots[index].document);
     m_waitingBytes -= document.text.size();
     m_slots[index] = {};
     m_nextToTake = index + 1;
+    const bool workersWait = m_workersWaiting > 0;
     lock.unlock();
-    m_changed.notify_all();
+    if (workersWait)
+        m_roomAhead.notify_all();
     return document;
 }
 

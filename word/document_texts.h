@@ -63,13 +63,21 @@ private:
     TextParts m_parts;
     std::size_t m_window; // how many documents may be read ahead of the one taken
 
+    bool mayReadMore() const noexcept;
+
+    // Each side wakes the other only when it waits, so that documents pass without a thread
+    // switch for each.
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_documentReady; // the taker waits for the document it takes
+    std::condition_variable m_roomAhead; // workers wait for the window to move on
     std::vector<Slot> m_slots;
     std::size_t m_nextToRead = 0;
     std::size_t m_nextToTake = 0;
     std::size_t m_waitingBytes = 0; // texts read and not yet taken
+    std::size_t m_takerWaitsFor = kNobody;
+    std::size_t m_workersWaiting = 0;
     bool m_stopping = false;
+    static constexpr std::size_t kNobody = static_cast<std::size_t>(-1);
     std::vector<std::thread> m_workers;
 };
 
