@@ -1,6 +1,7 @@
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/qt_platform.h"
+#include "common/memory_use.h"
 #include "extract/workspace.h"
 #include "ui/lindenmoor_style.h"
 #include "ui/qt_text.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
 {
     using namespace lindenmoor;
 
+    returnLargeBlocksWhenFreed();
     if (const std::string problem = missingDisplay(); !problem.empty()) {
         std::fprintf(stderr, "lindenmoor: %s\n", problem.c_str());
         return 2;

@@ -1,11 +1,13 @@
 #include "cli/cli.h"
 #include "cli/fd_output.h"
+#include "common/memory_use.h"
 
 #include <iostream>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    lindenmoor::returnLargeBlocksWhenFreed();
     std::ios::sync_with_stdio(false);
     // Standard output through a buffer that remembers why a write failed (a full disk).
     lindenmoor::FdOutputBuffer output(STDOUT_FILENO);
