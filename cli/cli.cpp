@@ -162,10 +162,10 @@ public:
         return isStandardInput(path) ? documentFromBytes(*m_standardInput, parts)
                                      : readDocumentText(path, parts);
     }
-    std::string documentLines(const std::string& path) override
+    std::string documentLines(const std::string& path, std::size_t lineLimit) override
     {
-        return isStandardInput(path) ? documentLinesFromBytes(*m_standardInput)
-                                     : readDocumentLines(path);
+        return isStandardInput(path) ? documentLinesFromBytes(*m_standardInput, lineLimit)
+                                     : readDocumentLines(path, lineLimit);
     }
 
 private:

@@ -8,12 +8,12 @@
 namespace lindenmoor {
 
 RunOutcome runOverDocuments(Workspace& workspace, DocumentTexts::Content content,
-    RunObserver& observer, const DocumentBody& body)
+    RunObserver& observer, const DocumentBody& body, std::size_t lineLimit)
 {
     const Workspace::Run running(workspace);
     RunOutcome outcome;
     DocumentTexts texts(workspace.documents().texts(), workspace.provider(), workspace.jobs(),
-        content, workspace.textParts());
+        content, workspace.textParts(), lineLimit);
     outcome.total = texts.count();
     RunResults results(workspace.resultTarget(), workspace.options(), observer);
     StepReport report({}, [&observer](const StepFailure& failure) {

@@ -23,8 +23,8 @@ using DocumentBody = std::function<void(
 // target with the options as they stand when the run starts. The observer hears of every
 // document and result and may stop the run before any document. A document that cannot be
 // read is told to the observer and kept in the outcome; body never sees it. The workspace is
-// busy meanwhile.
+// busy meanwhile. Laid-out lines are laid out up to lineLimit.
 RunOutcome runOverDocuments(Workspace& workspace, DocumentTexts::Content content,
-    RunObserver& observer, const DocumentBody& body);
+    RunObserver& observer, const DocumentBody& body, std::size_t lineLimit = kEveryLine);
 
 } // namespace lindenmoor

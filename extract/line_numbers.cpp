@@ -7,6 +7,7 @@
 #include "extract/workspace.h"
 #include "results/run_results.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -81,10 +82,17 @@ RunOutcome runLineNumbers(Workspace& workspace, std::string_view numberList, Run
     } catch (const Error& error) {
         return endedBeforeReading(RunEnd::BadNumberList, error.what());
     }
-    return runOverDocuments(workspace, DocumentTexts::Content::Lines, observer,
+    // No line past the last number asked for is laid out: a number past a document's last
+    // line gives its last line, which a document with fewer lines gives in full.
+    const std::size_t lineLimit = numbers.empty()
+        ? 0
+        : static_cast<std::size_t>(*std::max_element(numbers.begin(), numbers.end()));
+    return runOverDocuments(
+        workspace, DocumentTexts::Content::Lines, observer,
         [&](const DocumentText& laidOut, RunResults& results, StepReport& report) {
             extractLinesByNumber(laidOut.text, numbers, results, report);
-        });
+        },
+        lineLimit);
 }
 
 RunOutcome runLaidOutLines(Workspace& workspace, RunObserver& observer)

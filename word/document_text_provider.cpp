@@ -10,9 +10,9 @@ DocumentText NativeTextProvider::documentText(const std::string& path, TextParts
     return readDocumentText(path, parts);
 }
 
-std::string NativeTextProvider::documentLines(const std::string& path)
+std::string NativeTextProvider::documentLines(const std::string& path, std::size_t lineLimit)
 {
-    return readDocumentLines(path);
+    return readDocumentLines(path, lineLimit);
 }
 
 } // namespace lindenmoor

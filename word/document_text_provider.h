@@ -1,6 +1,7 @@
 #pragma once
 
 #include "word/document_text.h"
+#include "word/layout/document_lines.h"
 #include "word/text_parts.h"
 
 #include <string>
@@ -22,8 +23,9 @@ public:
     // when the provider cannot tell), and the parts asked for after it. Throws Error saying
     // why it cannot be read.
     virtual DocumentText documentText(const std::string& path, TextParts parts) = 0;
-    // The lines the document is laid out into, each followed by LF. Throws Error as above.
-    virtual std::string documentLines(const std::string& path) = 0;
+    // The lines the document is laid out into, each followed by LF: the first lineLimit of
+    // them (all when it has fewer). Throws Error as above.
+    virtual std::string documentLines(const std::string& path, std::size_t lineLimit) = 0;
 
     // Whether documentText() may run on several threads at once.
     virtual bool concurrent() const { return false; }
@@ -35,7 +37,7 @@ public:
     bool canStart() override { return true; }
     bool isRunning() override { return false; }
     DocumentText documentText(const std::string& path, TextParts parts) override;
-    std::string documentLines(const std::string& path) override;
+    std::string documentLines(const std::string& path, std::size_t lineLimit) override;
     bool concurrent() const override { return true; }
 };
 

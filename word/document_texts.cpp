@@ -20,11 +20,12 @@ constexpr std::size_t kMaxWaitingBytes = 16u << 20;
 
 DocumentTexts::DocumentTexts(
     std::vector<std::string> paths, DocumentTextProvider& provider, unsigned jobs, Content content,
-    TextParts parts)
+    TextParts parts, std::size_t lineLimit)
     : m_paths(std::move(paths))
     , m_provider(provider)
     , m_content(content)
     , m_parts(parts)
+    , m_lineLimit(lineLimit)
 {
     const std::size_t workers
         = m_provider.concurrent() ? std::min<std::size_t>(jobs, m_paths.size()) : 0;
@@ -59,7 +60,7 @@ DocumentRead DocumentTexts::read(std::size_t index) noexcept
     try {
         const std::string& path = m_paths[index];
         if (m_content == Content::Lines)
-            document.text = m_provider.documentLines(path);
+            document.text = m_provider.documentLines(path, m_lineLimit);
         else
             static_cast<DocumentText&>(document) = m_provider.documentText(path, m_parts);
     } catch (const std::exception& failure) {

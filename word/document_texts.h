@@ -1,6 +1,7 @@
 #pragma once
 
 #include "word/document_text.h"
+#include "word/layout/document_lines.h"
 #include "word/text_parts.h"
 
 #include <condition_variable>
@@ -32,7 +33,7 @@ public:
     // jobs of 1, or a provider that cannot read concurrently, reads each document on demand.
     // Texts hold the parts asked for; lines are the main text's alone.
     DocumentTexts(std::vector<std::string> paths, DocumentTextProvider& provider, unsigned jobs,
-        Content content = Content::Text, TextParts parts = {});
+        Content content = Content::Text, TextParts parts = {}, std::size_t lineLimit = kEveryLine);
     // Waits for the workers to finish the documents they are reading.
     ~DocumentTexts();
     DocumentTexts(const DocumentTexts&) = delete;
@@ -61,6 +62,7 @@ private:
     DocumentTextProvider& m_provider;
     Content m_content;
     TextParts m_parts;
+    std::size_t m_lineLimit;
     std::size_t m_window; // how many documents may be read ahead of the one taken
 
     bool mayReadMore() const noexcept;

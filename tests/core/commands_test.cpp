@@ -142,6 +142,7 @@ TEST_F(Commands, LineNumbersCheckTheListBeforeReadingAnything)
 
     outcome = runLineNumbers(workspace, "4, 1 ,4", observer);
     EXPECT_EQ(outcome.end, RunEnd::Completed);
+    EXPECT_EQ(provider.askedLineLimit.load(), 4u); // nothing past the last number is laid out
     EXPECT_EQ(observer.only("result"),
         (Lines{"result 0.4 D", "result 0.1 A", "result 0.4 D", "result 1.4 two", "result 1.1 one",
             "result 1.4 two"}));
@@ -150,6 +151,7 @@ TEST_F(Commands, LineNumbersCheckTheListBeforeReadingAnything)
     EXPECT_EQ(runLineNumbers(workspace, "", observer).end, RunEnd::Completed);
     EXPECT_EQ(workspace.results().count(), 0u); // every document read, nothing added
     EXPECT_EQ(runLaidOutLines(workspace, observer).resultsAdded, 6u);
+    EXPECT_EQ(provider.askedLineLimit.load(), kEveryLine);
 }
 
 TEST_F(Commands, WhatEndsARunBeforeAnyReading)

@@ -192,9 +192,9 @@ TEST(LaidOutLines, LineTextIsWhatTheReaderSees)
     EXPECT_EQ(layOut(docx), (Lines{"a\tb \t-c", "d", "", "7"}));
 }
 
-Lines linesOf(std::string_view bytes)
+Lines linesOf(std::string_view bytes, std::size_t lineLimit = kEveryLine)
 {
-    const std::string text = documentLinesFromBytes(bytes);
+    const std::string text = documentLinesFromBytes(bytes, lineLimit);
     Lines lines;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find('\n', start);
@@ -245,6 +245,13 @@ TEST(LaidOutLines, RtfIsLaidOutFromItsOwnFormatting)
           "\\pard\\plain\\f1\\fs20 "
         + kWords + "\\par}";
     EXPECT_EQ(linesOf(rtf), kExpectedLines);
+    // Laid out no further than a limit: the lines before it are the same, wherever it cuts
+    // (within a paragraph, at its end, in a table, past the last line).
+    for (const std::size_t limit : {0, 1, 2, 3, 12, 13, 17, 18, 40}) {
+        const Lines first(kExpectedLines.begin(),
+            kExpectedLines.begin() + static_cast<std::ptrdiff_t>(std::min(limit, kExpectedLines.size())));
+        EXPECT_EQ(linesOf(rtf, limit), first) << limit;
+    }
 }
 
 // The start of an RTF document that sets Courier New's stand-in (f1) on a page whose text

@@ -36,7 +36,13 @@ public:
         const auto rows = rowEnds.find(path);
         return {std::move(text), rows == rowEnds.end() ? std::vector<std::size_t>() : rows->second};
     }
-    std::string documentLines(const std::string& path) override { return read(lines, path); }
+    std::atomic<std::size_t> askedLineLimit{0}; // of the last lines read
+
+    std::string documentLines(const std::string& path, std::size_t lineLimit) override
+    {
+        askedLineLimit = lineLimit;
+        return read(lines, path);
+    }
 
 private:
     std::string read(const std::map<std::string, std::string>& documents, const std::string& path)

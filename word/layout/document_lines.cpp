@@ -51,7 +51,7 @@ PageDefaults defaultsFor(FileFormat format, bool openDocument)
 
 } // namespace
 
-std::string documentLinesFromBytes(std::string_view bytes)
+std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit)
 {
     LayoutBuilder builder(FontCatalog::shared());
     const FileFormat format = sniffFormat(bytes).format;
@@ -72,7 +72,7 @@ std::string documentLinesFromBytes(std::string_view bytes)
             else
                 readPackage(package, builder);
         }
-        return builder.finish();
+        return builder.finish(lineLimit);
     }
     startWithDefaults(format == FileFormat::FlatOpenDocument);
     if (format == FileFormat::Rtf) {
@@ -88,12 +88,12 @@ std::string documentLinesFromBytes(std::string_view bytes)
         readFlatOpenDocumentLayout(bytes, builder);
     else
         readDocument(bytes, builder);
-    return builder.finish();
+    return builder.finish(lineLimit);
 }
 
-std::string readDocumentLines(const std::string& path)
+std::string readDocumentLines(const std::string& path, std::size_t lineLimit)
 {
-    return documentLinesFromBytes(readFileBytes(path, limits::kMaxFileBytes));
+    return documentLinesFromBytes(readFileBytes(path, limits::kMaxFileBytes), lineLimit);
 }
 
 } // namespace lindenmoor

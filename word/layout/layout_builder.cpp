@@ -122,7 +122,7 @@ bool LayoutBuilder::collecting() const
     return !m_inFootnote && (m_cells.empty() || !m_cells.back().covered);
 }
 
-void LayoutBuilder::append(std::u32string_view characters)
+void LayoutBuilder::append(std::string_view characters)
 {
     if (characters.empty())
         return;
@@ -144,11 +144,11 @@ void LayoutBuilder::text(std::string_view utf8)
 {
     if (!collecting())
         return;
-    std::u32string decoded = utf32Of(utf8);
+    std::string checked = isValidUtf8(utf8) ? std::string(utf8) : withReplacementCharacters(utf8);
     // Carriage returns and line feeds inside text show as spaces.
     std::replace_if(
-        decoded.begin(), decoded.end(), [](char32_t c) { return c == '\r' || c == '\n'; }, U' ');
-    append(decoded);
+        checked.begin(), checked.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    append(checked);
 }
 
 void LayoutBuilder::endParagraph()
@@ -240,10 +240,7 @@ void LayoutBuilder::footnoteReference(std::string_view, bool numbered)
     // The reference shows its number, raised and smaller.
     const RunFormat around = m_runFormat;
     m_runFormat.position = RunFormat::Position::Superscript;
-    std::u32string number;
-    for (const char digit : std::to_string(++m_footnoteNumber))
-        number.push_back(static_cast<char32_t>(digit));
-    append(number);
+    append(std::to_string(++m_footnoteNumber));
     m_runFormat = around;
 }
 
@@ -257,7 +254,7 @@ void LayoutBuilder::endFootnote()
     m_inFootnote = false;
 }
 
-std::string LayoutBuilder::finish()
+std::string LayoutBuilder::finish(std::size_t lineLimit)
 {
     if (!m_afterParagraphMark || m_paragraphs.empty())
         endParagraph();
@@ -268,23 +265,36 @@ std::string LayoutBuilder::finish()
     ParagraphMeasure measure(measurer);
 
     std::string lines;
+    std::size_t lineCount = 0;
+    std::u32string decoded;
+    std::vector<std::size_t> spanStarts; // where each span starts in decoded
     std::vector<float> advances;
     std::vector<std::size_t> formatChanges;
     for (const Paragraph& paragraph : m_paragraphs) {
+        if (lineCount >= lineLimit)
+            break;
         if (paragraph.covered)
             continue;
-        const std::u32string_view text(
-            m_text.data() + paragraph.textBegin, paragraph.textEnd - paragraph.textBegin);
+        decoded.clear();
+        spanStarts.clear();
+        for (std::size_t s = paragraph.spanBegin; s < paragraph.spanEnd; ++s) {
+            const std::size_t end
+                = s + 1 < paragraph.spanEnd ? m_spans[s + 1].begin : paragraph.textEnd;
+            spanStarts.push_back(decoded.size());
+            appendUtf32(decoded,
+                std::string_view(m_text).substr(m_spans[s].begin, end - m_spans[s].begin));
+        }
+        const std::u32string_view text(decoded);
         advances.assign(text.size(), 0.0f);
         formatChanges.clear();
         std::size_t hyphenFormat = measured.empty() ? measurer.formatIndex(m_runFormat) : 0;
         for (std::size_t s = paragraph.spanBegin; s < paragraph.spanEnd; ++s) {
-            const std::size_t begin = m_spans[s].begin - paragraph.textBegin;
+            const std::size_t span = s - paragraph.spanBegin;
+            const std::size_t begin = spanStarts[span];
             if (s > paragraph.spanBegin)
                 formatChanges.push_back(begin);
-            const std::size_t end = s + 1 < paragraph.spanEnd
-                ? m_spans[s + 1].begin - paragraph.textBegin
-                : text.size();
+            const std::size_t end
+                = span + 1 < spanStarts.size() ? spanStarts[span + 1] : text.size();
             hyphenFormat = measured[m_spans[s].format];
             measure.measure(text.substr(begin, end - begin), hyphenFormat, advances.data() + begin);
         }
@@ -317,6 +327,8 @@ std::string LayoutBuilder::finish()
                     appendUtf8(lines, c);
             }
             lines.push_back('\n');
+            if (++lineCount >= lineLimit)
+                break;
         }
     }
     return lines;

@@ -3,6 +3,7 @@
 #include "word/layout/formatting.h"
 #include "word/text_sink.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,13 @@ public:
     // [from, to) in cells depth tables deep take width, or give no lines when covered.
     void resolveCell(std::size_t from, std::size_t to, std::size_t depth, int width, bool covered);
 
-    // Lays the text out: every line of the main text in order, each followed by LF.
-    std::string finish();
+    // Lays the text out: every line of the main text in order, each followed by LF; or only
+    // the first lineLimit lines.
+    std::string finish(std::size_t lineLimit = std::numeric_limits<std::size_t>::max());
 
 private:
     struct Span {
-        std::size_t begin; // index into m_text
+        std::size_t begin; // byte of m_text
         std::size_t format; // index into the measurer's formats
     };
     struct Paragraph {
@@ -71,7 +73,8 @@ private:
     };
 
     void endParagraph();
-    void append(std::u32string_view characters);
+    // Valid UTF-8.
+    void append(std::string_view characters);
     bool collecting() const;
 
     FontCatalog& m_catalog;
@@ -79,7 +82,9 @@ private:
     RunFormat m_runFormat;
     ParagraphFormat m_paragraphFormat;
 
-    std::u32string m_text;
+    // The text as UTF-8, a quarter of its size in code points; each paragraph laid out is
+    // decoded on its own.
+    std::string m_text;
     std::vector<Span> m_spans;
     std::vector<Paragraph> m_paragraphs;
     std::size_t m_paragraphBegin = 0;
