@@ -146,13 +146,18 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
 std::u32string utf32Of(std::string_view utf8)
 {
     std::u32string decoded;
-    decoded.reserve(utf8.size());
+    appendUtf32(decoded, utf8);
+    return decoded;
+}
+
+void appendUtf32(std::u32string& out, std::string_view utf8)
+{
+    out.reserve(out.size() + utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
         UChar32 c = 0;
         U8_NEXT(utf8.data(), at, utf8.size(), c);
-        decoded.push_back(c < 0 ? kReplacement : static_cast<char32_t>(c));
+        out.push_back(c < 0 ? kReplacement : static_cast<char32_t>(c));
     }
-    return decoded;
 }
 
 } // namespace lindenmoor

@@ -10,6 +10,7 @@ void appendUtf8(std::string& out, char32_t codePoint);
 
 // The code points of UTF-8 text; bytes that are not UTF-8 become U+FFFD.
 std::u32string utf32Of(std::string_view utf8);
+void appendUtf32(std::u32string& out, std::string_view utf8);
 
 bool isValidUtf8(std::string_view bytes) noexcept;
 

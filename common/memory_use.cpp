@@ -12,6 +12,9 @@ void returnLargeBlocksWhenFreed() noexcept
 {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Fixing that threshold also fixes the one for giving back free memory at the top of the
+    // heap, at 128 KiB: each document would then fault in fresh pages for its text.
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
 #endif
 }
 
