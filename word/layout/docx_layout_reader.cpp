@@ -7,6 +7,7 @@
 #include "word/imported_content.h"
 #include "word/layout/layout_builder.h"
 #include "word/layout/list_counter.h"
+#include "word/layout/style_sheet_reuse.h"
 #include "word/markup_compatibility.h"
 #include "word/opc_package.h"
 #include "word/read_errors.h"
@@ -70,6 +71,40 @@ struct SectionState {
     }
 };
 
+// The elements the layout looks for, and where it looks: told apart once, when each starts.
+enum class Element : std::uint8_t {
+    Foreign, // of another namespace
+    SeeThrough, // markup compatibility: its alternative sits where it does
+    Word, // any other Word element
+    Body, P, R, PPr, RPr, PStyle, RStyle, SectPr,
+    Tbl, TblPr, TblGrid, GridCol, TblCellMar, Tr, TrPr, GridBefore, Tc, TcPr, TcMar,
+    // Text boxes, pictures and the record of earlier formatting say nothing about the main
+    // text's lines.
+    Skipped,
+    Count
+};
+
+Element wordElement(std::string_view local)
+{
+    static constexpr std::pair<std::string_view, Element> kElements[] = {{"p", Element::P},
+        {"r", Element::R}, {"pPr", Element::PPr}, {"rPr", Element::RPr},
+        {"pStyle", Element::PStyle}, {"rStyle", Element::RStyle}, {"body", Element::Body},
+        {"sectPr", Element::SectPr}, {"tbl", Element::Tbl}, {"tblPr", Element::TblPr},
+        {"tblGrid", Element::TblGrid}, {"gridCol", Element::GridCol},
+        {"tblCellMar", Element::TblCellMar}, {"tr", Element::Tr}, {"trPr", Element::TrPr},
+        {"gridBefore", Element::GridBefore}, {"tc", Element::Tc}, {"tcPr", Element::TcPr},
+        {"tcMar", Element::TcMar}, {"txbxContent", Element::Skipped},
+        {"drawing", Element::Skipped}, {"pict", Element::Skipped}, {"object", Element::Skipped},
+        {"pPrChange", Element::Skipped}, {"rPrChange", Element::Skipped},
+        {"sectPrChange", Element::Skipped}, {"tblPrChange", Element::Skipped},
+        {"tcPrChange", Element::Skipped}, {"trPrChange", Element::Skipped},
+        {"tblGridChange", Element::Skipped}, {"numberingChange", Element::Skipped}};
+    for (const auto& [name, element] : kElements)
+        if (name.size() == local.size() && name == local)
+            return element;
+    return Element::Word;
+}
+
 // Passes every event to the text reader, which decides what text is seen, and follows the
 // formatting alongside, telling the builder before the text it applies to.
 class LayoutHandler final : public XmlHandler {
@@ -83,13 +118,16 @@ public:
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override
     {
-        const bool compatibility = name.ns == wml::kMarkupCompatibilityNs;
-        m_path.enter(wml::isWordNs(name.ns) ? std::string(name.local)
-                : compatibility             ? std::string(kSeeThrough)
-                                            : std::string());
+        const bool word = wml::isWordNs(name.ns);
+        const bool compatibility = !word && name.ns == wml::kMarkupCompatibilityNs;
+        const Element element = word ? wordElement(name.local)
+            : compatibility          ? Element::SeeThrough
+                                     : Element::Foreign;
+        m_path.enter(element);
+        ++m_open[static_cast<std::size_t>(element)];
         if (!m_skip.active()) {
-            if (wml::isWordNs(name.ns))
-                start(name, attributes);
+            if (word)
+                start(element, name, attributes);
             else if (compatibility)
                 chooseAlternative(name.local, attributes);
         }
@@ -99,25 +137,25 @@ public:
     void endElement(const XmlName& name) override
     {
         m_story.endElement(name);
+        const Element element = m_path.current();
         if (!m_skip.ends(m_path.depth())) {
-            if (wml::isWordNs(name.ns))
-                end(name.local);
-            else if (name.ns == wml::kMarkupCompatibilityNs && name.local == "AlternateContent")
-                m_choices.end();
+            if (element == Element::SeeThrough) {
+                if (name.local == "AlternateContent")
+                    m_choices.end();
+            } else if (element != Element::Foreign) {
+                end(element);
+            }
         }
+        --m_open[static_cast<std::size_t>(element)];
         m_path.leave();
     }
 
     void characters(std::string_view text) override { m_story.characters(text); }
 
 private:
-    // Markup-compatibility elements stand in the path under this name and are looked through:
-    // the alternative read sits where its mc:AlternateContent does, as for the text.
-    static constexpr std::string_view kSeeThrough = "mc:";
-
     void chooseAlternative(std::string_view local, const XmlAttributes& attributes)
     {
-        const bool alternative = m_path.parentIs(std::string(kSeeThrough));
+        const bool alternative = m_path.parentIs(Element::SeeThrough);
         if (local == "AlternateContent")
             m_choices.begin();
         else if (local == "Choice" && alternative && !m_choices.readChoice(attributes))
@@ -126,82 +164,86 @@ private:
             m_skip.from(m_path.depth());
     }
 
-    bool parentIs(std::string_view local) const
+    // The element above the current one, looking through markup compatibility.
+    bool parentIs(Element element) const
     {
-        const std::string* parent
-            = m_path.ancestor(1, [](const std::string& name) { return name == kSeeThrough; });
-        return parent && *parent == local;
+        const Element* parent
+            = m_path.ancestor(1, [](Element above) { return above == Element::SeeThrough; });
+        return parent && *parent == element;
     }
-    bool inside(std::string_view local) const { return m_path.inside(local); }
-
-    void start(const XmlName& name, const XmlAttributes& attributes)
+    // Whether such an element is open above the current one.
+    bool inside(Element element) const
     {
-        const std::string_view local = name.local;
+        return m_open[static_cast<std::size_t>(element)] > (m_path.current() == element ? 1u : 0u);
+    }
+
+    void start(Element element, const XmlName& name, const XmlAttributes& attributes)
+    {
         const std::string_view ns = name.ns;
-        if (parentIs("body") && local != "tbl")
+        if (element != Element::Tbl && parentIs(Element::Body))
             finishAdjacentTables(); // something stands between this table and the next
-        if (isSkipped(local)) {
+        if (element == Element::Skipped) {
             m_skip.from(m_path.depth());
-        } else if (local == "p") {
+        } else if (element == Element::P) {
             enterPendingCell();
             startParagraph();
-        } else if (local == "r") {
+        } else if (element == Element::R) {
             m_runStyle.clear();
             m_run = {};
             m_builder.setRunFormat(m_paragraphRunFormat);
-        } else if (local == "sectPr") {
+        } else if (element == Element::SectPr) {
             m_section = {};
-        } else if (inside("sectPr")) {
-            readSection(local, attributes, ns);
-        } else if (local == "tbl") {
+        } else if (inside(Element::SectPr)) {
+            readSection(name.local, attributes, ns);
+        } else if (element == Element::Tbl) {
             enterPendingCell();
-            if (m_tables.empty() && parentIs("body"))
+            if (m_tables.empty() && parentIs(Element::Body))
                 m_tableStart = m_builder.paragraphCount();
             startTable();
-        } else if (local == "tr") {
+        } else if (element == Element::Tr) {
             if (!m_tables.empty())
                 m_tables.back().column = 0;
-        } else if (local == "tc") {
+        } else if (element == Element::Tc) {
             m_cells.emplace_back();
-        } else if (inside("pPr") && parentIsParagraphProperties()) {
-            readParagraphProperties(name, attributes);
-        } else if (inside("rPr") && parentIs("rPr") && inside("r")) {
-            if (local == "rStyle")
+        } else if (inside(Element::PPr) && parentIsParagraphProperties()) {
+            readParagraphProperties(element, name, attributes);
+        } else if (inside(Element::RPr) && parentIs(Element::RPr) && inside(Element::R)) {
+            if (element == Element::RStyle)
                 m_runStyle = attributes.find(ns, "val").value_or("");
             else
                 readRunProperty(name, attributes, m_run);
-        } else if (inside("tblPr") && !m_tables.empty()) {
+        } else if (inside(Element::TblPr) && !m_tables.empty()) {
             readTableProperty(name, attributes);
-        } else if (local == "gridCol" && parentIs("tblGrid") && !m_tables.empty()) {
+        } else if (element == Element::GridCol && parentIs(Element::TblGrid) && !m_tables.empty()) {
             m_tables.back().grid.push_back(
                 std::max(0, integerAttribute(attributes, ns, "w").value_or(0)));
-        } else if (local == "gridBefore" && parentIs("trPr") && !m_tables.empty()) {
+        } else if (element == Element::GridBefore && parentIs(Element::TrPr) && !m_tables.empty()) {
             m_tables.back().column
                 += std::max(0, integerAttribute(attributes, ns, "val").value_or(0));
-        } else if (inside("tcPr") && !m_cells.empty()) {
+        } else if (inside(Element::TcPr) && !m_cells.empty()) {
             readCellProperty(name, attributes);
         }
     }
 
-    void end(std::string_view local)
+    void end(Element element)
     {
-        if (local == "pPr" && parentIs("p")) {
+        if (element == Element::PPr && parentIs(Element::P)) {
             resolveParagraph();
-        } else if (local == "rPr" && parentIs("r")) {
+        } else if (element == Element::RPr && parentIs(Element::R)) {
             RunFormat format = m_paragraphRunFormat;
             RunProperties run
                 = m_runStyle.empty() ? RunProperties() : m_sheet.characterRun(m_runStyle);
             run.overlay(m_run);
             run.applyTo(format, m_sheet.themeFonts());
             m_builder.setRunFormat(format);
-        } else if (local == "sectPr") {
+        } else if (element == Element::SectPr) {
             m_builder.setSectionWidth(std::max(1, m_section.textWidth()));
-        } else if (local == "tcPr") {
+        } else if (element == Element::TcPr) {
             enterPendingCell();
-        } else if (local == "tc") {
+        } else if (element == Element::Tc) {
             leaveCell();
-        } else if (local == "tbl") {
-            if (m_tables.size() == 1 && parentIs("body")) {
+        } else if (element == Element::Tbl) {
+            if (m_tables.size() == 1 && parentIs(Element::Body)) {
                 const TableState& table = m_tables.back();
                 m_adjacentTables.push_back({m_tableStart, m_builder.paragraphCount(),
                     std::accumulate(table.grid.begin(), table.grid.end(), 0),
@@ -209,7 +251,7 @@ private:
             }
             if (!m_tables.empty())
                 m_tables.pop_back();
-        } else if (local == "body") {
+        } else if (element == Element::Body) {
             finishAdjacentTables();
         }
     }
@@ -230,20 +272,10 @@ private:
         m_adjacentTables.clear();
     }
 
-    static bool isSkipped(std::string_view local)
-    {
-        // Text boxes, pictures and the record of earlier formatting say nothing about the
-        // main text's lines.
-        static constexpr std::array<std::string_view, 12> kSkipped{"txbxContent", "drawing", "pict",
-            "object", "pPrChange", "rPrChange", "sectPrChange", "tblPrChange", "tcPrChange",
-            "trPrChange", "tblGridChange", "numberingChange"};
-        return std::find(kSkipped.begin(), kSkipped.end(), local) != kSkipped.end();
-    }
-
     bool parentIsParagraphProperties() const
     {
         // Only the paragraph's own properties: not those of its mark (w:pPr/w:rPr).
-        return inside("p") && !inside("rPr") && !inside("r");
+        return inside(Element::P) && !inside(Element::RPr) && !inside(Element::R);
     }
 
     void startParagraph()
@@ -253,9 +285,10 @@ private:
         resolveParagraph();
     }
 
-    void readParagraphProperties(const XmlName& name, const XmlAttributes& attributes)
+    void readParagraphProperties(
+        Element element, const XmlName& name, const XmlAttributes& attributes)
     {
-        if (name.local == "pStyle" && parentIs("pPr"))
+        if (element == Element::PStyle && parentIs(Element::PPr))
             m_paragraphStyle = attributes.find(name.ns, "val").value_or("");
         else
             readParagraphProperty(name, attributes, m_direct);
@@ -282,7 +315,7 @@ private:
 
         m_paragraphRunFormat = RunFormat();
         m_sheet.paragraphRun(styleId).applyTo(m_paragraphRunFormat, m_sheet.themeFonts());
-        if (list && m_path.current() == "pPr")
+        if (list && m_path.current() == Element::PPr)
             format.label = makeLabel(numberingId, level, *list);
         m_builder.setParagraphFormat(format);
         m_builder.setRunFormat(m_paragraphRunFormat);
@@ -354,10 +387,10 @@ private:
     void readTableProperty(const XmlName& name, const XmlAttributes& attributes)
     {
         TableState& table = m_tables.back();
-        if (name.local == "tblStyle" && parentIs("tblPr")) {
+        if (name.local == "tblStyle" && parentIs(Element::TblPr)) {
             std::tie(table.marginLeft, table.marginRight)
                 = m_sheet.cellMargins(attributes.find(name.ns, "val").value_or(""));
-        } else if (parentIs("tblCellMar")) {
+        } else if (parentIs(Element::TblCellMar)) {
             std::optional<int> left;
             std::optional<int> right;
             readCellMargin(name, attributes, left, right);
@@ -377,7 +410,7 @@ private:
         } else if (local == "tcW") {
             if (attributes.find(name.ns, "type").value_or("dxa") == "dxa")
                 cell.preferredWidth = integerAttribute(attributes, name.ns, "w");
-        } else if (parentIs("tcMar")) {
+        } else if (parentIs(Element::TcMar)) {
             readCellMargin(name, attributes, cell.marginLeft, cell.marginRight);
         }
     }
@@ -418,7 +451,8 @@ private:
     XmlHandler& m_story;
     LayoutBuilder& m_builder;
 
-    ElementPath<std::string> m_path; // local names of Word elements, empty for others
+    ElementPath<Element> m_path;
+    std::array<unsigned, static_cast<std::size_t>(Element::Count)> m_open{}; // by element
     SubtreeSkip m_skip;
     AlternateContentChoices m_choices;
 
@@ -449,8 +483,8 @@ void readWordprocessingLayout(const ZipArchive& package, LayoutBuilder& builder)
     const std::string mainPart = wordprocessingMainPart(package);
     const std::vector<Relationship> related = readRelationships(package, mainPart);
     // One style sheet answers both what is seen and how wide it is.
-    const DocxStyleSheet sheet
-        = DocxStyleSheet::read(package, related, DocxStyleSheet::Detail::Layout);
+    const std::shared_ptr<const DocxStyleSheet> shared = layoutStyleSheet(package, related);
+    const DocxStyleSheet& sheet = *shared;
 
     const ImportedContent imports(package, mainPart, sheet);
     DocxStory story(DocxStory::Part::MainDocument, sheet, builder, imports);
