@@ -175,6 +175,29 @@ ZipEntryReader ZipArchive::open(std::uint64_t index) const
         m_archive, m_bytes, index, name ? name : "entry " + std::to_string(index), m_unpacked);
 }
 
+std::string ZipArchive::fingerprint(std::uint64_t index, std::size_t maxPacked) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    constexpr zip_uint64_t kNeeds
+        = ZIP_STAT_COMP_SIZE | ZIP_STAT_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD;
+    if (zip_stat_index(m_archive, index, 0, &stat) != 0 || (stat.valid & kNeeds) != kNeeds
+        || stat.comp_size > maxPacked || stat.comp_size > m_bytes)
+        return {};
+    std::string print = std::to_string(stat.comp_method) + ':' + std::to_string(stat.size) + ':'
+        + std::to_string(stat.crc) + ':';
+    const std::size_t head = print.size();
+    print.resize(head + static_cast<std::size_t>(stat.comp_size));
+    zip_file* raw = zip_fopen_index(m_archive, index, ZIP_FL_COMPRESSED);
+    if (!raw)
+        return {};
+    const zip_int64_t got = zip_fread(raw, print.data() + head, stat.comp_size);
+    zip_fclose(raw);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != stat.comp_size)
+        return {};
+    return print;
+}
+
 std::string ZipArchive::readAll(std::uint64_t index) const
 {
     ZipEntryReader entry = open(index);

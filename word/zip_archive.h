@@ -71,6 +71,10 @@ public:
     ZipEntryReader open(std::uint64_t index) const;
     // The whole entry; for the small parts that describe a package.
     std::string readAll(std::uint64_t index) const;
+    // What tells the entry's content apart from any other's without unpacking it: how it is
+    // packed, its size and checksum, and its packed bytes. Empty when it is packed in more
+    // than maxPacked bytes, or cannot be read.
+    std::string fingerprint(std::uint64_t index, std::size_t maxPacked) const;
 
 private:
     zip* m_archive = nullptr;

@@ -63,6 +63,31 @@ TEST(LaidOutLines, AWrappedParagraphBreaksWhereTheMarginsSay)
             repeated("abcdefghi", 4)}));
 }
 
+// Documents laid out one after another on a thread each take their own styles and settings,
+// however many before them had the same.
+TEST(LaidOutLines, EachDocumentIsLaidOutWithItsOwnStylesAndSettings)
+{
+    Docx small{.body = fixture::paragraph("\t" + repeated("abcdefghi", 3))};
+    small.section = pageWithTextWidth(4800);
+    Docx large = small;
+    large.styles = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Courier New\" "
+                   "w:hAnsi=\"Courier New\"/><w:sz w:val=\"40\"/></w:rPr></w:rPrDefault>"
+                   "</w:docDefaults>";
+    Docx tabbed = small;
+    tabbed.settings = "<w:defaultTabStop w:val=\"2400\"/>";
+    const Lines smallLines = layOut(small);
+    const Lines largeLines = layOut(large);
+    const Lines tabbedLines = layOut(tabbed);
+    EXPECT_EQ(smallLines, (Lines{"\t" + repeated("abcdefghi", 3)}));
+    EXPECT_NE(largeLines, smallLines);
+    EXPECT_NE(tabbedLines, smallLines);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(layOut(large), largeLines);
+        EXPECT_EQ(layOut(small), smallLines);
+        EXPECT_EQ(layOut(tabbed), tabbedLines);
+    }
+}
+
 TEST(LaidOutLines, FixedPitchTextFillsTheColumnToTheLastTwip)
 {
     // 78 characters of 120 twips fill 6.5 inches exactly; unrounded, they would spill over.
