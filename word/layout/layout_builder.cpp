@@ -129,11 +129,16 @@ void LayoutBuilder::append(std::string_view characters)
     if (m_text.size() + characters.size() > limits::kMaxDocumentTextBytes)
         throw Error("The document's text is larger than the limit of "
             + std::to_string(limits::kMaxDocumentTextBytes >> 20) + " MiB");
-    std::size_t format = 0;
-    while (format < m_formats.size() && !(m_formats[format] == m_runFormat))
-        ++format;
-    if (format == m_formats.size())
-        m_formats.push_back(m_runFormat);
+    // Text mostly comes in the format of the text before it.
+    std::size_t format = m_lastFormat;
+    if (format >= m_formats.size() || !(m_formats[format] == m_runFormat)) {
+        format = 0;
+        while (format < m_formats.size() && !(m_formats[format] == m_runFormat))
+            ++format;
+        if (format == m_formats.size())
+            m_formats.push_back(m_runFormat);
+        m_lastFormat = format;
+    }
     if (m_spans.size() == m_spanBegin || m_spans.back().format != format)
         m_spans.push_back({m_text.size(), format});
     m_text.append(characters);
@@ -144,11 +149,14 @@ void LayoutBuilder::text(std::string_view utf8)
 {
     if (!collecting())
         return;
-    std::string checked = isValidUtf8(utf8) ? std::string(utf8) : withReplacementCharacters(utf8);
+    const std::size_t from = m_text.size();
+    if (isValidUtf8(utf8))
+        append(utf8);
+    else
+        append(withReplacementCharacters(utf8));
     // Carriage returns and line feeds inside text show as spaces.
-    std::replace_if(
-        checked.begin(), checked.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    append(checked);
+    std::replace_if(m_text.begin() + static_cast<std::ptrdiff_t>(from), m_text.end(),
+        [](char c) { return c == '\r' || c == '\n'; }, ' ');
 }
 
 void LayoutBuilder::endParagraph()

@@ -79,6 +79,7 @@ private:
 
     FontCatalog& m_catalog;
     std::vector<RunFormat> m_formats;
+    std::size_t m_lastFormat = 0; // of the text appended last
     RunFormat m_runFormat;
     ParagraphFormat m_paragraphFormat;
 
