@@ -196,9 +196,9 @@ DocxStory::DocxStory(
 
 Tag DocxStory::classify(const XmlName& name) const
 {
-    if (wml::isWordNs(name.ns))
+    if (wml::isWordNs(name))
         return wordTag(name.local);
-    if (name.ns == wml::kMarkupCompatibilityNs) {
+    if (wml::isMarkupCompatibility(name)) {
         if (name.local == "AlternateContent")
             return Tag::AlternateContent;
         if (name.local == "Choice")
@@ -206,7 +206,7 @@ Tag DocxStory::classify(const XmlName& name) const
         if (name.local == "Fallback")
             return Tag::Fallback;
     }
-    if ((name.ns == wml::kMathNs || name.ns == wml::kStrictMathNs) && name.local == "t")
+    if (wml::isMath(name) && name.local == "t")
         return Tag::MathText;
     return Tag::Other;
 }

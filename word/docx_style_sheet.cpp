@@ -86,7 +86,7 @@ public:
     private:
         void start(const XmlName& name, const XmlAttributes& attributes) override
         {
-            if (!wml::isWordNs(name.ns))
+            if (!wml::isWordNs(name))
                 return;
             const std::string_view ns = name.ns;
             if (name.local == "style" && depth() == 2) {
@@ -124,7 +124,7 @@ public:
 
         void end(const XmlName& name) override
         {
-            if (m_inStyle && depth() == 2 && name.local == "style" && wml::isWordNs(name.ns)) {
+            if (m_inStyle && depth() == 2 && name.local == "style" && wml::isWordNs(name)) {
                 m_inStyle = false;
                 if (!m_id.empty())
                     m_sheet.m_styles.emplace(std::move(m_id), std::move(m_style));
@@ -171,7 +171,7 @@ public:
     private:
         void start(const XmlName& name, const XmlAttributes& attributes) override
         {
-            if (wml::isWordNs(name.ns) && name.local == "defaultTabStop" && depth() == 2)
+            if (wml::isWordNs(name) && name.local == "defaultTabStop" && depth() == 2)
                 if (const auto stop = integerAttribute(attributes, name.ns, "val");
                     stop && *stop > 0)
                     m_defaultTabStop = *stop;
@@ -190,7 +190,7 @@ public:
     private:
         void start(const XmlName& name, const XmlAttributes& attributes) override
         {
-            if (!wml::isWordNs(name.ns))
+            if (!wml::isWordNs(name))
                 return;
             const std::string_view ns = name.ns;
             const std::string_view local = name.local;
@@ -231,7 +231,7 @@ public:
 
         void end(const XmlName& name) override
         {
-            if (!wml::isWordNs(name.ns))
+            if (!wml::isWordNs(name))
                 return;
             if (name.local == "lvl")
                 m_level = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "word/xml_parser.h"
+
 #include <optional>
 #include <string_view>
 
@@ -23,6 +25,24 @@ inline constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace
 inline bool isWordNs(std::string_view ns)
 {
     return ns == kTransitionalNs || ns == kStrictNs;
+}
+
+// Whether a name is in one of these namespaces, told without comparing URIs when the parser
+// has looked its namespace up.
+inline bool isWordNs(const XmlName& name)
+{
+    return name.known == KnownNamespace::NotLookedUp ? isWordNs(name.ns)
+                                                     : name.known == KnownNamespace::Word;
+}
+inline bool isMarkupCompatibility(const XmlName& name)
+{
+    return name.known == KnownNamespace::NotLookedUp ? name.ns == kMarkupCompatibilityNs
+                                                     : name.known == KnownNamespace::MarkupCompatibility;
+}
+inline bool isMath(const XmlName& name)
+{
+    return name.known == KnownNamespace::NotLookedUp ? name.ns == kMathNs || name.ns == kStrictMathNs
+                                                     : name.known == KnownNamespace::Math;
 }
 
 // An on/off property: absent value means on; "false", "0" and "off" mean off.

@@ -3,6 +3,7 @@
 #include "common/encoding.h"
 #include "word/read_errors.h"
 #include "word/reader_limits.h"
+#include "word/wordprocessingml.h"
 #include "word/zip_archive.h"
 
 #include <algorithm>
@@ -112,6 +113,23 @@ std::size_t wholeCharacters(std::string_view text)
     return size; // not UTF-8 to hold back: passed on as it is
 }
 
+KnownNamespace knownNamespace(std::string_view uri)
+{
+    if (wml::isWordNs(uri))
+        return KnownNamespace::Word;
+    if (uri == wml::kMarkupCompatibilityNs)
+        return KnownNamespace::MarkupCompatibility;
+    if (uri == wml::kMathNs || uri == wml::kStrictMathNs)
+        return KnownNamespace::Math;
+    return KnownNamespace::Other;
+}
+
+// A prefix resolved: its namespace URI, and which namespace that is.
+struct ResolvedNamespace {
+    std::string_view uri;
+    KnownNamespace known = KnownNamespace::Other;
+};
+
 bool isAllowedCharacter(std::uint32_t code)
 {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
@@ -159,6 +177,7 @@ private:
     struct Binding {
         std::string prefix;
         std::string uri;
+        KnownNamespace known;
     };
     // One open element. Its namespace stays bound while it is open, and a deque keeps the
     // binding where it is, so the view stays good; the local name is kept as an offset
@@ -168,6 +187,7 @@ private:
         std::uint32_t localStart;
         std::uint32_t bindings;
         std::string_view ns;
+        KnownNamespace known;
     };
     struct RawAttribute {
         std::string_view name;
@@ -409,7 +429,8 @@ private:
                     continue;
                 const std::string_view prefix
                     = raw.name.size() > 5 ? raw.name.substr(6) : std::string_view();
-                m_bindings.push_back({std::string(prefix), std::string(valueOf(raw, i))});
+                const std::string_view uri = valueOf(raw, i);
+                m_bindings.push_back({std::string(prefix), std::string(uri), knownNamespace(uri)});
                 ++bindings;
             }
             m_resolved = {};
@@ -426,7 +447,7 @@ private:
         m_names.append(name);
         m_frames.push_back(
             {nameStart, static_cast<std::uint32_t>(nameStart + name.size() - element.local.size()),
-                bindings, element.ns});
+                bindings, element.ns, element.known});
         m_handler.startElement(element, XmlAttributes(m_attributes, this));
     }
 
@@ -440,7 +461,8 @@ private:
             fail(at,
                 "the end tag </" + std::string(name) + "> does not match <" + std::string(open)
                     + ">");
-        m_handler.endElement({frame.ns, std::string_view(m_names).substr(frame.localStart)});
+        m_handler.endElement(
+            {frame.ns, std::string_view(m_names).substr(frame.localStart), frame.known});
         if (frame.bindings) {
             m_bindings.resize(m_bindings.size() - frame.bindings);
             m_resolved = {};
@@ -463,9 +485,12 @@ private:
     XmlName split(std::string_view qualified, bool attribute, std::size_t at)
     {
         const std::size_t colon = colonIn(qualified);
-        if (colon == std::string_view::npos)
-            return {attribute ? std::string_view() : resolve({}, at), qualified};
-        return {resolve(qualified.substr(0, colon), at), qualified.substr(colon + 1)};
+        if (colon == std::string_view::npos) {
+            const ResolvedNamespace ns = attribute ? ResolvedNamespace() : resolve({}, at);
+            return {ns.uri, qualified, ns.known};
+        }
+        const ResolvedNamespace ns = resolve(qualified.substr(0, colon), at);
+        return {ns.uri, qualified.substr(colon + 1), ns.known};
     }
 
     std::optional<std::string_view> uriOf(std::string_view prefix) const noexcept override
@@ -480,17 +505,17 @@ private:
         return std::nullopt;
     }
 
-    std::string_view resolve(std::string_view prefix, std::size_t at)
+    ResolvedNamespace resolve(std::string_view prefix, std::size_t at)
     {
         for (const Resolved& recent : m_resolved)
             if (recent.binding && sameBytes(recent.binding->prefix, prefix))
-                return recent.binding->uri;
+                return {recent.binding->uri, recent.binding->known};
         if (prefix == "xml")
-            return kXmlNamespace;
+            return {kXmlNamespace};
         for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
             if (binding->prefix == prefix) {
                 m_resolved[m_nextResolved++ % m_resolved.size()] = {&*binding};
-                return binding->uri;
+                return {binding->uri, binding->known};
             }
         }
         if (prefix.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -9,10 +10,21 @@ namespace lindenmoor {
 
 class ZipEntryReader;
 
+// The namespaces that word-processing readers ask about at nearly every element, told apart by
+// the parser once for each declaration, so that a reader need not compare URIs.
+enum class KnownNamespace : std::uint8_t {
+    NotLookedUp, // a name the parser did not make: compare the URI
+    Other,
+    Word, // WordprocessingML, transitional or strict
+    MarkupCompatibility,
+    Math, // Office math, transitional or strict
+};
+
 // An element or attribute name: its namespace URI (empty for none) and its local name.
 struct XmlName {
     std::string_view ns;
     std::string_view local;
+    KnownNamespace known = KnownNamespace::NotLookedUp;
 };
 
 struct XmlAttribute {
@@ -51,7 +63,7 @@ public:
     std::optional<std::string_view> find(std::string_view ns, std::string_view local) const noexcept
     {
         for (const XmlAttribute& attribute : m_attributes)
-            if (attribute.name.local == local && attribute.name.ns == ns)
+            if (attribute.name.local == local && sameUri(attribute.name.ns, ns))
                 return attribute.value;
         return std::nullopt;
     }
@@ -60,6 +72,12 @@ public:
     auto end() const noexcept { return m_attributes.end(); }
 
 private:
+    // A name's namespace and the element's are mostly one binding, given at one address.
+    static bool sameUri(std::string_view a, std::string_view b) noexcept
+    {
+        return a.size() == b.size() && (a.data() == b.data() || a == b);
+    }
+
     const std::vector<XmlAttribute>& m_attributes;
     const XmlNamespaceScope* m_scope;
 };

@@ -1,6 +1,7 @@
 #include "word/xml_parser.h"
 
 #include "common/error.h"
+#include "word/wordprocessingml.h"
 
 #include <expat.h>
 #include <gtest/gtest.h>
@@ -213,6 +214,51 @@ TEST(XmlParser, ResolvesNamespacesByUriNotPrefix)
     EXPECT_EQ(
         attributeOf("<r xml:space='preserve'/>", "http://www.w3.org/XML/1998/namespace", "space"),
         "preserve");
+}
+
+// Which namespace each element and attribute is in, as the parser tells it and as its URI
+// says, so that a reader may trust the one for the other.
+class KnownRecorder final : public XmlHandler {
+public:
+    std::vector<std::string> told;
+
+    void startElement(const XmlName& name, const XmlAttributes& attributes) override
+    {
+        record(name);
+        for (const XmlAttribute& attribute : attributes)
+            record(attribute.name);
+    }
+    void endElement(const XmlName& name) override { record(name); }
+
+private:
+    void record(const XmlName& name)
+    {
+        XmlName byUri = name;
+        byUri.known = KnownNamespace::NotLookedUp;
+        const auto says = [](const XmlName& of) {
+            return wml::isWordNs(of) ? "word" : wml::isMarkupCompatibility(of) ? "mc"
+                : wml::isMath(of)                                            ? "math"
+                                                                             : "other";
+        };
+        told.push_back(std::string(name.local) + ":" + says(name)
+            + (std::string(says(name)) == says(byUri) ? "" : " (the URI says otherwise)"));
+    }
+};
+
+TEST(XmlParser, TellsTheWordNamespacesApartHoweverTheyAreBound)
+{
+    const std::string word(wml::kTransitionalNs);
+    const std::string xml = "<w:document xmlns:w='" + word + "' xmlns:mc='" + std::string(wml::kMarkupCompatibilityNs)
+        + "'><w:p w:val='1'><w:t xmlns:w='" + std::string(wml::kStrictMathNs)
+        + "'/><mc:Choice xmlns='" + std::string(wml::kStrictNs)
+        + "'><r/></mc:Choice></w:p><w:t xmlns:w='urn:other' w:x='2' xml:space='preserve'/>"
+          "<w:t/></w:document>";
+    KnownRecorder recorder;
+    parseXml("test.xml", xml, recorder);
+    EXPECT_EQ(recorder.told,
+        (std::vector<std::string>{"document:word", "p:word", "val:word", "t:math", "t:math",
+            "Choice:mc", "r:word", "r:word", "Choice:mc", "p:word", "t:other", "x:other",
+            "space:other", "t:other", "t:word", "t:word", "document:word"}));
 }
 
 TEST(XmlParser, ReplacesReferencesAndNormalisesLineEnds)

@@ -118,8 +118,8 @@ public:
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override
     {
-        const bool word = wml::isWordNs(name.ns);
-        const bool compatibility = !word && name.ns == wml::kMarkupCompatibilityNs;
+        const bool word = wml::isWordNs(name);
+        const bool compatibility = !word && wml::isMarkupCompatibility(name);
         const Element element = word ? wordElement(name.local)
             : compatibility          ? Element::SeeThrough
                                      : Element::Foreign;

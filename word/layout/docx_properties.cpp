@@ -146,7 +146,7 @@ void ParagraphProperties::applyTo(ParagraphFormat& format) const
 
 bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunProperties& into)
 {
-    if (!wml::isWordNs(name.ns))
+    if (!wml::isWordNs(name))
         return false;
     const std::string_view ns = name.ns;
     const std::string_view local = name.local;
@@ -183,7 +183,7 @@ bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunPr
 bool readParagraphProperty(
     const XmlName& name, const XmlAttributes& attributes, ParagraphProperties& into)
 {
-    if (!wml::isWordNs(name.ns))
+    if (!wml::isWordNs(name))
         return false;
     const std::string_view ns = name.ns;
     const std::string_view local = name.local;
