@@ -141,9 +141,12 @@ bool isAllowedCharacter(std::uint32_t code)
 // is left for the next one.
 class Tokenizer final : public XmlNamespaceScope {
 public:
-    Tokenizer(std::string_view partName, XmlHandler& handler)
+    // whole: the part comes in one call to consume(), which may then keep the names of open
+    // elements where they lie instead of copying them.
+    Tokenizer(std::string_view partName, XmlHandler& handler, bool whole = false)
         : m_partName(partName)
         , m_handler(handler)
+        , m_whole(whole)
     {
     }
 
@@ -180,11 +183,12 @@ private:
         KnownNamespace known;
     };
     // One open element. Its namespace stays bound while it is open, and a deque keeps the
-    // binding where it is, so the view stays good; the local name is kept as an offset
-    // because the names behind it grow.
+    // binding where it is, so the view stays good; the name is kept as an offset because the
+    // names behind it grow (or, for a whole part, lie in it).
     struct Frame {
-        std::uint32_t nameStart;
-        std::uint32_t localStart;
+        std::size_t nameStart; // in the part when whole, else in m_names
+        std::uint32_t nameSize;
+        std::uint32_t localStart; // in the name
         std::uint32_t bindings;
         std::string_view ns;
         KnownNamespace known;
@@ -210,9 +214,15 @@ private:
         return false;
     }
 
+    std::string_view nameOf(const Frame& frame) const
+    {
+        const char* names = m_whole ? m_data.data() : m_names.data();
+        return {names + frame.nameStart, frame.nameSize};
+    }
+
     std::string_view openName() const
     {
-        return std::string_view(m_names).substr(m_frames.back().nameStart);
+        return nameOf(m_frames.back());
     }
 
     bool text(std::size_t& at)
@@ -443,11 +453,14 @@ private:
                 m_attributes.push_back({split(raw.name, true, at), valueOf(raw, i)});
         }
         const XmlName element = split(name, false, at);
-        const auto nameStart = static_cast<std::uint32_t>(m_names.size());
-        m_names.append(name);
-        m_frames.push_back(
-            {nameStart, static_cast<std::uint32_t>(nameStart + name.size() - element.local.size()),
-                bindings, element.ns, element.known});
+        std::size_t nameStart = static_cast<std::size_t>(name.data() - m_data.data());
+        if (!m_whole) {
+            nameStart = m_names.size();
+            m_names.append(name);
+        }
+        m_frames.push_back({nameStart, static_cast<std::uint32_t>(name.size()),
+            static_cast<std::uint32_t>(name.size() - element.local.size()), bindings, element.ns,
+            element.known});
         m_handler.startElement(element, XmlAttributes(m_attributes, this));
     }
 
@@ -462,12 +475,13 @@ private:
                 "the end tag </" + std::string(name) + "> does not match <" + std::string(open)
                     + ">");
         m_handler.endElement(
-            {frame.ns, std::string_view(m_names).substr(frame.localStart), frame.known});
+            {frame.ns, open.substr(frame.localStart), frame.known});
         if (frame.bindings) {
             m_bindings.resize(m_bindings.size() - frame.bindings);
             m_resolved = {};
         }
-        m_names.resize(frame.nameStart);
+        if (!m_whole)
+            m_names.resize(frame.nameStart);
         m_frames.pop_back();
         if (m_frames.empty())
             m_rootClosed = true;
@@ -591,7 +605,8 @@ private:
     bool m_final = false;
     std::size_t m_offset = 0; // bytes of the part before m_data
 
-    std::string m_names; // qualified names of the open elements, back to back
+    bool m_whole;
+    std::string m_names; // qualified names of the open elements, back to back, when not whole
     std::vector<Frame> m_frames;
     std::deque<Binding> m_bindings;
     // The prefixes resolved last, while no binding changes: documents use a handful at a time.
@@ -736,16 +751,16 @@ private:
 // A part held whole: parsed where it lies, without copying it in chunks.
 void parseWhole(std::string_view partName, std::string_view bytes, XmlHandler& handler)
 {
-    Tokenizer tokenizer(partName, handler);
+    Tokenizer tokenizer(partName, handler, true);
     const SourceEncoding encoding = detectEncoding(bytes, partName);
+    std::string converted; // kept until the tokenizer is done: it keeps names where they lie
     if (encoding != SourceEncoding::Utf8) {
-        const std::string converted = toUtf8(std::string(bytes), encoding);
-        tokenizer.consume(converted, true);
-    } else {
-        if (bytes.starts_with("\xEF\xBB\xBF"))
-            bytes.remove_prefix(3);
-        tokenizer.consume(bytes, true);
+        converted = toUtf8(std::string(bytes), encoding);
+        bytes = converted;
+    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
     }
+    tokenizer.consume(bytes, true);
     tokenizer.finish();
 }
 

@@ -71,15 +71,17 @@ void ZipEntryReader::inflateWhole(
     zip_file* raw = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
     if (!raw)
         throwDamaged(m_name + ": " + zip_error_strerror(zip_get_error(archive)));
-    std::string deflated(packed, '\0');
-    const zip_int64_t got = zip_fread(raw, deflated.data(), packed);
+    // Both buffers are written whole before they are read: they need not be cleared first.
+    const auto deflated = std::make_unique_for_overwrite<char[]>(packed);
+    const zip_int64_t got = zip_fread(raw, deflated.get(), packed);
     zip_fclose(raw);
     if (got < 0 || static_cast<std::size_t>(got) != packed)
         throwDamaged(m_name + ": the packed data is cut short");
-    m_whole.resize(size);
+    m_whole = std::make_unique_for_overwrite<char[]>(size);
+    m_wholeSize = size;
     // Without a place for the actual size, anything but exactly the stated size fails.
     switch (libdeflate_deflate_decompress(
-        &decompressor(), deflated.data(), packed, m_whole.data(), size, nullptr)) {
+        &decompressor(), deflated.get(), packed, m_whole.get(), size, nullptr)) {
     case LIBDEFLATE_SUCCESS:
         break;
     case LIBDEFLATE_SHORT_OUTPUT:
@@ -88,7 +90,7 @@ void ZipEntryReader::inflateWhole(
     default:
         throwDamaged(m_name + ": the packed data is not valid (Deflate)");
     }
-    if (libdeflate_crc32(0, m_whole.data(), m_whole.size()) != crc)
+    if (libdeflate_crc32(0, m_whole.get(), m_wholeSize) != crc)
         throwDamaged(m_name + ": the unpacked data does not match its checksum (CRC error)");
     m_readsWhole = true;
 }
@@ -96,8 +98,8 @@ void ZipEntryReader::inflateWhole(
 std::size_t ZipEntryReader::read(char* to, std::size_t size)
 {
     if (m_readsWhole) {
-        const std::size_t given = std::min(size, m_whole.size() - m_wholeAt);
-        std::memcpy(to, m_whole.data() + m_wholeAt, given);
+        const std::size_t given = std::min(size, m_wholeSize - m_wholeAt);
+        std::memcpy(to, m_whole.get() + m_wholeAt, given);
         m_wholeAt += given;
         return given;
     }

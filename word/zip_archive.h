@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ public:
     {
         if (!m_readsWhole || m_wholeAt != 0)
             return std::nullopt;
-        return std::string_view(m_whole);
+        return std::string_view(m_whole.get(), m_wholeSize);
     }
 
     static constexpr std::size_t kMaxWholeInflateBytes = std::size_t{64} << 20;
@@ -44,7 +45,8 @@ private:
     void inflateWhole(zip* archive, std::uint64_t index, std::size_t packed, std::size_t size,
         std::uint32_t crc);
 
-    std::string m_whole; // the part inflated at once, handed out by read()
+    std::unique_ptr<char[]> m_whole; // the part inflated at once, handed out by read()
+    std::size_t m_wholeSize = 0;
     std::size_t m_wholeAt = 0;
     bool m_readsWhole = false;
     zip_file* m_file = nullptr;
