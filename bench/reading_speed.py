@@ -4,9 +4,10 @@
 Usage: reading_speed.py docx BUILD_DIR CORPUS_DIR [--runs N]
        reading_speed.py doc BUILD_DIR CORPUS_DIR [--runs N]
 
+For docx, lines by number and every laid-out line are timed against plain lines too.
 For docx, CORPUS_DIR holds .docx files (gen_corpus.py docx CORPUS_DIR -n 1000 --seed 1); for
 doc, .doc copies of them (gen_corpus.py convert ... --to doc). Every figure is the median of
-N runs (3 by default). pandoc is timed on an evenly spaced sample of 60 documents, being far
+N runs (5 by default). pandoc is timed on an evenly spaced sample of 60 documents, being far
 too slow for the whole set; its rate is per document all the same.
 """
 import argparse, os, statistics, subprocess, sys, time, zipfile
@@ -109,7 +110,7 @@ def main():
     parser.add_argument('format', choices=['docx', 'doc'])
     parser.add_argument('build')
     parser.add_argument('corpus')
-    parser.add_argument('--runs', type=int, default=3)
+    parser.add_argument('--runs', type=int, default=5)
     args = parser.parse_args()
     if args.format == 'doc':
         return doc_speed(args)
@@ -147,6 +148,18 @@ def main():
     part_medians = {part: statistics.median(times) for part, times in part_times.items()}
     for part in parts[1:]:
         rows.append((f'lindenmoor-cli lines --include {part} (median of 5)', n, part_medians[part]))
+    # Laid-out lines against plain lines, medians of five, interleaved: the first three lines
+    # of each document (laid out no further), and every line.
+    laid_out = {'lines': [], 'numbers': [], 'layout': []}
+    for _ in range(5):
+        for kind, command in (('lines', ['lines']), ('numbers', ['numbers', '1,2,3']),
+                              ('layout', ['layout'])):
+            start = time.perf_counter()
+            subprocess.run([cli] + command + [args.corpus], stdout=subprocess.DEVNULL, check=True)
+            laid_out[kind].append(time.perf_counter() - start)
+    laid_out = {kind: statistics.median(times) for kind, times in laid_out.items()}
+    rows.append(('lindenmoor-cli numbers 1,2,3 (median of 5)', n, laid_out['numbers']))
+    rows.append(('lindenmoor-cli layout, every line (median of 5)', n, laid_out['layout']))
     floor_one = floor(args.build, args.corpus, 1, args.runs)
     floor_all = floor(args.build, args.corpus, jobs, args.runs)
     zlib_one = floor(args.build, args.corpus, 1, args.runs, zlib=True)
@@ -184,6 +197,8 @@ def main():
         ('--json time against plain output', as_json / plain, 1.10, 'at most'),
         ('--csv FILE time against plain output', as_csv / plain, 1.10, 'at most'),
         ('--include all time against none', part_medians['all'] / part_medians['none'], 1.5, 'at most'),
+        ('numbers 1,2,3 time against lines', laid_out['numbers'] / laid_out['lines'], 2.0, 'at most'),
+        ('layout (every line) time against lines', laid_out['layout'] / laid_out['lines'], None, ''),
     ] + [(f'--include {part} time against none', part_medians[part] / part_medians['none'], None, '')
          for part in parts[1:-1]])
 
