@@ -51,7 +51,7 @@ constexpr std::size_t kMaxKeptFormats = 2'000;
 
 struct KeptWords {
     const FontCatalog* catalog = nullptr;
-    std::vector<std::pair<RunFormat, std::unique_ptr<TextMeasurer::Words>>> formats;
+    std::vector<std::pair<RunFormat, std::unique_ptr<WordWidths>>> formats;
     std::size_t words = 0;
 };
 
@@ -97,22 +97,23 @@ std::size_t TextMeasurer::formatIndex(const RunFormat& format)
         [&](const auto& entry) { return entry.first == format; });
     made.words = known != kept.formats.end()
         ? known->second.get()
-        : kept.formats.emplace_back(format, std::make_unique<Words>()).second.get();
+        : kept.formats.emplace_back(format, std::make_unique<WordWidths>()).second.get();
     m_formats.push_back(std::move(made));
     return m_formats.size() - 1;
 }
 
 void TextMeasurer::measure(std::size_t formatIndex, std::u32string_view text, float* advances)
 {
+    if (text.empty())
+        return;
     Format& format = m_formats.at(formatIndex);
-    auto found = format.words->find(text);
-    if (found == format.words->end()) {
-        std::vector<float> measured(text.size());
-        shape(format, text, measured.data());
-        found = format.words->emplace(std::u32string(text), std::move(measured)).first;
-        ++keptWords().words;
+    if (const float* known = format.words->find(text)) {
+        std::copy(known, known + text.size(), advances);
+        return;
     }
-    std::copy(found->second.begin(), found->second.end(), advances);
+    shape(format, text, advances);
+    format.words->add(text, advances);
+    ++keptWords().words;
 }
 
 namespace {

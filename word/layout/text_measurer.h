@@ -1,10 +1,10 @@
 #pragma once
 
 #include "word/layout/formatting.h"
+#include "word/layout/word_widths.h"
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lindenmoor {
@@ -30,18 +30,6 @@ public:
     void measure(std::size_t formatIndex, std::u32string_view text, float* advances);
 
 private:
-    // Looks words up without making a string of them first.
-    struct WordHash {
-        using is_transparent = void;
-        std::size_t operator()(std::u32string_view word) const noexcept
-        {
-            return std::hash<std::u32string_view>{}(word);
-        }
-    };
-public:
-    using Words = std::unordered_map<std::u32string, std::vector<float>, WordHash, std::equal_to<>>;
-
-private:
     struct Format {
         RunFormat format;
         const FontFace* face = nullptr;
@@ -49,7 +37,7 @@ private:
         // the size of small capitals.
         double dotsPerUnit = 0;
         double smallCapitalDotsPerUnit = 0;
-        Words* words = nullptr; // the thread's words of this format
+        WordWidths* words = nullptr; // the thread's words of this format
     };
 
     void shape(const Format& format, std::u32string_view text, float* advances);
