@@ -65,6 +65,11 @@ bool mayBreakBefore(std::u32string_view text, std::size_t i)
 {
     const char32_t before = text[i - 1];
     const char32_t at = text[i];
+    // Between two visible characters below the first wide space, most of any text: only a
+    // hyphen or soft hyphen before allows a break (marks and spaces lie outside this range).
+    static_assert(kTab < '!' && kOptionalHyphen < '!' && kZeroWidthSpace > 0x1680);
+    if (before > ' ' && before < 0x1680 && at > ' ' && at < 0x1680)
+        return before == '-' ? i >= 2 && !isTrailing(text[i - 2]) : before == kSoftHyphen;
     if (at == kTab)
         return true; // a tab goes with the word after it
     if (isTrailing(at))
