@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Reading documents at scale: lindenmoor-cli against the usual tools, side by side in one run.
 
-Usage: reading_speed.py docx BUILD_DIR CORPUS_DIR [--runs N]
+Usage: reading_speed.py docx BUILD_DIR CORPUS_DIR [--runs N] [--baseline CLI]
        reading_speed.py doc BUILD_DIR CORPUS_DIR [--runs N]
 
-For docx, lines by number and every laid-out line are timed against plain lines too.
+For docx, lines by number and every laid-out line are timed against plain lines too, and with
+--baseline, lines with another build of lindenmoor-cli (an earlier one) in the same run.
 For docx, CORPUS_DIR holds .docx files (gen_corpus.py docx CORPUS_DIR -n 1000 --seed 1); for
 doc, .doc copies of them (gen_corpus.py convert ... --to doc). Every figure is the median of
 N runs (5 by default). pandoc is timed on an evenly spaced sample of 60 documents, being far
@@ -111,6 +112,7 @@ def main():
     parser.add_argument('build')
     parser.add_argument('corpus')
     parser.add_argument('--runs', type=int, default=5)
+    parser.add_argument('--baseline', metavar='CLI')
     args = parser.parse_args()
     if args.format == 'doc':
         return doc_speed(args)
@@ -126,6 +128,11 @@ def main():
                                                            stdout=subprocess.DEVNULL, check=True))
     rows.append((f'lindenmoor-cli lines (--jobs {jobs}, the default)', n, ours))
     rows.append(('lindenmoor-cli lines --jobs 1', n, ours_one))
+    baseline = None
+    if args.baseline:
+        baseline = median_of(args.runs, lambda: subprocess.run([args.baseline, 'lines', args.corpus],
+                                                               stdout=subprocess.DEVNULL, check=True))
+        rows.append((f'baseline {args.baseline} lines', n, baseline))
     # The machine-readable outputs against plain output, each the median of five, interleaved.
     outputs = {'plain': [], 'json': [], 'csv': []}
     for _ in range(5):
@@ -190,6 +197,7 @@ def main():
         ('time against the libdeflate floor (1 thread)', ours / floor_one, 1.3, 'at most'),
         ('time against the zlib floor (1 thread)', ours / zlib_one, None, ''),
         (f'documents/s with --jobs {jobs}', ours_rate, 6000, 'at least'),
+    ] + ([('documents/s against the baseline', baseline / ours, 1.6, 'at least')] if baseline else []) + [
         (f'speed-up of --jobs {jobs} over --jobs 1', ours_one / ours, 1.7, 'at least'),
         (f'time against the floor ({jobs} threads)', ours / floor_all, None, ''),
         ('--jobs 1 time against the floor (1 thread)', ours_one / floor_one, None, ''),
