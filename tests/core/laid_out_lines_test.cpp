@@ -288,13 +288,14 @@ std::string rtfWithStyles(const std::string& styles)
         + styles + "}\\paperw12240\\margl1440\\margr1440\n";
 }
 
-// Page sizes, margins and columns as large or as negative as a parameter can be still give
-// lines, with no arithmetic past the range of the numbers that hold them.
-TEST(LaidOutLines, RtfPagesOfAnySizeGiveLines)
+// Page sizes, margins, columns and character spacing as large or as negative as a parameter
+// can be still give lines, with no arithmetic past the range of the numbers that hold them.
+TEST(LaidOutLines, RtfPagesAndSpacingOfAnySizeGiveLines)
 {
     for (const std::string geometry : {"\\paperw2147483647\\margl-25\\margr2147483647",
              "\\paperw-2147483647\\margl2147483647\\gutter2147483647\\cols45\\colsx2147483647",
-             "\\pgwsxn0\\colno1\\colw-2147483647"}) {
+             "\\pgwsxn0\\colno1\\colw-2147483647", "\\expnd780001800", "\\expnd-2147483647",
+             "\\expndtw2147483647"}) {
         std::string lines
             = documentLinesFromBytes("{\\rtf1{\\fonttbl{\\f0 Arial;}}" + geometry + " one two\\par}");
         // A column narrower than a letter holds one letter a line.

@@ -466,7 +466,8 @@ private:
             c.smallCaps = on;
             return;
         case Word::Expnd: // quarter points
-            c.spacingTwips = std::clamp(parameter.value_or(0) * 5, -31680, 31680);
+            c.spacingTwips = static_cast<int>(
+                std::clamp(parameter.value_or(0) * 5LL, -31680LL, 31680LL));
             return;
         case Word::Expndtw:
             c.spacingTwips = twips();
