@@ -161,6 +161,17 @@ std::string withStatedSize(
     return declared;
 }
 
+// A package whose sizes lie about a part it reads by streaming: it gives the whole text of
+// the honest package, or says it is damaged; nothing in between.
+void expectWholeTextOrDamaged(const std::string& package)
+{
+    const std::string failure = failureOf(package);
+    if (failure.empty())
+        EXPECT_EQ(documentTextFromBytes(package), documentTextFromBytes(kDocument));
+    else
+        EXPECT_TRUE(failure.starts_with("The document is damaged")) << failure;
+}
+
 TEST(HostileInput, APartThatDoesNotUnpackToItsStatedSizeIsDamaged)
 {
     for (const int off : {-1, +1, -100}) {
@@ -170,12 +181,7 @@ TEST(HostileInput, APartThatDoesNotUnpackToItsStatedSizeIsDamaged)
         EXPECT_TRUE(contains(failure, "word/document.xml")) << failure;
     }
     // A packed size past the archive's end is never given room either: the part streams.
-    const std::string packed = withStatedSize([](std::uint32_t) { return 0xFFFFFFF0u; }, 20);
-    const std::string failure = failureOf(packed);
-    if (failure.empty())
-        EXPECT_EQ(documentTextFromBytes(packed), documentTextFromBytes(kDocument));
-    else
-        EXPECT_TRUE(failure.starts_with("The document is damaged")) << failure;
+    expectWholeTextOrDamaged(withStatedSize([](std::uint32_t) { return 0xFFFFFFF0u; }, 20));
 }
 
 TEST(HostileInput, AHugeDeclaredSizeIsNeverBelieved)
@@ -183,11 +189,7 @@ TEST(HostileInput, AHugeDeclaredSizeIsNeverBelieved)
     // The central directory claims 2 GB for an entry of a few bytes.
     const std::string declared = withStatedSize([](std::uint32_t) { return 0x80000000u; });
     // A part that big is streamed, never given room by what it claims.
-    const std::string failure = failureOf(declared);
-    if (failure.empty())
-        EXPECT_EQ(documentTextFromBytes(declared), documentTextFromBytes(kDocument));
-    else
-        EXPECT_TRUE(failure.starts_with("The document is damaged")) << failure;
+    expectWholeTextOrDamaged(declared);
 }
 
 TEST(HostileInput, FilesThatAreNoDocumentSaySo)

@@ -100,7 +100,7 @@ Element wordElement(std::string_view local)
         {"tcPrChange", Element::Skipped}, {"trPrChange", Element::Skipped},
         {"tblGridChange", Element::Skipped}, {"numberingChange", Element::Skipped}};
     for (const auto& [name, element] : kElements)
-        if (name.size() == local.size() && name == local)
+        if (name == local)
             return element;
     return Element::Word;
 }
