@@ -29,18 +29,24 @@ fs::path toPath(const std::string& text)
     return fs::path(std::u8string(text.begin(), text.end()));
 }
 
+struct ListedEntry {
+    std::string name;
+    fs::directory_entry entry;
+};
+
 // Entries of folder in name order; empty when it cannot be listed, and then listed is false.
-std::vector<fs::directory_entry> sortedEntries(const std::string& folder, bool* listed = nullptr)
+// Names are taken once and compared as strings: comparing paths builds two paths a comparison.
+std::vector<ListedEntry> sortedEntries(const std::string& folder, bool* listed = nullptr)
 {
-    std::vector<fs::directory_entry> entries;
+    std::vector<ListedEntry> entries;
     std::error_code error;
     fs::directory_iterator it(toPath(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error))
-        entries.push_back(*it);
+        entries.push_back({nameOf(*it), *it});
     if (listed)
         *listed = !error;
     std::sort(entries.begin(), entries.end(),
-        [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+        [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
     return entries;
 }
 
@@ -49,11 +55,11 @@ std::vector<fs::directory_entry> sortedEntries(const std::string& folder, bool* 
 bool isListableFile(const fs::directory_entry& entry)
 {
     std::error_code error;
-    // The listing tells the kind of most entries; only links must be followed to know.
-    fs::file_type type = entry.symlink_status(error).type();
-    if (type == fs::file_type::symlink || type == fs::file_type::unknown)
-        type = entry.status(error).type();
-    switch (type) {
+    // The listing tells the kind of most entries: only links (and entries of a kind the file
+    // system does not give) are looked up.
+    if (entry.is_regular_file(error))
+        return true;
+    switch (entry.status(error).type()) {
     case fs::file_type::directory:
     case fs::file_type::fifo:
     case fs::file_type::socket:
@@ -151,15 +157,14 @@ FolderScan scanFolders(const std::string& root, const std::function<void()>& yie
     };
     for (std::size_t next = 0; next < scan.folders.size(); ++next) {
         bool listed = true;
-        const std::vector<fs::directory_entry> entries = sortedEntries(scan.folders[next], &listed);
+        const std::vector<ListedEntry> entries = sortedEntries(scan.folders[next], &listed);
         yieldNow(true);
         if (!listed) {
             scan.unreadable.push_back(scan.folders[next]);
             continue;
         }
-        for (const fs::directory_entry& entry : entries) {
+        for (const auto& [name, entry] : entries) {
             yieldNow(false);
-            const std::string name = nameOf(entry);
             if (name.starts_with('.') || name.find('?') != std::string::npos
                 || !entry.is_directory(error))
                 continue;
@@ -186,8 +191,7 @@ std::vector<std::string> listFolderFiles(
         loweredPatterns.push_back(lowerCase(pattern));
     std::vector<std::string> names;
     std::string lowered;
-    for (const fs::directory_entry& entry : sortedEntries(folder)) {
-        std::string name = nameOf(entry);
+    for (auto& [name, entry] : sortedEntries(folder)) {
         lowerCaseInto(lowered, name);
         if (matchesAnyPattern(lowered, loweredPatterns) && isListableFile(entry))
             names.push_back(std::move(name));
