@@ -2,12 +2,19 @@
 #include "cli/fd_output.h"
 #include "common/memory_use.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
 {
     lindenmoor::returnLargeBlocksWhenFreed();
+#ifdef __GLIBC__
+    // libzip converts the time of every entry of every package with mktime, and with TZ unset
+    // the C library looks at /etc/localtime again each time (a system call an entry). Named
+    // (":" and the file it would read anyway), the zone is read once.
+    setenv("TZ", ":/etc/localtime", 0);
+#endif
     std::ios::sync_with_stdio(false);
     // Standard output through a buffer that remembers why a write failed (a full disk).
     lindenmoor::FdOutputBuffer output(STDOUT_FILENO);

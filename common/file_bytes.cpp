@@ -104,21 +104,28 @@ std::string readFileBytes(const std::string& path, std::size_t limit)
             + megabytes(static_cast<std::size_t>(info.st_size)) + "; the limit is "
             + megabytes(limit) + ")");
 
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    // Read straight into a string of the stated size; a file that grows while it is read is
+    // taken further through a buffer, up to the limit.
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t filled = 0;
     char chunk[64 * 1024];
     while (true) {
-        const ssize_t got = read(file.get(), chunk, sizeof chunk);
+        const bool full = filled == bytes.size();
+        const ssize_t got = full ? read(file.get(), chunk, sizeof chunk)
+                                 : read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             throw Error(std::string("The file cannot be read: ") + std::strerror(errno));
         }
-        if (got == 0)
+        if (got == 0) {
+            bytes.resize(filled);
             return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(got));
-        // The file may grow while it is read.
-        if (bytes.size() > limit)
+        }
+        if (full)
+            bytes.append(chunk, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
+        if (filled > limit)
             throw Error("The file is too large to read (over " + megabytes(limit) + ")");
     }
 }

@@ -2,6 +2,7 @@
 // crash, a hang, exhausted memory or partial text passed off as whole.
 
 #include "common/error.h"
+#include "common/file_bytes.h"
 #include "tests/support/docx_fixture.h"
 #include "word/document_reader.h"
 #include "word/document_text_builder.h"
@@ -280,6 +281,27 @@ TEST(HostileInput, SizesAndCountsStopAtTheirLimits)
     EXPECT_EQ(failureOf(crowded),
         "The document is damaged: the archive holds more than "
             + std::to_string(limits::kMaxZipEntries) + " entries");
+}
+
+// A file is read to its end whatever size it states: exactly, one byte past a read's buffer,
+// and a file that states none (the system's own files under /proc).
+TEST(HostileInput, AFileIsReadWholeWhateverSizeItStates)
+{
+    fixture::TemporaryFolder folder;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536},
+             std::size_t{65537}, std::size_t{200000}}) {
+        std::string bytes(size, 'x');
+        for (std::size_t i = 0; i < size; i += 997)
+            bytes[i] = static_cast<char>('a' + i % 26);
+        const std::string path = folder.file("f" + std::to_string(size) + ".txt");
+        fixture::writeFile(path, bytes);
+        EXPECT_EQ(readFileBytes(path, size + 10), bytes) << size;
+    }
+    if (std::filesystem::exists("/proc/self/status")) {
+        ASSERT_EQ(std::filesystem::file_size("/proc/self/status"), 0u);
+        EXPECT_TRUE(readFileBytes("/proc/self/status", 1 << 20).starts_with("Name:"));
+        EXPECT_THROW(readFileBytes("/proc/self/status", 8), Error);
+    }
 }
 
 // Each note counts against the text limit as often as the text holds it, and never twice for
