@@ -4,6 +4,7 @@
 #include "word/read_errors.h"
 #include "word/reader_limits.h"
 #include "word/wordprocessingml.h"
+#include "word/xml_scan.h"
 #include "word/zip_archive.h"
 
 #include <algorithm>
@@ -22,39 +23,9 @@ constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kMaxTokenBytes = std::size_t{16} << 20; // one tag, comment or CDATA section
 
-// What a byte may do inside markup, looked up once per byte.
-enum ByteClass : std::uint8_t {
-    kSpace = 1, // white space
-    kNameEnd = 2, // ends a name inside a tag
-    kValueSpecial = 4, // in an attribute value: a reference or white space to replace
-    kLess = 8, // '<'
-};
-
-constexpr auto kByteClasses = [] {
-    std::array<std::uint8_t, 256> classes{};
-    for (const unsigned char c : std::string_view(" \t\n\r"))
-        classes[c] |= kSpace;
-    for (const unsigned char c : std::string_view(" \t\n\r/>=<\"'"))
-        classes[c] |= kNameEnd;
-    for (const unsigned char c : std::string_view("&\t\n\r"))
-        classes[c] |= kValueSpecial;
-    classes['<'] |= kLess;
-    return classes;
-}();
-
-std::uint8_t classOf(char c)
-{
-    return kByteClasses[static_cast<unsigned char>(c)];
-}
-
 bool isSpace(char c)
 {
-    return classOf(c) & kSpace;
-}
-
-bool isNameEnd(char c)
-{
-    return classOf(c) & kNameEnd;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // Equality of the short strings markup is made of, without a library call each time.
@@ -123,12 +94,6 @@ KnownNamespace knownNamespace(std::string_view uri)
         return KnownNamespace::Math;
     return KnownNamespace::Other;
 }
-
-// A prefix resolved: its namespace URI, and which namespace that is.
-struct ResolvedNamespace {
-    std::string_view uri;
-    KnownNamespace known = KnownNamespace::Other;
-};
 
 bool isAllowedCharacter(std::uint32_t code)
 {
@@ -329,9 +294,7 @@ private:
     bool startTag(std::size_t& at)
     {
         const std::size_t size = m_data.size();
-        std::size_t p = at + 1;
-        while (p < size && !isNameEnd(m_data[p]))
-            ++p;
+        std::size_t p = xml_scan::nameEnd(m_data, at + 1);
         if (p >= size)
             return needMore(at);
         const std::string_view name = m_data.substr(at + 1, p - at - 1);
@@ -360,8 +323,7 @@ private:
             if (!m_raw.empty() && !isSpace(m_data[p - 1]))
                 fail(p, "attributes not separated by white space");
             const std::size_t nameStart = p;
-            while (p < size && !isNameEnd(m_data[p]))
-                ++p;
+            p = xml_scan::nameEnd(m_data, p);
             if (p >= size)
                 return needMore(at);
             if (p == nameStart || !isNameStart(m_data[nameStart]))
@@ -381,18 +343,16 @@ private:
             const char quote = m_data[p];
             if (quote != '"' && quote != '\'')
                 fail(p, "an attribute value without quotes");
-            std::size_t valueEnd = p + 1;
-            std::uint8_t seen = 0;
-            while (valueEnd < size && m_data[valueEnd] != quote)
-                seen |= classOf(m_data[valueEnd++]);
+            xml_scan::ValueBytes seen;
+            const std::size_t valueEnd = xml_scan::valueEnd(m_data, p + 1, quote, seen);
             if (valueEnd >= size)
                 return needMore(at);
-            if (seen & kLess)
+            if (seen.less)
                 fail(p, "a '<' inside an attribute value");
             const std::string_view value = m_data.substr(p + 1, valueEnd - p - 1);
             const bool declaresNamespace = attributeName.starts_with("xmlns")
                 && (attributeName.size() == 5 || attributeName[5] == ':');
-            m_raw.push_back({attributeName, value, !(seen & kValueSpecial), declaresNamespace});
+            m_raw.push_back({attributeName, value, !seen.special, declaresNamespace});
             m_declaresNamespaces |= declaresNamespace;
             p = valueEnd + 1;
         }
@@ -406,9 +366,7 @@ private:
     bool endTag(std::size_t& at)
     {
         const std::size_t size = m_data.size();
-        std::size_t p = at + 2;
-        while (p < size && !isNameEnd(m_data[p]))
-            ++p;
+        std::size_t p = xml_scan::nameEnd(m_data, at + 2);
         const std::string_view name = m_data.substr(at + 2, p - at - 2);
         while (p < size && isSpace(m_data[p]))
             ++p;
@@ -468,8 +426,8 @@ private:
     {
         if (m_frames.empty())
             fail(at, "an end tag without a start tag");
-        const Frame frame = m_frames.back();
-        const std::string_view open = openName();
+        const Frame& frame = m_frames.back();
+        const std::string_view open = nameOf(frame);
         if (!sameBytes(open, name))
             fail(at,
                 "the end tag </" + std::string(name) + "> does not match <" + std::string(open)
@@ -499,12 +457,17 @@ private:
     XmlName split(std::string_view qualified, bool attribute, std::size_t at)
     {
         const std::size_t colon = colonIn(qualified);
-        if (colon == std::string_view::npos) {
-            const ResolvedNamespace ns = attribute ? ResolvedNamespace() : resolve({}, at);
-            return {ns.uri, qualified, ns.known};
-        }
-        const ResolvedNamespace ns = resolve(qualified.substr(0, colon), at);
-        return {ns.uri, qualified.substr(colon + 1), ns.known};
+        if (colon == std::string_view::npos)
+            return named(attribute ? nullptr : resolve({}, at), qualified);
+        return named(resolve(qualified.substr(0, colon), at),
+            {qualified.data() + colon + 1, qualified.size() - colon - 1});
+    }
+
+    static XmlName named(const Binding* binding, std::string_view local)
+    {
+        if (!binding)
+            return {{}, local, KnownNamespace::Other};
+        return {binding->uri, local, binding->known};
     }
 
     std::optional<std::string_view> uriOf(std::string_view prefix) const noexcept override
@@ -519,22 +482,29 @@ private:
         return std::nullopt;
     }
 
-    ResolvedNamespace resolve(std::string_view prefix, std::size_t at)
+    // The binding of prefix in scope; null for no prefix where no default namespace is bound.
+    const Binding* resolve(std::string_view prefix, std::size_t at)
     {
         for (const Resolved& recent : m_resolved)
             if (recent.binding && sameBytes(recent.binding->prefix, prefix))
-                return {recent.binding->uri, recent.binding->known};
+                return recent.binding;
         if (prefix == "xml")
-            return {kXmlNamespace};
+            return &xmlBinding();
         for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding) {
             if (binding->prefix == prefix) {
                 m_resolved[m_nextResolved++ % m_resolved.size()] = {&*binding};
-                return {binding->uri, binding->known};
+                return &*binding;
             }
         }
         if (prefix.empty())
-            return {};
+            return nullptr;
         fail(at, "the prefix " + std::string(prefix) + " is not bound to a namespace");
+    }
+
+    static const Binding& xmlBinding()
+    {
+        static const Binding binding{"xml", std::string(kXmlNamespace), KnownNamespace::Other};
+        return binding;
     }
 
     // Replaces references and normalises line ends (and, in attribute values, white space).

@@ -375,5 +375,35 @@ TEST(XmlParser, AgreesWithExpatWhenTheBytesArriveAFewAtATime)
         oursTrickled(utf16, 2), (std::vector<std::string>{"start |r", "text \xC3\xA9", "end |r"}));
 }
 
+// Names and attribute values of every length from 1 to 40 bytes, each with what ends or marks
+// it (a quote, '>', '=', white space, a reference, a '<') at every place, and with the part
+// ending right after: the tokenizer looks at sixteen bytes at a time where it can.
+TEST(XmlParser, NamesAndValuesOfEveryLengthAgreeWithExpat)
+{
+    const auto agree = [](const std::string& xml) {
+        std::vector<std::string> expected = expats(xml);
+        if (expected == std::vector<std::string>{"expat refused it"}) {
+            EXPECT_NE(failureOf(xml), "") << xml;
+            return;
+        }
+        EXPECT_EQ(ours(xml), expected) << xml;
+    };
+    const char* const marks[] = {"&amp;", "\t", "\n", "\r", "\r\n", " ", "'", "\"", ">", "<", "=", "/"};
+    for (std::size_t length = 1; length <= 40; ++length) {
+        const std::string name = "w:" + std::string(length, 'n');
+        const std::string attribute = std::string(length, 'a');
+        agree("<" + name + " xmlns:w='urn:w'/>");
+        agree("<" + name + " xmlns:w='urn:w' " + attribute + "='1'></" + name + ">");
+        for (std::size_t at = 0; at <= length; ++at)
+            for (const char* mark : marks) {
+                std::string value(length, 'v');
+                value.insert(at, mark);
+                agree("<r " + attribute + "=\"" + value + "\"/>");
+                agree("<r><" + name + " xmlns:w='urn:w' v='" + value + "'>" + value + "</" + name
+                    + "></r>");
+            }
+    }
+}
+
 } // namespace
 } // namespace lindenmoor
