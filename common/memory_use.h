@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace lindenmoor {
 
 // Has blocks of a megabyte and more (a part inflated at once, a long document's text) go
@@ -8,5 +10,10 @@ namespace lindenmoor {
 // long documents in a run hold their memory to its end. Smaller free memory is kept for the
 // next document. Call once, at the start of main.
 void returnLargeBlocksWhenFreed() noexcept;
+
+// Asks the system to back the whole 2 MiB stretches of a block of several megabytes (a long
+// part inflated at once) with large pages where it can: the block is then faulted in a few
+// times instead of once every 4 KiB. Does nothing where that is not offered.
+void preferLargePages(void* block, std::size_t size) noexcept;
 
 } // namespace lindenmoor

@@ -1,5 +1,6 @@
 #include "word/zip_archive.h"
 
+#include "common/memory_use.h"
 #include "word/read_errors.h"
 #include "word/reader_limits.h"
 
@@ -79,6 +80,7 @@ void ZipEntryReader::inflateWhole(
         throwDamaged(m_name + ": the packed data is cut short");
     m_whole = std::make_unique_for_overwrite<char[]>(size);
     m_wholeSize = size;
+    preferLargePages(m_whole.get(), size);
     // Without a place for the actual size, anything but exactly the stated size fails.
     switch (libdeflate_deflate_decompress(
         &decompressor(), deflated.get(), packed, m_whole.get(), size, nullptr)) {
