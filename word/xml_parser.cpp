@@ -192,10 +192,9 @@ private:
 
     bool text(std::size_t& at)
     {
-        const char* start = m_data.data() + at;
-        const auto* lt = static_cast<const char*>(std::memchr(start, '<', m_data.size() - at));
-        std::size_t end = lt ? static_cast<std::size_t>(lt - m_data.data()) : m_data.size();
-        if (!lt && !m_final) {
+        bool encoded = false;
+        std::size_t end = xml_scan::textEnd(m_data, at, encoded);
+        if (end == m_data.size() && !m_final) {
             // Keep back what the next chunk may complete: a reference, or a CR before its LF.
             const std::string_view tail = m_data.substr(at, end - at);
             const std::size_t amp = tail.rfind('&');
@@ -206,13 +205,15 @@ private:
             end = at + wholeCharacters(m_data.substr(at, end - at));
             if (end == at)
                 return false;
+            encoded = needsDecoding(m_data.substr(at, end - at));
         }
-        emitText(m_data.substr(at, end - at), at);
+        emitText(m_data.substr(at, end - at), at, encoded);
         at = end;
         return true;
     }
 
-    void emitText(std::string_view raw, std::size_t at)
+    // encoded: raw holds a reference or a CR.
+    void emitText(std::string_view raw, std::size_t at, bool encoded)
     {
         if (m_frames.empty()) {
             const auto stray
@@ -222,7 +223,7 @@ private:
                     m_rootClosed ? "text after the root element" : "text before the root element");
             return;
         }
-        if (!needsDecoding(raw)) {
+        if (!encoded) {
             m_handler.characters(raw);
             return;
         }
