@@ -4,7 +4,10 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -18,48 +21,86 @@ namespace {
 // How long a scan may keep the window from repainting.
 constexpr auto kYieldInterval = std::chrono::milliseconds(15);
 
-std::string nameOf(const fs::directory_entry& entry)
-{
-    const std::u8string name = entry.path().filename().u8string();
-    return std::string(name.begin(), name.end());
-}
-
 fs::path toPath(const std::string& text)
 {
     return fs::path(std::u8string(text.begin(), text.end()));
 }
 
+// An entry of a folder: its name, and its kind where the listing tells it (none for a link,
+// or where the file system does not say).
 struct ListedEntry {
     std::string name;
-    fs::directory_entry entry;
+    fs::file_type listedKind = fs::file_type::none;
 };
 
+fs::file_type kindOf([[maybe_unused]] const dirent& entry)
+{
+#if defined(_DIRENT_HAVE_D_TYPE)
+    switch (entry.d_type) {
+    case DT_REG:
+        return fs::file_type::regular;
+    case DT_DIR:
+        return fs::file_type::directory;
+    case DT_FIFO:
+        return fs::file_type::fifo;
+    case DT_SOCK:
+        return fs::file_type::socket;
+    case DT_BLK:
+        return fs::file_type::block;
+    case DT_CHR:
+        return fs::file_type::character;
+    default:
+        break;
+    }
+#endif
+    return fs::file_type::none;
+}
+
 // Entries of folder in name order; empty when it cannot be listed, and then listed is false.
-// Names are taken once and compared as strings: comparing paths builds two paths a comparison.
+// The folder is read as the system lists it: a listing through std::filesystem builds a path
+// of every entry, parsed into its components, which costs more than the listing itself.
 std::vector<ListedEntry> sortedEntries(const std::string& folder, bool* listed = nullptr)
 {
     std::vector<ListedEntry> entries;
-    std::error_code error;
-    fs::directory_iterator it(toPath(folder), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error))
-        entries.push_back({nameOf(*it), *it});
+    DIR* const directory = opendir(folder.c_str());
+    bool whole = directory != nullptr;
+    if (directory) {
+        while (true) {
+            errno = 0;
+            const dirent* entry = readdir(directory);
+            if (!entry) {
+                whole = errno == 0;
+                break;
+            }
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                entries.push_back({entry->d_name, kindOf(*entry)});
+        }
+        closedir(directory);
+    }
+    if (!whole)
+        entries.clear();
     if (listed)
-        *listed = !error;
+        *listed = whole;
     std::sort(entries.begin(), entries.end(),
         [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
     return entries;
 }
 
+// The kind of an entry, following links; a link that leads nowhere (or what cannot be looked
+// at) is not_found.
+fs::file_type kindOf(const std::string& folder, const ListedEntry& entry)
+{
+    if (entry.listedKind != fs::file_type::none)
+        return entry.listedKind;
+    std::error_code error;
+    return fs::status(toPath(joinPath(folder, entry.name)), error).type();
+}
+
 // Folders, named pipes, devices and sockets (or links to them) are no documents. What cannot be
 // looked at (a link that leads nowhere, no permission) is listed, so its report says why.
-bool isListableFile(const fs::directory_entry& entry)
+bool isListableFile(fs::file_type kind)
 {
-    std::error_code error;
-    // The listing tells the kind of most entries: only links (and entries of a kind the file
-    // system does not give) are looked up.
-    if (entry.is_regular_file(error))
-        return true;
-    switch (entry.status(error).type()) {
+    switch (kind) {
     case fs::file_type::directory:
     case fs::file_type::fifo:
     case fs::file_type::socket:
@@ -163,16 +204,19 @@ FolderScan scanFolders(const std::string& root, const std::function<void()>& yie
             scan.unreadable.push_back(scan.folders[next]);
             continue;
         }
-        for (const auto& [name, entry] : entries) {
+        const std::string folder = scan.folders[next];
+        for (const ListedEntry& entry : entries) {
             yieldNow(false);
+            const std::string& name = entry.name;
             if (name.starts_with('.') || name.find('?') != std::string::npos
-                || !entry.is_directory(error))
+                || kindOf(folder, entry) != fs::file_type::directory)
                 continue;
             // A link back up the tree would be walked for ever: each folder is entered once.
-            const fs::path identity = fs::canonical(entry.path(), error);
+            std::string path = joinPath(folder, name);
+            const fs::path identity = fs::canonical(toPath(path), error);
             if (error || !entered.insert(identity).second)
                 continue;
-            scan.folders.push_back(joinPath(scan.folders[next], name));
+            scan.folders.push_back(std::move(path));
         }
     }
     return scan;
@@ -191,10 +235,10 @@ std::vector<std::string> listFolderFiles(
         loweredPatterns.push_back(lowerCase(pattern));
     std::vector<std::string> names;
     std::string lowered;
-    for (auto& [name, entry] : sortedEntries(folder)) {
-        lowerCaseInto(lowered, name);
-        if (matchesAnyPattern(lowered, loweredPatterns) && isListableFile(entry))
-            names.push_back(std::move(name));
+    for (ListedEntry& entry : sortedEntries(folder)) {
+        lowerCaseInto(lowered, entry.name);
+        if (matchesAnyPattern(lowered, loweredPatterns) && isListableFile(kindOf(folder, entry)))
+            names.push_back(std::move(entry.name));
     }
     return names;
 }
