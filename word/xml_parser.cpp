@@ -359,7 +359,7 @@ private:
         }
         openElement(name, at);
         if (selfClosing)
-            closeElement(name, at);
+            closeOpenElement();
         at = p;
         return true;
     }
@@ -367,6 +367,17 @@ private:
     bool endTag(std::size_t& at)
     {
         const std::size_t size = m_data.size();
+        // Mostly the open element's name and '>' as they stand.
+        if (!m_frames.empty()) {
+            const std::string_view open = openName();
+            const std::size_t close = at + 2 + open.size();
+            if (close < size && m_data[close] == '>'
+                && sameBytes(m_data.substr(at + 2, open.size()), open)) {
+                closeOpenElement();
+                at = close + 1;
+                return true;
+            }
+        }
         std::size_t p = xml_scan::nameEnd(m_data, at + 2);
         const std::string_view name = m_data.substr(at + 2, p - at - 2);
         while (p < size && isSpace(m_data[p]))
@@ -427,14 +438,19 @@ private:
     {
         if (m_frames.empty())
             fail(at, "an end tag without a start tag");
-        const Frame& frame = m_frames.back();
-        const std::string_view open = nameOf(frame);
+        const std::string_view open = openName();
         if (!sameBytes(open, name))
             fail(at,
                 "the end tag </" + std::string(name) + "> does not match <" + std::string(open)
                     + ">");
-        m_handler.endElement(
-            {frame.ns, open.substr(frame.localStart), frame.known});
+        closeOpenElement();
+    }
+
+    void closeOpenElement()
+    {
+        const Frame& frame = m_frames.back();
+        const std::string_view open = nameOf(frame);
+        m_handler.endElement({frame.ns, open.substr(frame.localStart), frame.known});
         if (frame.bindings) {
             m_bindings.resize(m_bindings.size() - frame.bindings);
             m_resolved = {};
