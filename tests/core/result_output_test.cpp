@@ -225,6 +225,21 @@ TEST(LocaleEncoder, WritesWhatTheEncodingHasAndQuestionMarksForTheRest)
     std::string out;
     LocaleEncoder("UTF-8").append("Straße \xE2\x82\xAC \xFF!", out);
     EXPECT_EQ(out, "Straße \xE2\x82\xAC ?!");
+    // Runs of ASCII are stepped over in blocks: a character or a bad byte at every place.
+    for (std::size_t at = 0; at <= 40; ++at) {
+        std::string accented(40, 'a');
+        accented.insert(at, "\xC3\xA9");
+        out.clear();
+        LocaleEncoder("UTF-8").append(accented, out);
+        EXPECT_EQ(out, accented) << at;
+        std::string damaged(40, 'a');
+        damaged.insert(at, "\xFF");
+        std::string replaced(40, 'a');
+        replaced.insert(at, "?");
+        out.clear();
+        LocaleEncoder("UTF-8").append(damaged, out);
+        EXPECT_EQ(out, replaced) << at;
+    }
     out.clear();
     LocaleEncoder("ISO-8859-1").append("Straße \xE2\x82\xAC", out);
     EXPECT_EQ(out,
