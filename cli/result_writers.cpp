@@ -9,11 +9,36 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lindenmoor {
 
 namespace {
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
+
+// Where the run of bytes JSON takes as they are (printable ASCII but '"' and '\\') that
+// starts at i ends: sixteen bytes a step where SSE2 is there, the rest through plain.
+std::size_t plainJsonRunEnd(
+    std::string_view text, std::size_t i, const std::array<bool, 256>& plain)
+{
+#if defined(__SSE2__)
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        // As signed bytes, those from 0x80 are negative: below ' ' with the control characters.
+        const __m128i special = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(' ')),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+        if (const int mask = _mm_movemask_epi8(special))
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    while (i < text.size() && plain[static_cast<unsigned char>(text[i])])
+        ++i;
+    return i;
+}
 
 // Holds bytes back and writes them in large pieces.
 class BufferedWriter : public ResultWriter {
@@ -148,8 +173,7 @@ void appendJsonString(std::string_view text, std::string& out)
     std::int32_t i = 0;
     while (i < size) {
         const std::int32_t run = i;
-        while (i < size && kPlain[static_cast<unsigned char>(text[static_cast<std::size_t>(i)])])
-            ++i;
+        i = static_cast<std::int32_t>(plainJsonRunEnd(text, static_cast<std::size_t>(i), kPlain));
         out.append(text.data() + run, static_cast<std::size_t>(i - run));
         if (i == size)
             break;

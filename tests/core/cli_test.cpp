@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/result_writers.h"
 
 #include "tests/support/docx_fixture.h"
 
@@ -189,6 +190,25 @@ TEST_F(Cli, RefusesBadUsageWithStatusTwo)
     const Outcome help = cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--jobs N"), std::string::npos);
+}
+
+// A JSON string is written in runs of bytes that need no escape: each byte that does, at
+// every place of a long run, is escaped where it stands.
+TEST(JsonString, EscapesEachByteWhereverItStandsInALongRun)
+{
+    const std::pair<std::string, std::string> escapes[] = {{"\"", "\\\""}, {"\\", "\\\\"},
+        {"\n", "\\n"}, {"\x01", "\\u0001"}, {"\x7F", "\x7F"}, {"\xC3\xA9", "\xC3\xA9"},
+        {"\xFF", "\xEF\xBF\xBD"}};
+    for (std::size_t at = 0; at <= 40; ++at)
+        for (const auto& [raw, escaped] : escapes) {
+            std::string text(40, 'a');
+            text.insert(at, raw);
+            std::string expected(40, 'a');
+            expected.insert(at, escaped);
+            std::string out;
+            appendJsonString(text, out);
+            EXPECT_EQ(out, "\"" + expected + "\"") << at;
+        }
 }
 
 } // namespace
