@@ -5,10 +5,12 @@
 #include "word/imported_content.h"
 #include "word/opc_package.h"
 #include "word/read_errors.h"
+#include "word/style_sheet_reuse.h"
 #include "word/text_sink.h"
 #include "word/zip_archive.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace lindenmoor {
 
@@ -104,8 +106,9 @@ void readWordprocessingML(const ZipArchive& package, TextSink& sink)
     const std::string mainPart = wordprocessingMainPart(package);
 
     const std::vector<Relationship> related = readRelationships(package, mainPart);
-    const DocxStyleSheet styleSheet
-        = DocxStyleSheet::read(package, related, DocxStyleSheet::Detail::HiddenText);
+    const std::shared_ptr<const DocxStyleSheet> sharedStyleSheet
+        = reusedStyleSheet(package, related, DocxStyleSheet::Detail::HiddenText);
+    const DocxStyleSheet& styleSheet = *sharedStyleSheet;
 
     const ImportedContent bodyImports(package, mainPart, styleSheet);
     DocxStory body(DocxStory::Part::MainDocument, styleSheet, sink, bodyImports);

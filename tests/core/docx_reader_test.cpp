@@ -131,6 +131,24 @@ TEST(DocxReader, HiddenTextIsLeftOut)
     EXPECT_EQ(textOf({body, "", styles}), "shown\rmark hidden, joined\r");
 }
 
+// Documents made from one template share the style sheet read for the first of them; one
+// whose styles differ, read in between, has its own.
+TEST(DocxReader, EachDocumentHidesTextByItsOwnStyles)
+{
+    const std::string body = "<w:p>"
+        + run("<w:rPr><w:rStyle w:val=\"Secret\"/></w:rPr><w:t xml:space=\"preserve\">secret </w:t>")
+        + run("<w:t>open</w:t>") + "</w:p>";
+    const std::string hiding
+        = "<w:style w:type=\"character\" w:styleId=\"Secret\"><w:rPr><w:vanish/></w:rPr></w:style>";
+    const std::string bold
+        = "<w:style w:type=\"character\" w:styleId=\"Secret\"><w:rPr><w:b/></w:rPr></w:style>";
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(textOf({body, "", hiding}), "open\r");
+        EXPECT_EQ(textOf({body, "", bold}), "secret open\r");
+        EXPECT_EQ(textOf({body}), "secret open\r");
+    }
+}
+
 TEST(DocxReader, TrackedChangesShowTheFinalText)
 {
     const std::string body = "<w:p><w:ins w:id=\"1\">"

@@ -7,10 +7,10 @@
 #include "word/imported_content.h"
 #include "word/layout/layout_builder.h"
 #include "word/layout/list_counter.h"
-#include "word/layout/style_sheet_reuse.h"
 #include "word/markup_compatibility.h"
 #include "word/opc_package.h"
 #include "word/read_errors.h"
+#include "word/style_sheet_reuse.h"
 #include "word/wordprocessingml.h"
 #include "word/xml_walk.h"
 #include "word/zip_archive.h"
@@ -483,7 +483,7 @@ void readWordprocessingLayout(const ZipArchive& package, LayoutBuilder& builder)
     const std::string mainPart = wordprocessingMainPart(package);
     const std::vector<Relationship> related = readRelationships(package, mainPart);
     // One style sheet answers both what is seen and how wide it is.
-    const std::shared_ptr<const DocxStyleSheet> shared = layoutStyleSheet(package, related);
+    const std::shared_ptr<const DocxStyleSheet> shared = reusedStyleSheet(package, related, DocxStyleSheet::Detail::Layout);
     const DocxStyleSheet& sheet = *shared;
 
     const ImportedContent imports(package, mainPart, sheet);

@@ -1,10 +1,11 @@
-#include "word/layout/style_sheet_reuse.h"
+#include "word/style_sheet_reuse.h"
 
-#include "word/docx_style_sheet.h"
 #include "word/opc_package.h"
 #include "word/zip_archive.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,12 +22,18 @@ struct KeptSheet {
     std::shared_ptr<const DocxStyleSheet> sheet;
 };
 
-// The parts a layout style sheet is read from, told apart by content; empty when one of them
-// is too large to keep as a key.
-std::string sheetParts(const ZipArchive& package, const std::vector<Relationship>& related)
+// The parts a style sheet of the detail is read from, told apart by content; empty when one
+// of them is too large to keep as a key.
+std::string sheetParts(const ZipArchive& package, const std::vector<Relationship>& related,
+    DocxStyleSheet::Detail detail)
 {
+    static constexpr std::string_view kTextParts[] = {"styles"};
+    static constexpr std::string_view kLayoutParts[] = {"styles", "theme", "settings", "numbering"};
+    const auto types = detail == DocxStyleSheet::Detail::Layout
+        ? std::span<const std::string_view>(kLayoutParts)
+        : std::span<const std::string_view>(kTextParts);
     std::string parts;
-    for (const std::string_view type : {"styles", "theme", "settings", "numbering"}) {
+    for (const std::string_view type : types) {
         const Relationship* relationship = findRelationship(related, type);
         const auto index = relationship ? package.find(relationship->target) : std::nullopt;
         if (!index) {
@@ -44,17 +51,20 @@ std::string sheetParts(const ZipArchive& package, const std::vector<Relationship
 
 } // namespace
 
-std::shared_ptr<const DocxStyleSheet> layoutStyleSheet(
-    const ZipArchive& package, const std::vector<Relationship>& related)
+std::shared_ptr<const DocxStyleSheet> reusedStyleSheet(const ZipArchive& package,
+    const std::vector<Relationship>& related, DocxStyleSheet::Detail detail)
 {
     const auto read = [&] {
         return std::make_shared<const DocxStyleSheet>(
-            DocxStyleSheet::read(package, related, DocxStyleSheet::Detail::Layout));
+            DocxStyleSheet::read(package, related, detail));
     };
-    std::string parts = sheetParts(package, related);
+    std::string parts = sheetParts(package, related, detail);
     if (parts.empty())
         return read();
-    thread_local std::vector<KeptSheet> kept; // the one used last first
+    // Per detail, the one used last first.
+    thread_local std::array<std::vector<KeptSheet>, 2> keptByDetail;
+    std::vector<KeptSheet>& kept
+        = keptByDetail[detail == DocxStyleSheet::Detail::Layout ? 1 : 0];
     const auto found = std::find_if(
         kept.begin(), kept.end(), [&](const KeptSheet& sheet) { return sheet.parts == parts; });
     if (found != kept.end()) {
