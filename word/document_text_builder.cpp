@@ -31,6 +31,14 @@ void DocumentTextBuilder::text(std::string_view utf8)
     current().afterParagraphMark = false;
 }
 
+void DocumentTextBuilder::expectText(std::size_t bytes)
+{
+    std::string& text = current().text;
+    const std::size_t room = std::min(bytes, m_limit - std::min(m_limit, m_size));
+    if (text.capacity() - text.size() < room)
+        text.reserve(text.size() + room);
+}
+
 void DocumentTextBuilder::paragraphEnd()
 {
     append(marks::text(marks::kParagraphEnd));

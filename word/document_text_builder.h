@@ -34,6 +34,7 @@ public:
     }
 
     void text(std::string_view utf8) override;
+    void expectText(std::size_t bytes) override;
     void paragraphEnd() override;
     void sectionEnd() override;
     void cellEnd() override;

@@ -112,7 +112,14 @@ void readWordprocessingML(const ZipArchive& package, TextSink& sink)
 
     const ImportedContent bodyImports(package, mainPart, styleSheet);
     DocxStory body(DocxStory::Part::MainDocument, styleSheet, sink, bodyImports);
-    parsePart(package, mainPart, body);
+    const auto mainIndex = package.find(mainPart);
+    if (!mainIndex)
+        throwDamaged("the part " + mainPart + " is missing");
+    ZipEntryReader mainEntry = package.open(*mainIndex);
+    // The text is rarely half the markup around it: room for that is made at once.
+    if (const auto whole = mainEntry.whole())
+        sink.expectText(whole->size() / 2);
+    parseXml(mainPart, mainEntry, body);
 
     if (const Relationship* footnotes = findRelationship(related, "footnotes"))
         readStoryPart(package, footnotes->target, DocxStory::Part::Footnotes, styleSheet, sink);

@@ -19,6 +19,10 @@ public:
     // hyphens, 2 note reference, 5 comment mark).
     virtual void text(std::string_view /*utf8*/) { }
 
+    // About how many bytes of text the part about to be read may give: a hint, so that room
+    // is made once rather than as the text grows.
+    virtual void expectText(std::size_t /*bytes*/) { }
+
     // The end of a paragraph, or of a paragraph that also ends its section.
     virtual void paragraphEnd() { }
     virtual void sectionEnd() { }
