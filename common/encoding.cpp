@@ -2,6 +2,13 @@
 
 #include <unicode/utf8.h>
 
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lindenmoor {
 
 namespace {
@@ -67,6 +74,26 @@ void appendUtf8(std::string& out, char32_t codePoint)
     }
 }
 
+std::size_t asciiRunEnd(std::string_view bytes, std::size_t from) noexcept
+{
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16)
+        if (const int high = _mm_movemask_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i))))
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
+#endif
+    std::uint64_t word = 0;
+    while (i + sizeof word <= size
+        && (std::memcpy(&word, data + i, sizeof word), (word & 0x8080808080808080u) == 0))
+        i += sizeof word;
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 bool isValidUtf8(std::string_view bytes) noexcept
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -74,7 +101,7 @@ bool isValidUtf8(std::string_view bytes) noexcept
     int64_t at = 0;
     while (at < length) {
         if (data[at] < 0x80) {
-            ++at;
+            at = static_cast<int64_t>(asciiRunEnd(bytes, static_cast<std::size_t>(at)));
             continue;
         }
         UChar32 character;

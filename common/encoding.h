@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ std::u32string utf32Of(std::string_view utf8);
 void appendUtf32(std::u32string& out, std::string_view utf8);
 
 bool isValidUtf8(std::string_view bytes) noexcept;
+
+// Where the run of ASCII bytes that starts at from ends: text is mostly such runs, and they
+// are stepped over many bytes at a time.
+std::size_t asciiRunEnd(std::string_view bytes, std::size_t from) noexcept;
 
 // The bytes as valid UTF-8: each sequence that is not UTF-8 (in a file name of another
 // encoding, say) becomes U+FFFD.

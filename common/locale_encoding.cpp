@@ -1,5 +1,6 @@
 #include "common/locale_encoding.h"
 
+#include "common/encoding.h"
 #include "common/error.h"
 
 #include <unicode/ucnv.h>
@@ -10,32 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace lindenmoor {
 
 namespace {
-
-// The end of the run of ASCII bytes that starts at i: sixteen bytes a step where SSE2 is
-// there, else eight.
-std::size_t asciiRunEnd(const char* data, std::size_t i, std::size_t size)
-{
-#if defined(__SSE2__)
-    for (; i + 16 <= size; i += 16)
-        if (const int high = _mm_movemask_epi8(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i))))
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
-#endif
-    std::uint64_t word = 0;
-    while (i + sizeof word <= size
-        && (std::memcpy(&word, data + i, sizeof word), (word & 0x8080808080808080u) == 0))
-        i += sizeof word;
-    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
-        ++i;
-    return i;
-}
 
 bool isUtf8(std::string_view name)
 {
@@ -97,7 +75,7 @@ void LocaleEncoder::append(std::string_view utf8, std::string& out)
         std::size_t start = 0;
         std::size_t i = 0;
         while (i < size) {
-            i = asciiRunEnd(data, i, size);
+            i = asciiRunEnd(utf8, i);
             if (i == size)
                 break;
             const std::size_t at = i;
