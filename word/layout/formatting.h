@@ -54,6 +54,8 @@ struct ListLabel {
     RunFormat format;
     Suffix suffix = Suffix::Tab;
     std::optional<int> tabStop; // where a tab after the label goes, when the list says
+
+    bool operator==(const ListLabel&) const = default;
 };
 
 // How a paragraph is set, as far as it changes where its lines break. Twips.
@@ -64,6 +66,8 @@ struct ParagraphFormat {
     std::vector<TabStop> tabs; // by position, without Clear entries
     int defaultTabStop = 720;
     ListLabel label; // no label when its text is empty
+
+    bool operator==(const ParagraphFormat&) const = default;
 };
 
 // Where a reader that knows a document's formatting tells it, before the text it applies to.

@@ -163,8 +163,10 @@ void LayoutBuilder::endParagraph()
 {
     if (collecting()) {
         const int cellWidth = m_cells.empty() ? -1 : m_cells.back().width;
+        if (m_paragraphFormats.empty() || !(m_paragraphFormats.back() == m_paragraphFormat))
+            m_paragraphFormats.push_back(m_paragraphFormat);
         m_paragraphs.push_back({m_paragraphBegin, m_text.size(), m_spanBegin, m_spans.size(),
-            m_paragraphFormat, cellWidth, m_cells.size(), m_section});
+            m_paragraphFormats.size() - 1, cellWidth, m_cells.size(), m_section});
     }
     m_paragraphBegin = m_text.size();
     m_spanBegin = m_spans.size();
@@ -314,7 +316,7 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
                 : 0;
             width = stated > 0 ? stated : m_defaultSectionWidth;
         }
-        const ParagraphFormat& format = paragraph.format;
+        const ParagraphFormat& format = m_paragraphFormats[paragraph.format];
         LineGeometry geometry;
         geometry.firstLineStart = firstLineStart(format, measure, measurer);
         geometry.lineStart = format.leftIndent;

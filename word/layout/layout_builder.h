@@ -61,7 +61,7 @@ private:
         std::size_t textEnd;
         std::size_t spanBegin;
         std::size_t spanEnd;
-        ParagraphFormat format;
+        std::size_t format; // in m_paragraphFormats
         int cellWidth; // < 0: the section's width
         std::size_t cellDepth; // 0: outside tables
         std::size_t section;
@@ -88,6 +88,8 @@ private:
     std::string m_text;
     std::vector<Span> m_spans;
     std::vector<Paragraph> m_paragraphs;
+    // The formats of the paragraphs, each kept once for a row of paragraphs that share it.
+    std::vector<ParagraphFormat> m_paragraphFormats;
     std::size_t m_paragraphBegin = 0;
     std::size_t m_spanBegin = 0;
     bool m_afterParagraphMark = false;
