@@ -14,8 +14,9 @@ constexpr auto kWaitSlice = std::chrono::milliseconds(15);
 // Workers read up to this many documents per worker ahead of the one taken, so that a long
 // document does not hold the others up...
 constexpr std::size_t kAheadPerWorker = 512;
-// ...as long as the texts waiting to be taken stay under this size.
-constexpr std::size_t kMaxWaitingBytes = 16u << 20;
+// ...as long as the texts waiting to be taken stay under this size: with two long documents
+// being read at once, 16 MiB took a run of the 1,000-document set past 64 MB now and then.
+constexpr std::size_t kMaxWaitingBytes = 8u << 20;
 } // namespace
 
 DocumentTexts::DocumentTexts(
