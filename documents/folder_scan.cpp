@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -33,7 +34,7 @@ struct ListedEntry {
     fs::file_type listedKind = fs::file_type::none;
 };
 
-fs::file_type kindOf([[maybe_unused]] const dirent& entry)
+fs::file_type listedKindOf([[maybe_unused]] const dirent& entry)
 {
 #if defined(_DIRENT_HAVE_D_TYPE)
     switch (entry.d_type) {
@@ -62,20 +63,17 @@ fs::file_type kindOf([[maybe_unused]] const dirent& entry)
 std::vector<ListedEntry> sortedEntries(const std::string& folder, bool* listed = nullptr)
 {
     std::vector<ListedEntry> entries;
-    DIR* const directory = opendir(folder.c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);
     bool whole = directory != nullptr;
-    if (directory) {
-        while (true) {
-            errno = 0;
-            const dirent* entry = readdir(directory);
-            if (!entry) {
-                whole = errno == 0;
-                break;
-            }
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                entries.push_back({entry->d_name, kindOf(*entry)});
+    while (directory) {
+        errno = 0;
+        const dirent* entry = readdir(directory.get());
+        if (!entry) {
+            whole = errno == 0;
+            break;
         }
-        closedir(directory);
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            entries.push_back({entry->d_name, listedKindOf(*entry)});
     }
     if (!whole)
         entries.clear();

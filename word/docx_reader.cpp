@@ -35,12 +35,21 @@ void requireWordContentType(const ZipArchive& package, const std::string& mainPa
 
 } // namespace
 
-void parsePart(const ZipArchive& package, const std::string& partName, XmlHandler& handler)
+namespace {
+
+ZipEntryReader openPart(const ZipArchive& package, const std::string& partName)
 {
     const auto index = package.find(partName);
     if (!index)
         throwDamaged("the part " + partName + " is missing");
-    ZipEntryReader entry = package.open(*index);
+    return package.open(*index);
+}
+
+} // namespace
+
+void parsePart(const ZipArchive& package, const std::string& partName, XmlHandler& handler)
+{
+    ZipEntryReader entry = openPart(package, partName);
     parseXml(partName, entry, handler);
 }
 
@@ -112,10 +121,7 @@ void readWordprocessingML(const ZipArchive& package, TextSink& sink)
 
     const ImportedContent bodyImports(package, mainPart, styleSheet);
     DocxStory body(DocxStory::Part::MainDocument, styleSheet, sink, bodyImports);
-    const auto mainIndex = package.find(mainPart);
-    if (!mainIndex)
-        throwDamaged("the part " + mainPart + " is missing");
-    ZipEntryReader mainEntry = package.open(*mainIndex);
+    ZipEntryReader mainEntry = openPart(package, mainPart);
     // The text is rarely half the markup around it: room for that is made at once.
     if (const auto whole = mainEntry.whole())
         sink.expectText(whole->size() / 2);
