@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config python3
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    libexpat1-dev libzip-dev libdeflate-dev libicu-dev libxml2-dev
+    libexpat1-dev libzip-dev zlib1g-dev libdeflate-dev libicu-dev libxml2-dev
     libharfbuzz-dev libfontconfig-dev libfreetype-dev
     libgtest-dev libgmock-dev
     fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea

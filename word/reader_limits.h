@@ -8,9 +8,9 @@ namespace lindenmoor::limits {
 inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30; // 1 GiB
 inline constexpr std::size_t kMaxDocumentTextBytes = std::size_t{256} << 20; // 256 MiB
 inline constexpr std::size_t kMaxZipEntries = 100'000;
-inline constexpr std::size_t kMaxPartBytes = std::size_t{1} << 30; // uncompressed, per part
-inline constexpr std::size_t kMaxPackageBytes = std::size_t{2}
-    << 30; // uncompressed, all parts read
+// Uncompressed, per part; what a document's parts unpack to together is bounded by its
+// ReadingBudget.
+inline constexpr std::size_t kMaxPartBytes = std::size_t{1} << 30;
 // A part may unpack to at most this many times its packed size, once past the floor below:
 // real documents stay far under it, zip bombs go far over.
 inline constexpr std::size_t kMaxCompressionRatio = 1000;
