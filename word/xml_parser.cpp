@@ -1,6 +1,7 @@
 #include "word/xml_parser.h"
 
 #include "common/encoding.h"
+#include "common/reading_budget.h"
 #include "word/read_errors.h"
 #include "word/reader_limits.h"
 #include "word/wordprocessingml.h"
@@ -135,6 +136,7 @@ public:
 
     void finish()
     {
+        reportElements();
         if (!m_sawRoot)
             fail(0, "no element found");
         if (!m_frames.empty())
@@ -397,6 +399,8 @@ private:
             fail(at, "an element after the root element");
         if (m_frames.size() >= limits::kMaxXmlDepth)
             fail(at, "elements nested deeper than " + std::to_string(limits::kMaxXmlDepth));
+        if (++m_unreportedElements == kElementsPerReport)
+            reportElements();
         m_sawRoot = true;
 
         std::uint32_t bindings = 0;
@@ -586,8 +590,19 @@ private:
         }
     }
 
+    // Elements count against the document's budget a few thousand at a time.
+    static constexpr std::size_t kElementsPerReport = 4096;
+    void reportElements()
+    {
+        if (m_budget)
+            m_budget->countElements(m_unreportedElements);
+        m_unreportedElements = 0;
+    }
+
     std::string_view m_partName;
     XmlHandler& m_handler;
+    ReadingBudget* m_budget = ReadingBudget::current();
+    std::size_t m_unreportedElements = 0;
     std::string_view m_data;
     bool m_final = false;
     std::size_t m_offset = 0; // bytes of the part before m_data
@@ -675,15 +690,13 @@ SourceEncoding detectEncoding(std::string_view head, std::string_view partName)
     throwDamaged(std::string(partName) + ": the encoding " + named + " is not supported");
 }
 
-std::string toUtf8(const std::string& bytes, SourceEncoding encoding)
+std::string toUtf8(std::string_view bytes, SourceEncoding encoding)
 {
     switch (encoding) {
     case SourceEncoding::Utf16LE:
-        return utf16ToUtf8(
-            std::string_view(bytes).substr(bytes.starts_with("\xFF\xFE") ? 2 : 0), false);
+        return utf16ToUtf8(bytes.substr(bytes.starts_with("\xFF\xFE") ? 2 : 0), false);
     case SourceEncoding::Utf16BE:
-        return utf16ToUtf8(
-            std::string_view(bytes).substr(bytes.starts_with("\xFE\xFF") ? 2 : 0), true);
+        return utf16ToUtf8(bytes.substr(bytes.starts_with("\xFE\xFF") ? 2 : 0), true);
     case SourceEncoding::Latin1: {
         std::string out;
         for (const char c : bytes)
@@ -695,8 +708,80 @@ std::string toUtf8(const std::string& bytes, SourceEncoding encoding)
     case SourceEncoding::Utf8:
         break;
     }
-    return bytes;
+    return std::string(bytes);
 }
+
+// The most bytes of UTF-8 one byte of the encoding may become.
+std::size_t utf8BytesPerByte(SourceEncoding encoding)
+{
+    return encoding == SourceEncoding::Utf16LE || encoding == SourceEncoding::Utf16BE ? 2 : 3;
+}
+
+// A part in another encoding, given on as UTF-8 in pieces as it is read: its bytes are
+// converted a chunk at a time, a UTF-16 unit or surrogate pair cut by a chunk's end held back
+// for the next.
+template <class Reader> class ConvertingReader {
+public:
+    ConvertingReader(Reader& reader, SourceEncoding encoding, std::string_view head)
+        : m_reader(reader)
+        , m_encoding(encoding)
+        , m_raw(head)
+    {
+        const bool utf16 = encoding == SourceEncoding::Utf16LE || encoding == SourceEncoding::Utf16BE;
+        if (utf16 && (m_raw.starts_with("\xFF\xFE") || m_raw.starts_with("\xFE\xFF")))
+            m_raw.erase(0, 2);
+        m_memory.resize(2 * kReadChunk * (1 + utf8BytesPerByte(encoding)));
+    }
+
+    std::size_t read(char* to, std::size_t size)
+    {
+        while (m_converted.size() == m_at && !m_ended)
+            convertMore();
+        const std::size_t given = std::min(size, m_converted.size() - m_at);
+        std::memcpy(to, m_converted.data() + m_at, given);
+        m_at += given;
+        return given;
+    }
+
+private:
+    void convertMore()
+    {
+        if (m_raw.size() < kReadChunk) {
+            const std::size_t kept = m_raw.size();
+            m_raw.resize(kept + kReadChunk);
+            const std::size_t got = m_reader.read(m_raw.data() + kept, kReadChunk);
+            m_raw.resize(kept + got);
+            m_ended = got == 0;
+        }
+        std::size_t whole = m_raw.size();
+        const bool utf16 = m_encoding == SourceEncoding::Utf16LE
+            || m_encoding == SourceEncoding::Utf16BE;
+        if (utf16 && !m_ended) {
+            whole &= ~std::size_t{1};
+            // A high surrogate last waits for the low one after it.
+            if (whole >= 2) {
+                const bool big = m_encoding == SourceEncoding::Utf16BE;
+                const auto high = static_cast<unsigned char>(m_raw[whole - (big ? 2 : 1)]);
+                if (high >= 0xD8 && high <= 0xDB)
+                    whole -= 2;
+            }
+        }
+        // Converted as it stands: a byte-order mark was taken off the part's start only.
+        const std::string_view piece = std::string_view(m_raw).substr(0, whole);
+        m_converted = utf16 ? utf16ToUtf8(piece, m_encoding == SourceEncoding::Utf16BE)
+                            : toUtf8(piece, m_encoding);
+        m_raw.erase(0, whole);
+        m_at = 0;
+    }
+
+    Reader& m_reader;
+    SourceEncoding m_encoding;
+    std::string m_raw; // read, not yet converted
+    std::string m_converted;
+    std::size_t m_at = 0; // of m_converted given on
+    bool m_ended = false;
+    BudgetedBytes m_memory;
+};
 
 // Bytes read but not yet parsed. Grows without clearing what it will overwrite anyway.
 class ChunkBuffer {
@@ -713,10 +798,12 @@ public:
             const std::size_t kept = m_end - m_begin;
             if (kept + kReadChunk > m_capacity) {
                 m_capacity = std::max(m_capacity * 2, kept + kReadChunk);
+                m_memory.resize(m_capacity + kept); // the new room and, for a moment, the old
                 auto grown = std::make_unique_for_overwrite<char[]>(m_capacity);
                 if (kept)
                     std::memcpy(grown.get(), m_storage.get() + m_begin, kept);
                 m_storage = std::move(grown);
+                m_memory.resize(m_capacity);
             } else if (kept) {
                 std::memmove(m_storage.get(), m_storage.get() + m_begin, kept);
             }
@@ -730,6 +817,7 @@ public:
 
 private:
     std::unique_ptr<char[]> m_storage;
+    BudgetedBytes m_memory;
     std::size_t m_capacity = 0;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
@@ -741,8 +829,11 @@ void parseWhole(std::string_view partName, std::string_view bytes, XmlHandler& h
     Tokenizer tokenizer(partName, handler, true);
     const SourceEncoding encoding = detectEncoding(bytes, partName);
     std::string converted; // kept until the tokenizer is done: it keeps names where they lie
+    BudgetedBytes convertedMemory;
     if (encoding != SourceEncoding::Utf8) {
-        converted = toUtf8(std::string(bytes), encoding);
+        convertedMemory.resize(bytes.size() * utf8BytesPerByte(encoding));
+        converted = toUtf8(bytes, encoding);
+        convertedMemory.resize(converted.capacity());
         bytes = converted;
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
@@ -751,27 +842,12 @@ void parseWhole(std::string_view partName, std::string_view bytes, XmlHandler& h
     tokenizer.finish();
 }
 
+// UTF-8 bytes from reader, the first of them in buffer already.
 template <class Reader>
-void parseStream(std::string_view partName, Reader& reader, XmlHandler& handler)
+void parseUtf8Stream(
+    std::string_view partName, Reader& reader, XmlHandler& handler, ChunkBuffer& buffer, bool ended)
 {
     Tokenizer tokenizer(partName, handler);
-    ChunkBuffer buffer;
-    bool ended = buffer.readMore(reader) == 0;
-    while (!ended && !holdsEncodingClues(buffer.unparsed()))
-        ended = buffer.readMore(reader) == 0;
-    const SourceEncoding encoding = detectEncoding(buffer.unparsed(), partName);
-    if (encoding != SourceEncoding::Utf8) {
-        // Rare in documents: convert the whole part, then parse it at once.
-        while (!ended) {
-            ended = buffer.readMore(reader) == 0;
-            if (buffer.unparsed().size() > limits::kMaxPartBytes)
-                throwDamaged(std::string(partName) + " is too large");
-        }
-        const std::string converted = toUtf8(std::string(buffer.unparsed()), encoding);
-        tokenizer.consume(converted, true);
-        tokenizer.finish();
-        return;
-    }
     if (buffer.unparsed().starts_with("\xEF\xBB\xBF"))
         buffer.drop(3);
     while (true) {
@@ -781,6 +857,24 @@ void parseStream(std::string_view partName, Reader& reader, XmlHandler& handler)
         ended = buffer.readMore(reader) == 0;
     }
     tokenizer.finish();
+}
+
+template <class Reader>
+void parseStream(std::string_view partName, Reader& reader, XmlHandler& handler)
+{
+    ChunkBuffer buffer;
+    bool ended = buffer.readMore(reader) == 0;
+    while (!ended && !holdsEncodingClues(buffer.unparsed()))
+        ended = buffer.readMore(reader) == 0;
+    const SourceEncoding encoding = detectEncoding(buffer.unparsed(), partName);
+    if (encoding == SourceEncoding::Utf8) {
+        parseUtf8Stream(partName, reader, handler, buffer, ended);
+        return;
+    }
+    ConvertingReader<Reader> converted(reader, encoding, buffer.unparsed());
+    ChunkBuffer convertedBuffer;
+    const bool nothing = convertedBuffer.readMore(converted) == 0;
+    parseUtf8Stream(partName, converted, handler, convertedBuffer, nothing);
 }
 
 } // namespace
