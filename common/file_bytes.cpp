@@ -1,6 +1,9 @@
 #include "common/file_bytes.h"
 
 #include "common/error.h"
+#include "common/reading_budget.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -82,7 +85,7 @@ const char* describeFileKind(unsigned mode) noexcept
     }
 }
 
-std::string readFileBytes(const std::string& path, std::size_t limit)
+std::string readFileBytes(const std::string& path, std::size_t limit, BudgetedBytes* memory)
 {
     if (path.empty())
         throw Error("The file does not exist: the path is empty");
@@ -106,6 +109,8 @@ std::string readFileBytes(const std::string& path, std::size_t limit)
 
     // Read straight into a string of the stated size; a file that grows while it is read is
     // taken further through a buffer, up to the limit.
+    if (memory)
+        memory->atLeast(static_cast<std::size_t>(info.st_size));
     std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t filled = 0;
     char chunk[64 * 1024];
@@ -122,8 +127,11 @@ std::string readFileBytes(const std::string& path, std::size_t limit)
             bytes.resize(filled);
             return bytes;
         }
-        if (full)
+        if (full) {
+            if (memory)
+                growWithin(bytes, static_cast<std::size_t>(got), *memory);
             bytes.append(chunk, static_cast<std::size_t>(got));
+        }
         filled += static_cast<std::size_t>(got);
         if (filled > limit)
             throw Error("The file is too large to read (over " + megabytes(limit) + ")");

@@ -157,6 +157,8 @@ void CompoundFile::readMiniStream()
         return;
     if (root.size > m_bytes.size())
         throwDamaged("the mini stream is larger than the file");
+    m_miniStreamMemory.resize(static_cast<std::size_t>(root.size) + m_sectorSize);
+    m_miniStream.reserve(static_cast<std::size_t>(root.size) + m_sectorSize);
     for (const std::uint32_t index : chain(root.start, m_fat, sectorCount(), "the mini stream"))
         m_miniStream.append(sector(index));
     if (m_miniStream.size() < root.size)
@@ -198,7 +200,8 @@ bool CompoundFile::hasStream(std::string_view name) const
     return findInRoot(name) != nullptr;
 }
 
-std::optional<std::string> CompoundFile::readStream(std::string_view name) const
+std::optional<std::string> CompoundFile::readStream(
+    std::string_view name, BudgetedBytes& memory) const
 {
     const Entry* entry = findInRoot(name);
     if (!entry)
@@ -206,8 +209,11 @@ std::optional<std::string> CompoundFile::readStream(std::string_view name) const
     if (entry->size > m_bytes.size())
         throwDamaged("the stream " + entry->name + " is larger than the file");
     const auto size = static_cast<std::size_t>(entry->size);
+    // A sector more: the last one is appended whole, then cut.
+    const std::size_t room = size + std::max(m_sectorSize, m_miniSectorSize);
+    memory.resize(room);
     std::string stream;
-    stream.reserve(size);
+    stream.reserve(room);
     if (size < m_miniCutoff) {
         const std::size_t limit = (size + m_miniSectorSize - 1) / m_miniSectorSize;
         for (const std::uint32_t index :

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/reading_budget.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,7 +21,8 @@ public:
     // Whether the root storage holds a stream of that name (names compare ignoring ASCII case).
     bool hasStream(std::string_view name) const;
     // The whole stream of that name in the root storage; nullopt when there is none.
-    std::optional<std::string> readStream(std::string_view name) const;
+    // The room of the stream is drawn from memory before it is made.
+    std::optional<std::string> readStream(std::string_view name, BudgetedBytes& memory) const;
 
 private:
     struct Entry {
@@ -55,6 +58,7 @@ private:
     std::vector<std::uint32_t> m_miniFat;
     std::vector<Entry> m_entries;
     std::string m_miniStream;
+    BudgetedBytes m_miniStreamMemory;
 };
 
 } // namespace lindenmoor

@@ -182,7 +182,7 @@ public:
         : m_sink(sink)
         , m_listener(listener)
     {
-        std::optional<std::string> document = file.readStream("WordDocument");
+        std::optional<std::string> document = file.readStream("WordDocument", m_documentMemory);
         if (!document)
             throwNotWordDocument("the compound file holds no Word document");
         m_document = std::move(*document);
@@ -190,7 +190,7 @@ public:
         if (m_fib.encrypted)
             throwProtected();
         std::optional<std::string> table
-            = file.readStream(m_fib.tableStream1 ? "1Table" : "0Table");
+            = file.readStream(m_fib.tableStream1 ? "1Table" : "0Table", m_tableMemory);
         if (!table)
             throwDamaged("the table stream is missing");
         m_table = std::move(*table);
@@ -900,6 +900,8 @@ private:
 
     TextSink& m_sink;
     DocFormattingListener* m_listener;
+    BudgetedBytes m_documentMemory;
+    BudgetedBytes m_tableMemory;
     std::string m_document;
     std::string m_table;
     doc::Fib m_fib;

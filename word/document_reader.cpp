@@ -1,6 +1,7 @@
 #include "word/document_reader.h"
 
 #include "common/file_bytes.h"
+#include "common/reading_budget.h"
 #include "word/compound_file.h"
 #include "word/doc_reader.h"
 #include "word/document_format.h"
@@ -56,6 +57,7 @@ void readPackage(const ZipArchive& package, TextSink& sink)
 
 void readDocument(std::string_view bytes, TextSink& sink)
 {
+    const DocumentReadScope scope;
     if (bytes.empty())
         return; // word processors open a file of no bytes as an empty document
     const SniffedFormat sniffed = sniffFormat(bytes);
@@ -84,6 +86,7 @@ void readDocument(std::string_view bytes, TextSink& sink)
 
 DocumentText documentFromBytes(std::string_view bytes, TextParts parts)
 {
+    const DocumentReadScope scope; // before the builder, which draws on it
     DocumentTextBuilder builder(parts);
     readDocument(bytes, builder);
     return builder.finishDocument();
@@ -96,7 +99,9 @@ std::string documentTextFromBytes(std::string_view bytes, TextParts parts)
 
 DocumentText readDocumentText(const std::string& path, TextParts parts)
 {
-    const std::string bytes = readFileBytes(path, limits::kMaxFileBytes);
+    const DocumentReadScope scope;
+    BudgetedBytes memory;
+    const std::string bytes = readFileBytes(path, limits::kMaxFileBytes, &memory);
     return documentFromBytes(bytes, parts);
 }
 

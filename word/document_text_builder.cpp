@@ -20,7 +20,9 @@ void DocumentTextBuilder::append(std::string_view characters)
 {
     m_size += characters.size();
     requireWithinLimit(m_size);
-    current().text.append(characters);
+    std::string& text = current().text;
+    growWithin(text, characters.size(), m_memory);
+    text.append(characters);
 }
 
 void DocumentTextBuilder::text(std::string_view utf8)
@@ -35,8 +37,12 @@ void DocumentTextBuilder::expectText(std::size_t bytes)
 {
     std::string& text = current().text;
     const std::size_t room = std::min(bytes, m_limit - std::min(m_limit, m_size));
-    if (text.capacity() - text.size() < room)
+    if (text.capacity() - text.size() < room) {
+        const std::size_t old = text.capacity();
+        m_memory.resize(m_memory.bytes() + text.size() + room);
         text.reserve(text.size() + room);
+        m_memory.resize(m_memory.bytes() - std::min(m_memory.bytes(), old));
+    }
 }
 
 void DocumentTextBuilder::paragraphEnd()
@@ -198,6 +204,7 @@ void DocumentTextBuilder::endTextBox()
         boxStory.text.push_back(marks::kParagraphEnd);
     Story& holder = current();
     const std::size_t at = holder.paragraphStart;
+    growWithin(holder.text, boxStory.text.size(), m_memory);
     holder.text.insert(at, boxStory.text);
     // Rows of the holder all end before its open paragraph.
     for (const std::size_t rowEnd : boxStory.rowEnds)
@@ -212,6 +219,7 @@ void DocumentTextBuilder::appendStory(
     for (const std::size_t rowEnd : story.rowEnds)
         if (rowEnd >= skipped && rowEnd - skipped < body.size())
             m_main.rowEnds.push_back(m_main.text.size() + rowEnd - skipped);
+    growWithin(m_main.text, body.size() + ending.size(), m_memory);
     m_main.text.append(body).append(ending);
 }
 
@@ -256,6 +264,9 @@ DocumentText DocumentTextBuilder::finishDocument()
     }
     appendNotes(Holder::Endnote, marks::kNoteReference, false);
     appendNotes(Holder::Comment, marks::kComment, true);
+    // The text keeps its room taken for as long as it waits to be used.
+    m_memory.resize(text.capacity());
+    m_memory.keepForResult();
     return {std::move(m_main.text), std::move(m_main.rowEnds)};
 }
 

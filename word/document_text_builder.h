@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/reading_budget.h"
 #include "word/document_text.h"
 #include "word/reader_limits.h"
 #include "word/text_parts.h"
@@ -96,6 +97,7 @@ private:
 
     TextParts m_parts;
     std::size_t m_limit;
+    BudgetedBytes m_memory; // the room of every story's text, taken as it is made
     std::size_t m_size = 0; // the main text and every part read so far
     std::size_t m_storiesKept = 0;
     Story m_main;

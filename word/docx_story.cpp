@@ -3,6 +3,7 @@
 #include "word/docx_style_sheet.h"
 #include "word/imported_content.h"
 #include "word/read_errors.h"
+#include "word/reader_limits.h"
 #include "word/text_marks.h"
 #include "word/text_sink.h"
 #include "word/wordprocessingml.h"
@@ -455,8 +456,14 @@ void DocxStory::endElement(const XmlName&)
 
 void DocxStory::characters(std::string_view text)
 {
-    if (m_inText && !m_skip.active())
-        m_text.append(text);
+    if (!m_inText || m_skip.active())
+        return;
+    // One text element is held whole, its spaces at the ends trimmed when it ends.
+    if (m_text.size() + text.size() > limits::kMaxDocumentTextBytes)
+        throw Error("The document's text is larger than the limit of "
+            + std::to_string(limits::kMaxDocumentTextBytes >> 20) + " MiB");
+    growWithin(m_text, text.size(), m_textMemory);
+    m_text.append(text);
 }
 
 void DocxStory::flushText()

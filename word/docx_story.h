@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/reading_budget.h"
 #include "word/markup_compatibility.h"
 #include "word/xml_parser.h"
 #include "word/xml_walk.h"
@@ -104,6 +105,7 @@ private:
     AlternateContentChoices m_choices;
 
     std::string m_text;
+    BudgetedBytes m_textMemory;
     bool m_inText = false;
     bool m_preserveSpace = false;
 

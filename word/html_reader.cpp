@@ -1,6 +1,7 @@
 #include "word/html_reader.h"
 
 #include "common/encoding.h"
+#include "common/reading_budget.h"
 #include "word/code_page.h"
 #include "word/text_marks.h"
 #include "word/text_sink.h"
@@ -414,6 +415,7 @@ void readHtml(std::string_view bytes, std::string_view charset, TextSink& sink)
     std::call_once(initialised, [] { xmlInitParser(); });
 
     const std::string page = decodedPage(bytes, charset);
+    const BudgetedBytes memory(2 * page.size()); // the page, and the parser's copy of it
     ParseState state{HtmlText(sink), nullptr, nullptr};
     htmlSAXHandler handler{};
     handler.startElement = onStart;

@@ -1,6 +1,7 @@
 #include "word/imported_content.h"
 
 #include "common/error.h"
+#include "common/reading_budget.h"
 #include "word/code_page.h"
 #include "word/document_reader.h"
 #include "word/docx_reader.h"
@@ -20,22 +21,21 @@ namespace lindenmoor {
 
 namespace {
 
-// Imports inside imports: a package may hold a package that holds itself.
-constexpr int kMaxNesting = 8;
-thread_local int t_nesting = 0;
-
-class NestingGuard {
+// Imports inside imports, as deep as the document's budget allows: a package may hold a
+// package that holds itself.
+class ImportDepth {
 public:
-    NestingGuard()
+    ImportDepth()
+        : m_budget(*ReadingBudget::current())
     {
-        if (t_nesting >= kMaxNesting)
-            throw Error("imported content is nested more than " + std::to_string(kMaxNesting)
-                + " deep");
-        ++t_nesting;
+        m_budget.enterImport();
     }
-    ~NestingGuard() { --t_nesting; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
+    ~ImportDepth() { m_budget.leaveImport(); }
+    ImportDepth(const ImportDepth&) = delete;
+    ImportDepth& operator=(const ImportDepth&) = delete;
+
+private:
+    ReadingBudget& m_budget;
 };
 
 // Passes an imported part's text on: its footnotes under names of their own, and its last
@@ -157,7 +157,8 @@ void ImportedContent::read(std::string_view relationshipId, TextSink& sink) cons
     if (relationship->external)
         throw Error("The document imports content from outside the file (" + relationship->target
             + "), which Lindenmoor does not fetch");
-    const NestingGuard nesting;
+    const DocumentReadScope scope; // the document's budget, or one of its own for a lone call
+    const ImportDepth depth;
     ImportSink imported(sink, relationship->target + "#");
     readPart(relationship->target, imported);
     imported.finish();
@@ -176,7 +177,8 @@ void ImportedContent::readPart(const std::string& part, TextSink& sink) const
             + "), which Lindenmoor cannot read");
     };
     try {
-        const std::string bytes = m_package.readAll(*index);
+        BudgetedBytes memory;
+        const std::string bytes = m_package.readAll(*index, &memory);
         if (bytes.starts_with("PK\x03\x04") && (type.empty() || isWordprocessingMainPart(type)
                 || type.starts_with("application/vnd.openxmlformats-officedocument.wordprocessingml")
                 || type.starts_with("application/vnd.oasis.opendocument.text"))) {
@@ -194,10 +196,12 @@ void ImportedContent::readPart(const std::string& part, TextSink& sink) const
         } else if (type == "message/rfc822" || type == "multipart/related"
             || type == "application/x-mimearchive") {
             const WebArchivePage page = webArchivePage(bytes);
+            const BudgetedBytes pageMemory(page.html.capacity());
             readHtml(page.html, page.charset, sink);
         } else if (type == "text/plain") {
             const std::string charset = charsetOf(contentType);
             const auto decoded = charset.empty() ? std::nullopt : decodeCharset(bytes, charset);
+            const BudgetedBytes decodedMemory(decoded ? decoded->capacity() : 0);
             readPlainText(decoded ? *decoded : bytes, sink);
         } else {
             throw refused();

@@ -451,10 +451,11 @@ private:
     int m_cellRepeat = 1;
 };
 
-std::string readEntry(const ZipArchive& package, std::string_view name)
+// An entry whole, its room drawn from memory; empty when there is none.
+std::string readEntry(const ZipArchive& package, std::string_view name, BudgetedBytes& memory)
 {
     const auto index = package.find(name);
-    return index ? package.readAll(*index) : std::string();
+    return index ? package.readAll(*index, &memory) : std::string();
 }
 
 // styles.xml keeps every style before the master pages, which hold all the headers and
@@ -484,7 +485,8 @@ std::unique_ptr<XmlHandler> makeOpenDocumentContentHandler(TextSink& sink)
 
 void checkOpenDocumentPackage(const ZipArchive& package)
 {
-    std::string mimeType = readEntry(package, "mimetype");
+    BudgetedBytes memory;
+    std::string mimeType = readEntry(package, "mimetype", memory);
     while (!mimeType.empty() && isWhiteSpace(mimeType.back()))
         mimeType.pop_back();
     if (mimeType != kTextMimeType && mimeType != std::string(kTextMimeType) + "-template") {
@@ -494,7 +496,8 @@ void checkOpenDocumentPackage(const ZipArchive& package)
             throwNotWordDocument("the file is a presentation");
         throwNotWordDocument("the OpenDocument file is not a text document (" + mimeType + ")");
     }
-    if (readEntry(package, "META-INF/manifest.xml").find("encryption-data") != std::string::npos)
+    if (readEntry(package, "META-INF/manifest.xml", memory).find("encryption-data")
+        != std::string::npos)
         throwProtected();
 }
 
@@ -511,7 +514,10 @@ void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
         return;
     if (package.find("styles.xml")) {
         ContentHandler headersAndFooters(sink);
-        parseXml("styles.xml", masterPagesOf(readEntry(package, "styles.xml")), headersAndFooters);
+        BudgetedBytes memory;
+        const std::string styles = readEntry(package, "styles.xml", memory);
+        BudgetedBytes slicedMemory(styles.size());
+        parseXml("styles.xml", masterPagesOf(styles), headersAndFooters);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "word/plain_text_reader.h"
 
 #include "common/encoding.h"
+#include "common/reading_budget.h"
 #include "word/text_sink.h"
 
 #include <string>
@@ -27,6 +28,7 @@ std::string decode(std::string_view bytes)
 void readPlainText(std::string_view bytes, TextSink& sink)
 {
     const std::string text = decode(bytes);
+    const BudgetedBytes memory(text.capacity());
     const std::string_view rest = text;
     std::size_t start = 0;
     while (start < rest.size()) {

@@ -1,6 +1,7 @@
 #include "word/layout/document_lines.h"
 
 #include "common/file_bytes.h"
+#include "common/reading_budget.h"
 #include "word/document_format.h"
 #include "word/document_reader.h"
 #include "word/compound_file.h"
@@ -53,6 +54,7 @@ PageDefaults defaultsFor(FileFormat format, bool openDocument)
 
 std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit)
 {
+    const DocumentReadScope scope; // before the builder, which draws on it
     LayoutBuilder builder(FontCatalog::shared());
     const FileFormat format = sniffFormat(bytes).format;
     const auto startWithDefaults = [&](bool openDocument) {
@@ -93,7 +95,9 @@ std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit
 
 std::string readDocumentLines(const std::string& path, std::size_t lineLimit)
 {
-    return documentLinesFromBytes(readFileBytes(path, limits::kMaxFileBytes), lineLimit);
+    const DocumentReadScope scope;
+    BudgetedBytes memory;
+    return documentLinesFromBytes(readFileBytes(path, limits::kMaxFileBytes, &memory), lineLimit);
 }
 
 } // namespace lindenmoor

@@ -129,6 +129,7 @@ void LayoutBuilder::append(std::string_view characters)
     if (m_text.size() + characters.size() > limits::kMaxDocumentTextBytes)
         throw Error("The document's text is larger than the limit of "
             + std::to_string(limits::kMaxDocumentTextBytes >> 20) + " MiB");
+    growWithin(m_text, characters.size(), m_memory);
     // Text mostly comes in the format of the text before it.
     std::size_t format = m_lastFormat;
     if (format >= m_formats.size() || !(m_formats[format] == m_runFormat)) {
@@ -139,8 +140,10 @@ void LayoutBuilder::append(std::string_view characters)
             m_formats.push_back(m_runFormat);
         m_lastFormat = format;
     }
-    if (m_spans.size() == m_spanBegin || m_spans.back().format != format)
+    if (m_spans.size() == m_spanBegin || m_spans.back().format != format) {
+        growWithin(m_spans, 1, m_memory);
         m_spans.push_back({m_text.size(), format});
+    }
     m_text.append(characters);
     m_afterParagraphMark = false;
 }
@@ -163,8 +166,11 @@ void LayoutBuilder::endParagraph()
 {
     if (collecting()) {
         const int cellWidth = m_cells.empty() ? -1 : m_cells.back().width;
-        if (m_paragraphFormats.empty() || !(m_paragraphFormats.back() == m_paragraphFormat))
+        if (m_paragraphFormats.empty() || !(m_paragraphFormats.back() == m_paragraphFormat)) {
+            growWithin(m_paragraphFormats, 1, m_memory);
             m_paragraphFormats.push_back(m_paragraphFormat);
+        }
+        growWithin(m_paragraphs, 1, m_memory);
         m_paragraphs.push_back({m_paragraphBegin, m_text.size(), m_spanBegin, m_spans.size(),
             m_paragraphFormats.size() - 1, cellWidth, m_cells.size(), m_section});
     }
@@ -341,6 +347,9 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
                 break;
         }
     }
+    // The lines keep their room taken for as long as they wait to be used.
+    BudgetedBytes linesMemory(lines.capacity());
+    linesMemory.keepForResult();
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/reading_budget.h"
 #include "word/layout/formatting.h"
 #include "word/text_sink.h"
 
@@ -86,6 +87,7 @@ private:
     // The text as UTF-8, a quarter of its size in code points; each paragraph laid out is
     // decoded on its own.
     std::string m_text;
+    BudgetedBytes m_memory; // the room of the text and of what is kept of each paragraph
     std::vector<Span> m_spans;
     std::vector<Paragraph> m_paragraphs;
     // The formats of the paragraphs, each kept once for a row of paragraphs that share it.
