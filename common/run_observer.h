@@ -38,6 +38,8 @@ public:
     // A numbered step of the command failed (the number the windows' error report gives it);
     // the command goes on with its next step.
     virtual void stepFailed(int /*step*/, const std::string& /*what*/) { }
+    // Something the user should know that fails nothing (the run goes on as before).
+    virtual void warning(const std::string& /*text*/) { }
     // A chance to let a window repaint, given now and then while the run works or waits.
     virtual void yield() { }
     // Whether the run should stop before its next document.

@@ -13,7 +13,10 @@ RunOutcome runOverDocuments(Workspace& workspace, DocumentTexts::Content content
     const Workspace::Run running(workspace);
     RunOutcome outcome;
     DocumentTexts texts(workspace.documents().texts(), workspace.provider(), workspace.jobs(),
-        content, workspace.textParts(), lineLimit);
+        content, workspace.textParts(), lineLimit, &workspace.memoryCeiling());
+    if (texts.workers() == 0 && !texts.workerFailure().empty())
+        observer.warning("Reading one document at a time: no reading thread could be started ("
+            + texts.workerFailure() + ")");
     outcome.total = texts.count();
     RunResults results(workspace.resultTarget(), workspace.options(), observer);
     StepReport report({}, [&observer](const StepFailure& failure) {

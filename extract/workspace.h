@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/memory_ceiling.h"
 #include "documents/document_list.h"
 #include "results/add_result.h"
 #include "results/result_output.h"
@@ -44,6 +45,8 @@ public:
     // Documents read at once; 0 when made means one per hardware thread.
     unsigned jobs() const noexcept { return m_jobs; }
     void setJobs(unsigned jobs);
+    // What the documents of a run may hold in memory at once, however many are read at a time.
+    MemoryCeiling& memoryCeiling() noexcept { return m_memoryCeiling; }
 
     // Where runs add their results: the results list, unless another target was set (the
     // command line streams its results rather than keeping them). nullptr: the list again.
@@ -76,6 +79,7 @@ private:
 
     DocumentTextProvider& m_provider;
     unsigned m_jobs;
+    MemoryCeiling m_memoryCeiling;
     DocumentList m_documents;
     ResultsList m_results;
     ResultOptions m_options;

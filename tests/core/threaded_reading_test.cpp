@@ -12,9 +12,14 @@
 #include "word/document_text_provider.h"
 #include "word/document_texts.h"
 
+#include "common/reading_budget.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -124,6 +129,72 @@ TEST(ThreadedReading, StoppingMidRunLeavesNothingRunning)
         RecordingObserver layingOut;
         layingOut.stopWhen = stopAt;
         EXPECT_EQ(runLaidOutLines(workspace, layingOut).documentsTaken, limit);
+    }
+}
+
+// Documents by name, each taking as many MiB as its name says ("big:40") while it is read, a
+// little while, so that reads overlap. "oom-once" runs out of memory on its first read.
+class MemoryHungryProvider final : public DocumentTextProvider {
+public:
+    bool canStart() override { return true; }
+    bool isRunning() override { return false; }
+    bool concurrent() const override { return true; }
+    DocumentText documentText(const std::string& path, TextParts) override
+    {
+        if (path.starts_with("oom-once") && !m_ranOutOnce.exchange(true))
+            throw std::bad_alloc();
+        const std::size_t mebibytes = std::stoul(path.substr(path.find(':') + 1));
+        BudgetedBytes memory(mebibytes << 20);
+        std::size_t seen = ReadingBudget::current() ? m_ceiling.inUse() : 0;
+        for (std::size_t peak = m_peak; seen > peak && !m_peak.compare_exchange_weak(peak, seen);)
+            ;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return {path, {}};
+    }
+    std::string documentLines(const std::string& path, std::size_t) override { return path; }
+
+    explicit MemoryHungryProvider(const MemoryCeiling& ceiling)
+        : m_ceiling(ceiling)
+    {
+    }
+    std::size_t peak() const { return m_peak; }
+
+private:
+    const MemoryCeiling& m_ceiling;
+    std::atomic<std::size_t> m_peak{0};
+    std::atomic<bool> m_ranOutOnce{false};
+};
+
+// However many documents are read at once, they hold no more than the run's ceiling, and each
+// gives what it gives read alone: one that needs more than the ceiling fails, whatever is read
+// beside it; those that only fit alone are read alone.
+TEST(ThreadedReading, DocumentsShareOneCeilingAndGiveWhatTheyGiveAlone)
+{
+    const std::vector<std::string> paths{"a:40", "b:40", "c:10", "too-large:70", "d:40", "e:20",
+        "f:50", "g:5", "h:30", "oom-once:1", "i:40"};
+    Texts alone;
+    for (const unsigned jobs : {1u, 2u, 4u, 16u}) {
+        MemoryCeiling ceiling(std::size_t{64} << 20);
+        MemoryHungryProvider provider(ceiling);
+        DocumentTexts texts(paths, provider, jobs, DocumentTexts::Content::Text, {}, kEveryLine,
+            &ceiling);
+        Texts taken;
+        for (std::size_t i = 0; i < texts.count(); ++i) {
+            DocumentRead document = texts.take(i);
+            taken.push_back(document.read() ? document.text : "error: " + document.failure);
+        }
+        EXPECT_LE(provider.peak(), ceiling.capacity()) << jobs << " jobs";
+        EXPECT_EQ(ceiling.inUse(), 0u) << jobs << " jobs";
+        if (jobs == 1) {
+            alone = taken;
+            EXPECT_EQ(taken[3],
+                "error: The document takes more memory to read than the limit of 64 MiB for a "
+                "document");
+            EXPECT_EQ(taken[9], "error: Out of memory"); // alone, running out is final
+            continue;
+        }
+        alone[9] = "oom-once:1"; // beside others, it was read again alone
+        EXPECT_EQ(taken, alone) << jobs << " jobs";
     }
 }
 
