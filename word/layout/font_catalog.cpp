@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
+#include <new>
 
 namespace lindenmoor {
 
@@ -38,21 +41,66 @@ struct FcPatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, FcPatternDeleter>;
 
+// fontconfig answers a failed allocation with a null or false; so do the calls made on it.
+void requireMemory(bool given)
+{
+    if (!given)
+        throw std::bad_alloc();
+}
+
 Pattern requestPattern(std::string_view family, bool bold, bool italic)
 {
     Pattern pattern(FcPatternCreate());
+    requireMemory(pattern != nullptr);
     const std::string name(family);
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    requireMemory(FcPatternAddString(
+        pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str())));
+    requireMemory(FcPatternAddInteger(
+        pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR));
+    requireMemory(FcPatternAddInteger(
+        pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN));
+    requireMemory(FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue));
     return pattern;
 }
 
-// The file and face index fontconfig picks for the pattern; empty when it finds nothing.
-std::pair<std::string, int> matchFile(FcPattern* pattern)
+// fontconfig reads through a null pointer when some of its allocations fail (seen under
+// ulimit -v), so each match is made with room set aside for it, let go just before. The room
+// is address space more than memory: it is never written.
+class FontconfigRoom {
+public:
+    // Throws std::bad_alloc when the room cannot be set aside before the call.
+    template <class Call> auto use(Call&& call)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_reserve)
+            m_reserve.reset(new (std::nothrow) char[kBytes]);
+        if (!m_reserve)
+            throw std::bad_alloc();
+        m_reserve.reset();
+        const Refill refill{m_reserve};
+        return call();
+    }
+
+private:
+    static constexpr std::size_t kBytes = std::size_t{4} << 20;
+    struct Refill {
+        std::unique_ptr<char[]>& reserve;
+        ~Refill() { reserve.reset(new (std::nothrow) char[kBytes]); }
+    };
+    std::mutex m_mutex;
+    std::unique_ptr<char[]> m_reserve;
+};
+
+FontconfigRoom& fontconfigRoom()
 {
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    static FontconfigRoom room;
+    return room;
+}
+
+// The file and face index fontconfig picks for the pattern; empty when it finds nothing.
+std::pair<std::string, int> matchFileWithin(FcPattern* pattern)
+{
+    requireMemory(FcConfigSubstitute(nullptr, pattern, FcMatchPattern));
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     Pattern match(FcFontMatch(nullptr, pattern, &result));
@@ -64,6 +112,11 @@ std::pair<std::string, int> matchFile(FcPattern* pattern)
         return {};
     FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
     return {reinterpret_cast<const char*>(file), index};
+}
+
+std::pair<std::string, int> matchFile(FcPattern* pattern)
+{
+    return fontconfigRoom().use([&] { return matchFileWithin(pattern); });
 }
 
 } // namespace
@@ -165,9 +218,11 @@ const FontFace* FontCatalog::fallback(
     // a font of the same kind (serif or sans) that has it.
     Pattern pattern = requestPattern(metricSubstitute(family), bold, italic);
     FcCharSet* characters = FcCharSetCreate();
-    FcCharSetAddChar(characters, character);
-    FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters);
+    requireMemory(characters != nullptr);
+    const bool added = FcCharSetAddChar(characters, character)
+        && FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters);
     FcCharSetDestroy(characters);
+    requireMemory(added);
     const auto [file, index] = matchFile(pattern.get());
     const FontFace* chosen = file.empty() ? nullptr : load(file, index);
     if (chosen && !chosen->hasGlyph(character))
