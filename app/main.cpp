@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
     using namespace lindenmoor;
 
     returnLargeBlocksWhenFreed();
+    shareOneHeapUnderAddressLimits();
     if (const std::string problem = missingDisplay(); !problem.empty()) {
         std::fprintf(stderr, "lindenmoor: %s\n", problem.c_str());
         return 2;

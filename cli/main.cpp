@@ -9,6 +9,7 @@
 int main(int argc, char* argv[])
 {
     lindenmoor::returnLargeBlocksWhenFreed();
+    lindenmoor::shareOneHeapUnderAddressLimits();
 #ifdef __GLIBC__
     // libzip converts the time of every entry of every package with mktime, and with TZ unset
     // the C library looks at /etc/localtime again each time (a system call an entry). Named

@@ -3,6 +3,8 @@
 #include <cstdlib> // defines __GLIBC__ under glibc
 
 #include <cstdint>
+#include <initializer_list>
+#include <sys/resource.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,6 +22,19 @@ void returnLargeBlocksWhenFreed() noexcept
     // Fixing that threshold also fixes the one for giving back free memory at the top of the
     // heap, at 128 KiB: each document would then fault in fresh pages for its text.
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
+}
+
+void shareOneHeapUnderAddressLimits() noexcept
+{
+#if defined(__GLIBC__)
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            mallopt(M_ARENA_MAX, 1);
+            return;
+        }
+    }
 #endif
 }
 

@@ -11,6 +11,12 @@ namespace lindenmoor {
 // next document. Call once, at the start of main.
 void returnLargeBlocksWhenFreed() noexcept;
 
+// Under a limit on the address space (ulimit -v) or the data segment (ulimit -d), has every
+// thread allocate from one heap: each further heap sets 64 MiB of address space aside at
+// once, and whether a thread got one would decide whether a long document fits. Call once,
+// at the start of main, before threads are started.
+void shareOneHeapUnderAddressLimits() noexcept;
+
 // Asks the system to back the whole 2 MiB stretches of a block of several megabytes (a long
 // part inflated at once) with large pages where it can: the block is then faulted in a few
 // times instead of once every 4 KiB. Does nothing where that is not offered.

@@ -1,6 +1,7 @@
 #include "word/document_texts.h"
 
 #include "common/run_observer.h"
+#include "common/error.h"
 #include "common/reading_budget.h"
 #include "common/step_report.h"
 #include "word/document_text_provider.h"
@@ -19,6 +20,9 @@ constexpr std::size_t kAheadPerWorker = 512;
 // ...as long as the texts waiting to be taken stay under this size: with two long documents
 // being read at once, 16 MiB took a run of the 1,000-document set past 64 MB now and then.
 constexpr std::size_t kMaxWaitingBytes = 8u << 20;
+// The least of the ceiling a worker is started for: under a small ceiling (a small machine,
+// ulimit -v) fewer workers are started than asked for.
+constexpr std::size_t kCeilingPerWorker = std::size_t{16} << 20;
 } // namespace
 
 DocumentTexts::DocumentTexts(std::vector<std::string> paths, DocumentTextProvider& provider,
@@ -31,10 +35,20 @@ DocumentTexts::DocumentTexts(std::vector<std::string> paths, DocumentTextProvide
     , m_ownCeiling(ceiling ? std::nullopt : std::make_optional<MemoryCeiling>())
     , m_ceiling(ceiling ? *ceiling : *m_ownCeiling)
 {
-    const std::size_t workers
-        = m_provider.concurrent() ? std::min<std::size_t>(jobs, m_paths.size()) : 0;
+    // Each worker has its share of the ceiling, and a stack and heap of its own beside it.
+    const std::size_t workers = m_provider.concurrent()
+        ? std::min({std::size_t{jobs}, m_paths.size(),
+              std::max<std::size_t>(1, m_ceiling.capacity() / kCeilingPerWorker)})
+        : 0;
     if (workers <= 1)
         return; // one at a time, on the caller's thread
+    if (m_content == Content::Lines) {
+        try {
+            startLayout();
+        } catch (const Error&) {
+            // Each document laid out says so.
+        }
+    }
     m_slots.resize(m_paths.size());
     m_workers.reserve(workers);
     // The workers wait for the window until every one that can be started is.

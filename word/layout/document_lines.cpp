@@ -93,6 +93,11 @@ std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit
     return builder.finish(lineLimit);
 }
 
+void startLayout()
+{
+    FontCatalog::shared();
+}
+
 std::string readDocumentLines(const std::string& path, std::size_t lineLimit)
 {
     const DocumentReadScope scope;

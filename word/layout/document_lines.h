@@ -18,4 +18,9 @@ inline constexpr std::size_t kEveryLine = std::numeric_limits<std::size_t>::max(
 std::string readDocumentLines(const std::string& path, std::size_t lineLimit = kEveryLine);
 std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit = kEveryLine);
 
+// Starts the font library the layout uses, which otherwise starts with the first document laid
+// out: before reading on several threads, so that it starts while memory is to be had (it does
+// not survive running out of memory while it starts). Throws Error when it cannot start.
+void startLayout();
+
 } // namespace lindenmoor
