@@ -264,6 +264,7 @@ private:
     // Text and marks go to the sink only from the body, visible and not deleted.
     void text(std::string_view utf8)
     {
+        endLoneHighSurrogate();
         if (state().destination == Destination::ListText) {
             m_label.append(utf8);
             return;
@@ -280,6 +281,7 @@ private:
 
     void flush()
     {
+        endLoneHighSurrogate();
         flushBytes();
         if (!m_text.empty()) {
             if (m_listener)
@@ -307,6 +309,7 @@ private:
     // \'hh escapes decodes whole.
     void pushByte(unsigned char byte)
     {
+        endLoneHighSurrogate();
         if (state().destination == Destination::ListText) {
             // Labels are short: decoded at once, in their font's code page.
             const int codePage = currentCodePage();
@@ -788,18 +791,37 @@ private:
         char32_t unit
             = static_cast<char32_t>(parameter < 0 ? parameter + 65536 : parameter) & 0xFFFF;
         if (unit >= 0xD800 && unit <= 0xDBFF) {
+            endLoneHighSurrogate();
             m_highSurrogate = unit;
             return;
         }
         std::string encoded;
-        if (unit >= 0xDC00 && unit <= 0xDFFF && m_highSurrogate) {
-            appendUtf8(encoded, 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            // Paired only with the high surrogate right before it; alone, it stands for nothing.
+            appendUtf8(encoded,
+                m_highSurrogate ? 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00)
+                                : kReplacementCharacter);
+            m_highSurrogate = 0;
         } else {
             appendUtf8(encoded, unit);
         }
-        m_highSurrogate = 0;
         text(encoded);
     }
+
+    // A high surrogate that anything but a low one follows (other text, a mark, the end) is a
+    // character of its own that stands for nothing, as Word shows it.
+    void endLoneHighSurrogate()
+    {
+        if (!m_highSurrogate)
+            return;
+        m_highSurrogate = 0;
+        std::string replacement;
+        appendUtf8(replacement, kReplacementCharacter);
+        flushBytes();
+        text(replacement);
+    }
+
+    static constexpr char32_t kReplacementCharacter = 0xFFFD;
 
     std::string_view m_bytes;
     TextSink& m_sink;

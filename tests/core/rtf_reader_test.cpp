@@ -72,6 +72,12 @@ TEST(RtfReader, UnicodeEscapesSkipTheirFallback)
     EXPECT_EQ(textOf("\\u233?t\\u8364\\'80\\par"), "ét€\r");
     EXPECT_EQ(textOf("{\\uc2\\u20013\\'d6\\'d0}\\u-10179?\\u-8704?\\par"), "中😀\r");
     EXPECT_EQ(textOf("\\uc0\\u233 x\\par"), "éx\r");
+    // A surrogate pairs only with its other half right beside it; alone, each stands for a
+    // replacement character, whatever comes between (text, a mark, another high half).
+    EXPECT_EQ(textOf("a\\u-10179?b\\u-8704?c\\par"), "a\uFFFDb\uFFFDc\r");
+    EXPECT_EQ(textOf("\\u-10179?\\u-10179?\\u-8704?\\par"), "\uFFFD😀\r");
+    EXPECT_EQ(textOf("\\u-10179?\\par\\u-8704?\\par"), "\uFFFD\r\uFFFD\r");
+    EXPECT_EQ(textOf("end\\u-10179?"), "end\uFFFD\r");
 }
 
 TEST(RtfReader, SkipsDestinationsWithoutBodyText)
