@@ -55,8 +55,17 @@ public:
 
 protected:
     std::string& pending() { return m_pending; }
-    void written()
+    // Appends one record with write, whole or not at all: when writing it fails (out of
+    // memory), what it had appended is taken back.
+    template <class Write> void record(Write&& write)
     {
+        const std::size_t start = m_pending.size();
+        try {
+            write(m_pending);
+        } catch (...) {
+            m_pending.resize(start);
+            throw;
+        }
         if (m_pending.size() < kFlushBytes)
             return;
         m_sink.write(m_pending);
@@ -78,7 +87,12 @@ public:
     }
     void add(const AddedResult& result) override
     {
-        std::string& out = pending();
+        record([&](std::string& out) { append(result, out); });
+    }
+
+private:
+    void append(const AddedResult& result, std::string& out)
+    {
         switch (m_format) {
         case ResultFormat::TextFile:
             m_line.clear();
@@ -102,10 +116,8 @@ public:
         }
         }
         m_any = true;
-        written();
     }
 
-private:
     ResultFormat m_format;
     LocaleEncoder m_encoder;
     std::string m_line;
@@ -117,16 +129,16 @@ public:
     using BufferedWriter::BufferedWriter;
     void add(const AddedResult& result) override
     {
-        std::string& out = pending();
-        out.append("{\"path\":");
-        appendJsonString(result.path, out);
-        out.append(",\"index\":").append(std::to_string(result.document + 1));
-        out.append(",\"text\":");
-        appendJsonString(result.text, out);
-        if (result.element)
-            out.append(",\"number\":").append(std::to_string(result.element));
-        out.append("}\n");
-        written();
+        record([&](std::string& out) {
+            out.append("{\"path\":");
+            appendJsonString(result.path, out);
+            out.append(",\"index\":").append(std::to_string(result.document + 1));
+            out.append(",\"text\":");
+            appendJsonString(result.text, out);
+            if (result.element)
+                out.append(",\"number\":").append(std::to_string(result.element));
+            out.append("}\n");
+        });
     }
 };
 
@@ -139,8 +151,9 @@ public:
     }
     void add(const AddedResult& result) override
     {
-        appendCsvRow({result.path, result.element, result.text}, pending());
-        written();
+        record([&](std::string& out) {
+            appendCsvRow({result.path, result.element, result.text}, out);
+        });
     }
 };
 
