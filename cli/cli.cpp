@@ -1,12 +1,15 @@
 #include "cli/cli.h"
 
 #include "cli/cli_arguments.h"
+#include "cli/cli_messages.h"
+#include "cli/fd_input.h"
 #include "cli/fd_output.h"
 #include "cli/result_writers.h"
 #include "common/about.h"
 #include "common/app_identity.h"
 #include "common/error.h"
 #include "common/file_exists.h"
+#include "common/locale_encoding.h"
 #include "common/run_observer.h"
 #include "common/safe_file.h"
 #include "common/step_report.h"
@@ -153,17 +156,21 @@ private:
 class CliTextProvider final : public DocumentTextProvider {
 public:
     void setStandardInput(std::string bytes) { m_standardInput = std::move(bytes); }
+    // Why standard input could not be read: the document "-" fails with it.
+    void setStandardInputFailure(std::string why) { m_standardInputFailure = std::move(why); }
 
     bool canStart() override { return true; }
     bool isRunning() override { return false; }
     bool concurrent() const override { return true; }
     DocumentText documentText(const std::string& path, TextParts parts) override
     {
+        refuseFailedStandardInput(path);
         return isStandardInput(path) ? documentFromBytes(*m_standardInput, parts)
                                      : readDocumentText(path, parts);
     }
     std::string documentLines(const std::string& path, std::size_t lineLimit) override
     {
+        refuseFailedStandardInput(path);
         return isStandardInput(path) ? documentLinesFromBytes(*m_standardInput, lineLimit)
                                      : readDocumentLines(path, lineLimit);
     }
@@ -174,7 +181,14 @@ private:
         return path == "-" && m_standardInput.has_value();
     }
 
+    void refuseFailedStandardInput(const std::string& path) const
+    {
+        if (path == "-" && !m_standardInputFailure.empty())
+            throw Error(m_standardInputFailure);
+    }
+
     std::optional<std::string> m_standardInput;
+    std::string m_standardInputFailure;
 };
 
 // Bytes into a file that is whole or not there: the first failure is kept, later bytes are
@@ -230,10 +244,9 @@ std::string writeFailure(std::ostream& out)
 // standard error. It stops the run when standard output can no longer be written.
 class CliObserver final : public RunObserver {
 public:
-    CliObserver(std::ostream& out, std::ostream& err, bool json)
+    CliObserver(std::ostream& out, const CliMessages& messages)
         : m_out(out)
-        , m_err(err)
-        , m_json(json)
+        , m_messages(messages)
     {
     }
 
@@ -247,6 +260,11 @@ public:
             m_toStandardOutput = true;
     }
 
+    void documentStarting(std::size_t, std::size_t, const std::string& path) override
+    {
+        m_document = &path;
+    }
+    void documentFinished(std::size_t) override { m_document = nullptr; }
     void resultAdded(const AddedResult& result) override
     {
         for (ResultWriter* writer : m_writers)
@@ -255,21 +273,18 @@ public:
     void documentUnreadable(
         std::size_t, const std::string& path, const std::string& reason) override
     {
-        if (m_json) {
-            std::string line = "{\"path\":";
-            appendJsonString(path, line);
-            line.append(",\"error\":");
-            appendJsonString(reason, line);
-            m_err << line << "}\n";
-        } else {
-            m_err << "lindenmoor-cli: " << path << ": " << reason << '\n';
-        }
+        m_messages.error(path, reason);
     }
+    // A step fails in the work on the document being read (out of memory, a write failing).
     void stepFailed(int, const std::string& what) override
     {
         m_failed = true;
-        m_err << "lindenmoor-cli: " << what << '\n';
+        if (m_document)
+            m_messages.error(*m_document, what);
+        else
+            m_messages.error(what);
     }
+    void warning(const std::string& text) override { m_messages.warning(text); }
     // Reading on is of no use once an output can no longer be written.
     bool stopRequested() override
     {
@@ -282,8 +297,8 @@ public:
 
 private:
     std::ostream& m_out;
-    std::ostream& m_err;
-    bool m_json;
+    const CliMessages& m_messages;
+    const std::string* m_document = nullptr;
     std::vector<ResultWriter*> m_writers;
     std::vector<const FileSink*> m_files;
     bool m_toStandardOutput = false;
@@ -306,17 +321,29 @@ LineFilter lineFilterOf(const std::string& command)
     return LineFilter::All;
 }
 
-// All of standard input, as one document's bytes.
-std::string readStandardInput(std::istream& in)
+// All of standard input, as one document's bytes, into provider; or why it cannot be read.
+void takeStandardInput(std::istream& in, CliTextProvider& provider)
 {
     std::string bytes;
     char chunk[64 * 1024];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limits::kMaxFileBytes)
-            throw Error("Standard input is too large to read as a document");
+        if (bytes.size() > limits::kMaxFileBytes) {
+            provider.setStandardInputFailure("Standard input is too large to read as a document");
+            return;
+        }
     }
-    return bytes;
+    const auto* buffer = dynamic_cast<const FdInputBuffer*>(in.rdbuf());
+    if (buffer && buffer->error()) {
+        provider.setStandardInputFailure(
+            std::string("Standard input cannot be read: ") + std::strerror(buffer->error()));
+        return;
+    }
+    if (in.bad()) {
+        provider.setStandardInputFailure("Standard input cannot be read");
+        return;
+    }
+    provider.setStandardInput(std::move(bytes));
 }
 
 // "text": the one document's text exactly as read.
@@ -330,7 +357,7 @@ int writeDocumentText(const std::string& path, TextParts parts, std::istream& in
     CliTextProvider provider;
     try {
         if (path == "-")
-            provider.setStandardInput(readStandardInput(in));
+            takeStandardInput(in, provider);
         const std::string text = provider.documentText(path, parts).text;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
@@ -412,7 +439,7 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
 
     CliTextProvider provider;
     if (std::find(arguments.paths.begin(), arguments.paths.end(), "-") != arguments.paths.end())
-        provider.setStandardInput(readStandardInput(in));
+        takeStandardInput(in, provider);
     Workspace workspace(provider, arguments.jobs);
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
@@ -424,7 +451,8 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
     StreamedResults streamed(testsDuplicates && !arguments.keepDuplicates);
     workspace.setResultTarget(&streamed);
 
-    CliObserver observer(out, err, arguments.json);
+    const CliMessages messages(err, arguments.json);
+    CliObserver observer(out, messages);
     StreamSink standardOutput(out);
     std::unique_ptr<ResultWriter> toStandardOutput;
     if (const std::optional<ResultFormat> format = standardOutputFormat(arguments)) {
@@ -509,6 +537,11 @@ int runCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
         }
         return 0;
     }
+    // Texts to look for are typed in the locale's encoding, which the results are written in.
+    for (std::string& text : parsed.texts)
+        text = fromLocaleEncoding(text);
+    for (std::string& text : parsed.sets)
+        text = fromLocaleEncoding(text);
     try {
         return run(parsed, in, out, err);
     } catch (const std::exception& error) {

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/fd_input.h"
 #include "cli/fd_output.h"
 #include "common/memory_use.h"
 
@@ -21,7 +22,10 @@ int main(int argc, char* argv[])
     lindenmoor::FdOutputBuffer output(STDOUT_FILENO);
     std::ostream out(&output);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const int status = lindenmoor::runCli(arguments, std::cin, out, std::cerr);
+    // Standard input through a buffer that remembers why a read failed (it is closed).
+    lindenmoor::FdInputBuffer inputBuffer(STDIN_FILENO);
+    std::istream input(&inputBuffer);
+    const int status = lindenmoor::runCli(arguments, input, out, std::cerr);
     out.flush();
     return status;
 }

@@ -4,6 +4,7 @@
 #include "common/error.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -111,6 +112,34 @@ void LocaleEncoder::append(std::string_view utf8, std::string& out)
     if (U_FAILURE(status))
         throw Error("The results cannot be written in this system's text encoding");
     out.append(encoded.data(), static_cast<std::size_t>(length));
+}
+
+std::string fromEncoding(std::string_view text, std::string_view encodingName)
+{
+    if (isUtf8(encodingName) || text.empty())
+        return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(std::string(encodingName).c_str(), &status);
+    if (U_FAILURE(status))
+        return std::string(text);
+    std::u16string wide(text.size() * 2 + 8, u'\0');
+    const int32_t length = ucnv_toUChars(converter, wide.data(),
+        static_cast<int32_t>(wide.size()), text.data(), static_cast<int32_t>(text.size()), &status);
+    ucnv_close(converter);
+    if (U_FAILURE(status))
+        return std::string(text);
+    std::string utf8;
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U16_NEXT(wide.data(), i, length, c);
+        appendUtf8(utf8, static_cast<char32_t>(c));
+    }
+    return utf8;
+}
+
+std::string fromLocaleEncoding(std::string_view text)
+{
+    return fromEncoding(text, localeEncodingName());
 }
 
 } // namespace lindenmoor

@@ -25,4 +25,9 @@ private:
     UConverter* m_converter = nullptr; // null: UTF-8, checked and passed through
 };
 
+// Text typed in the user's 8-bit text encoding (a command line's arguments), as UTF-8. In a
+// UTF-8 locale (or one naming an encoding ICU does not know) the bytes are taken as they are.
+std::string fromLocaleEncoding(std::string_view text);
+std::string fromEncoding(std::string_view text, std::string_view encodingName);
+
 } // namespace lindenmoor
