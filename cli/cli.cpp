@@ -116,8 +116,8 @@ Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
 
 Exit status:
   0  every document was read and every result written
-  1  some document could not be read (each is named on standard error), or
-     writing the results failed
+  1  some document or folder could not be read (each is named on standard
+     error), or writing the results failed
   2  the command line is wrong; a FILE exists (without --force), or its folder
      is missing, or it cannot be written (checked before any document is
      read); a line-number list holds something that is not a line number; a
@@ -475,12 +475,16 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
 
     const FolderOutcome added = addPaths(workspace.documents(), arguments.paths,
         arguments.patterns.empty() ? kDocumentPatterns : arguments.patterns, observer);
+    // A folder that cannot be read is named as a document that cannot be read is (in JSON with
+    // --json), and fails the run the same way.
     for (const std::string& folder : added.unreadable)
-        err << "lindenmoor-cli: " << folder << ": the folder could not be read and was skipped\n";
+        observer.documentUnreadable(0, folder, "The folder could not be read and was skipped");
 
     const RunOutcome outcome = runCommand(workspace, arguments, observer);
     switch (outcome.end) {
     case RunEnd::NoDocuments:
+        if (!added.unreadable.empty())
+            return 1; // what was asked for is there, but could not be read
         err << "lindenmoor-cli: No files added.\n";
         return 2;
     case RunEnd::BadNumberList:
@@ -509,7 +513,9 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
             written = false;
         }
     }
-    return outcome.failures.empty() && !observer.failed() && written ? 0 : 1;
+    return outcome.failures.empty() && added.unreadable.empty() && !observer.failed() && written
+        ? 0
+        : 1;
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "common/file_bytes.h"
 
 #include "common/error.h"
+#include "common/long_path.h"
 #include "common/reading_budget.h"
-
-#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -14,25 +13,6 @@
 namespace lindenmoor {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) noexcept
-        : m_descriptor(descriptor)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            close(m_descriptor);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const noexcept { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 
 [[noreturn]] void failOpening(int error)
 {
@@ -89,15 +69,20 @@ std::string readFileBytes(const std::string& path, std::size_t limit, BudgetedBy
 {
     if (path.empty())
         throw Error("The file does not exist: the path is empty");
+    // A path too long for the system is walked once, for the look and the opening.
+    const LongPath reached(path);
+    if (reached.error())
+        failOpening(reached.error());
     // A device is not even opened (opening one can act: rewind a tape, start a watchdog).
     struct stat info { };
-    if (stat(path.c_str(), &info) != 0)
+    if (fstatat(reached.folder(), reached.lastPiece(), &info, 0) != 0)
         failOpening(errno);
     requireRegularFile(info);
     // Opened without blocking, in case a pipe took the file's place since: opening one would
     // wait for a writer for ever. The flag means nothing to a regular file.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0)
+    const FileDescriptor file(openat(
+        reached.folder(), reached.lastPiece(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file)
         failOpening(errno);
     if (fstat(file.get(), &info) != 0)
         failOpening(errno);

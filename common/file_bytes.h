@@ -7,7 +7,8 @@ namespace lindenmoor {
 
 class BudgetedBytes;
 
-// The whole content of the regular file at path (a link to one is followed). Throws Error
+// The whole content of the regular file at path, however long the path (a link to one is
+// followed). Throws Error
 // saying plainly why it cannot be had: missing, a folder, something that is not a file (a
 // named pipe, a device, a socket), no permission, larger than limit bytes. Never waits for
 // a writer or a device: what is not a regular file is refused before anything is read.

@@ -1,22 +1,14 @@
 #include "common/file_exists.h"
 
-#include <filesystem>
-#include <system_error>
+#include "common/long_path.h"
 
 namespace lindenmoor {
 
 bool fileExists(const std::string& path) noexcept
 {
-    try {
-        if (path.empty())
-            return false;
-        std::error_code error;
-        (void)std::filesystem::last_write_time(
-            std::filesystem::path(std::u8string(path.begin(), path.end())), error);
-        return !error;
-    } catch (...) {
-        return false; // this test answers no rather than report
-    }
+    // The last-modified time can be read exactly when stat succeeds.
+    struct stat info { };
+    return !path.empty() && statPath(path, info);
 }
 
 } // namespace lindenmoor

@@ -1,5 +1,6 @@
 #include "documents/folder_commands.h"
 
+#include "common/long_path.h"
 #include "common/path.h"
 #include "common/run_observer.h"
 #include "common/text.h"
@@ -7,7 +8,6 @@
 #include "documents/folder_scan.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace lindenmoor {
 
@@ -15,9 +15,8 @@ namespace {
 
 bool isFolder(const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::is_directory(
-        std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+    struct stat info { };
+    return statPath(path, info) && S_ISDIR(info.st_mode);
 }
 
 void removeEntries(DocumentList& documents, std::string_view filter, bool containing)
@@ -43,16 +42,19 @@ bool isLockOrTemporaryFile(std::string_view name) noexcept
 FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
     const std::vector<std::string>& patterns, RunObserver& observer)
 {
+    // Added once the scan is done: entries added between yields have the list's view brought up
+    // to date at every one, which made a large scan a hundred times slower.
+    std::vector<std::string> found;
+    const auto takeFiles = [&](const std::string& folder, const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            if (!isLockOrTemporaryFile(name))
+                found.push_back(joinPath(folder, name));
+    };
+    FolderScan scan = scanFolders(root, patterns, takeFiles, [&observer] { observer.yield(); });
     FolderOutcome outcome;
-    FolderScan scan = scanFolders(root, [&observer] { observer.yield(); });
-    for (const std::string& folder : scan.folders) {
-        for (const std::string& name : listFolderFiles(folder, patterns)) {
-            if (isLockOrTemporaryFile(name))
-                continue;
-            documents.add(joinPath(folder, name));
-            ++outcome.added;
-        }
-    }
+    for (std::string& path : found)
+        documents.add(std::move(path));
+    outcome.added = found.size();
     outcome.unreadable = std::move(scan.unreadable);
     return outcome;
 }

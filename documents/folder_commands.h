@@ -13,7 +13,7 @@ class RunObserver;
 // What adding files from folders did.
 struct FolderOutcome {
     std::size_t added = 0;
-    std::vector<std::string> unreadable; // folders that could not be listed and were passed over
+    std::vector<std::string> unreadable; // folders that could not be opened or listed: passed over
 };
 
 // Whether a file name is a word processor's lock or temporary file: "~$report.docx",
@@ -22,8 +22,8 @@ bool isLockOrTemporaryFile(std::string_view name) noexcept;
 
 // Appends to documents the files of the folder tree at root whose names match any of
 // patterns, the root's files first, then each level of folders below it, each folder's files
-// in name order. Lock and temporary files of word processors are left out. The observer may yield
-// after each folder and while a long folder is looked through.
+// in name order, added as the folder is listed. Lock and temporary files of word processors are
+// left out. The observer may yield after each folder and while a long folder is looked through.
 FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
     const std::vector<std::string>& patterns, RunObserver& observer);
 

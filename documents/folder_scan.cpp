@@ -1,5 +1,7 @@
 #include "documents/folder_scan.h"
 
+#include "common/file_descriptor.h"
+#include "common/long_path.h"
 #include "common/path.h"
 #include "common/text.h"
 
@@ -7,118 +9,33 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
-#include <filesystem>
+#include <fcntl.h>
 #include <memory>
 #include <set>
-#include <system_error>
+#include <sys/stat.h>
+#include <utility>
 
 namespace lindenmoor {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // How long a scan may keep the window from repainting.
 constexpr auto kYieldInterval = std::chrono::milliseconds(15);
 
-fs::path toPath(const std::string& text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-// An entry of a folder: its name, and its kind where the listing tells it (none for a link,
-// or where the file system does not say).
-struct ListedEntry {
-    std::string name;
-    fs::file_type listedKind = fs::file_type::none;
-};
-
-fs::file_type listedKindOf([[maybe_unused]] const dirent& entry)
-{
-#if defined(_DIRENT_HAVE_D_TYPE)
-    switch (entry.d_type) {
-    case DT_REG:
-        return fs::file_type::regular;
-    case DT_DIR:
-        return fs::file_type::directory;
-    case DT_FIFO:
-        return fs::file_type::fifo;
-    case DT_SOCK:
-        return fs::file_type::socket;
-    case DT_BLK:
-        return fs::file_type::block;
-    case DT_CHR:
-        return fs::file_type::character;
-    default:
-        break;
-    }
-#endif
-    return fs::file_type::none;
-}
-
-// Entries of folder in name order; empty when it cannot be listed, and then listed is false.
-// The folder is read as the system lists it: a listing through std::filesystem builds a path
-// of every entry, parsed into its components, which costs more than the listing itself.
-std::vector<ListedEntry> sortedEntries(const std::string& folder, bool* listed = nullptr)
-{
-    std::vector<ListedEntry> entries;
-    const std::unique_ptr<DIR, int (*)(DIR*)> directory(opendir(folder.c_str()), closedir);
-    bool whole = directory != nullptr;
-    while (directory) {
-        errno = 0;
-        const dirent* entry = readdir(directory.get());
-        if (!entry) {
-            whole = errno == 0;
-            break;
-        }
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            entries.push_back({entry->d_name, listedKindOf(*entry)});
-    }
-    if (!whole)
-        entries.clear();
-    if (listed)
-        *listed = whole;
-    std::sort(entries.begin(), entries.end(),
-        [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
-    return entries;
-}
-
-// The kind of an entry, following links; a link that leads nowhere (or what cannot be looked
-// at) is not_found.
-fs::file_type kindOf(const std::string& folder, const ListedEntry& entry)
-{
-    if (entry.listedKind != fs::file_type::none)
-        return entry.listedKind;
-    std::error_code error;
-    return fs::status(toPath(joinPath(folder, entry.name)), error).type();
-}
-
-// Folders, named pipes, devices and sockets (or links to them) are no documents. What cannot be
-// looked at (a link that leads nowhere, no permission) is listed, so its report says why.
-bool isListableFile(fs::file_type kind)
-{
-    switch (kind) {
-    case fs::file_type::directory:
-    case fs::file_type::fifo:
-    case fs::file_type::socket:
-    case fs::file_type::block:
-    case fs::file_type::character:
-        return false;
-    default:
-        return true;
-    }
-}
-
-bool matchesAnyPattern(
-    std::string_view loweredName, const std::vector<std::string>& loweredPatterns);
+constexpr int kListingFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
 
 // The length of the UTF-8 character that starts at byte at of text; 1 for a byte that starts
 // no valid sequence, so that names that are not UTF-8 (Latin-1 ones, say) match byte by byte.
 std::size_t characterLength(std::string_view text, std::size_t at)
 {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    const std::size_t length = lead < 0xC2 ? 1
+        : lead < 0xE0                      ? 2
+        : lead < 0xF0                      ? 3
+        : lead < 0xF5                      ? 4
+                                           : 1;
     if (length == 1 || length > text.size() - at)
         return 1;
     for (std::size_t i = 1; i < length; ++i)
@@ -155,10 +72,6 @@ bool matchesLowered(std::string_view name, std::string_view pattern)
     return p == pattern.size();
 }
 
-} // namespace
-
-namespace {
-
 bool matchesAnyPattern(
     std::string_view loweredName, const std::vector<std::string>& loweredPatterns)
 {
@@ -166,6 +79,150 @@ bool matchesAnyPattern(
         if (pattern == "*.*" || pattern == "*" || matchesLowered(loweredName, pattern))
             return true;
     return false;
+}
+
+// What an entry is, as far as a scan cares.
+enum class EntryKind {
+    Folder,
+    File,
+    NoDocument, // a named pipe, a device, a socket
+    NotSaid, // a link, or the file system does not say
+};
+
+struct ListedEntry {
+    std::string name;
+    EntryKind kind;
+};
+
+EntryKind kindOfMode(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return EntryKind::Folder;
+    if (S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISBLK(mode) || S_ISCHR(mode))
+        return EntryKind::NoDocument;
+    return EntryKind::File;
+}
+
+EntryKind listedKindOf([[maybe_unused]] const dirent& entry)
+{
+#if defined(_DIRENT_HAVE_D_TYPE)
+    switch (entry.d_type) {
+    case DT_REG:
+        return EntryKind::File;
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_BLK:
+    case DT_CHR:
+        return EntryKind::NoDocument;
+    default:
+        break;
+    }
+#endif
+    return EntryKind::NotSaid;
+}
+
+// The kind of an entry of the open folder, links followed. What cannot be looked at (a link
+// that leads nowhere, no permission) counts as a file: listed, its report says why.
+EntryKind kindOf(int folder, const ListedEntry& entry)
+{
+    if (entry.kind != EntryKind::NotSaid)
+        return entry.kind;
+    struct stat info { };
+    return fstatat(folder, entry.name.c_str(), &info, 0) == 0 ? kindOfMode(info.st_mode)
+                                                              : EntryKind::File;
+}
+
+// Lets window events run after each folder, and every kYieldInterval while one is listed.
+class YieldClock {
+public:
+    explicit YieldClock(const std::function<void()>& yield)
+        : m_yield(yield)
+    {
+    }
+    void folderDone()
+    {
+        if (!m_yield)
+            return;
+        m_yield();
+        m_last = std::chrono::steady_clock::now();
+    }
+    void listing()
+    {
+        if (m_yield && std::chrono::steady_clock::now() - m_last >= kYieldInterval)
+            folderDone();
+    }
+
+private:
+    const std::function<void()>& m_yield;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
+// What a scan takes from a folder, each in name order.
+struct FolderListing {
+    std::vector<std::string> files; // matching the patterns
+    std::vector<std::string> folders; // to be entered
+};
+
+// Lists the open folder: the files whose names match loweredPatterns, and the folders to enter
+// when enterFolders. False, with nothing listed, when the folder cannot be listed through.
+// The folder is read as the system lists it: a listing through std::filesystem builds a path
+// of every entry, parsed into its components, which costs more than the listing itself.
+bool listFolder(FileDescriptor folder, const std::vector<std::string>& loweredPatterns,
+    bool enterFolders, FolderListing& listing, YieldClock& clock)
+{
+    listing.files.clear();
+    listing.folders.clear();
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(fdopendir(folder.get()), closedir);
+    if (!directory)
+        return false;
+    folder.release();
+    std::vector<ListedEntry> entries;
+    while (true) {
+        errno = 0;
+        const dirent* entry = readdir(directory.get());
+        if (!entry) {
+            if (errno != 0)
+                return false;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            entries.push_back({entry->d_name, listedKindOf(*entry)});
+    }
+    std::sort(entries.begin(), entries.end(),
+        [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+
+    const int opened = dirfd(directory.get());
+    std::string lowered;
+    for (ListedEntry& entry : entries) {
+        clock.listing();
+        const bool enterable = enterFolders && !entry.name.starts_with('.')
+            && entry.name.find('?') == std::string::npos;
+        bool wanted = false;
+        if (!loweredPatterns.empty()) {
+            lowerCaseInto(lowered, entry.name);
+            wanted = matchesAnyPattern(lowered, loweredPatterns);
+        }
+        if (!enterable && !wanted)
+            continue;
+        const EntryKind kind = kindOf(opened, entry);
+        if (kind == EntryKind::Folder) {
+            if (enterable)
+                listing.folders.push_back(std::move(entry.name));
+        } else if (wanted && kind != EntryKind::NoDocument) {
+            listing.files.push_back(std::move(entry.name));
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> loweredAll(const std::vector<std::string>& patterns)
+{
+    std::vector<std::string> lowered;
+    for (const std::string& pattern : patterns)
+        lowered.push_back(lowerCase(pattern));
+    return lowered;
 }
 
 } // namespace
@@ -177,47 +234,76 @@ bool matchesPattern(std::string_view name, std::string_view pattern)
     return matchesLowered(lowerCase(name), lowerCase(pattern));
 }
 
-FolderScan scanFolders(const std::string& root, const std::function<void()>& yield)
+FolderScan scanFolders(const std::string& root, const std::vector<std::string>& patterns,
+    const FolderFiles& files, const std::function<void()>& yield)
 {
-    FolderScan scan;
-    scan.folders.push_back(root);
-    std::set<fs::path> entered;
-    std::error_code error;
-    entered.insert(fs::canonical(toPath(root), error));
-    auto lastYield = std::chrono::steady_clock::now();
-    const auto yieldNow = [&](bool always) {
-        if (!yield)
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (always || now - lastYield >= kYieldInterval) {
-            yield();
-            lastYield = std::chrono::steady_clock::now();
-        }
+    constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+    // A folder waiting to be entered: its path, its parent's place in scan.folders and where its
+    // name starts in the path.
+    struct Waiting {
+        std::string path;
+        std::size_t parent;
+        std::size_t nameAt;
     };
-    for (std::size_t next = 0; next < scan.folders.size(); ++next) {
-        bool listed = true;
-        const std::vector<ListedEntry> entries = sortedEntries(scan.folders[next], &listed);
-        yieldNow(true);
-        if (!listed) {
-            scan.unreadable.push_back(scan.folders[next]);
+    FolderScan scan;
+    const std::vector<std::string> loweredPatterns = loweredAll(patterns);
+    YieldClock clock(yield);
+    FolderListing listing;
+    // A link back up the tree would be walked for ever: each folder, known by its device and
+    // inode, is entered once.
+    std::set<std::pair<dev_t, ino_t>> entered;
+    // Folders are opened relative to their parent, so that no path grows too long for the
+    // system. The walk is breadth first and each level grouped by parent: only the parent of
+    // the folders being entered is kept open, opened again by its path for its group.
+    FileDescriptor parent;
+    std::size_t parentAt = kNoParent;
+    const auto parentFolder = [&](std::size_t at) {
+        if (parentAt != at) {
+            parent = openPath(scan.folders[at], kLookUpOnly);
+            parentAt = at;
+        }
+        return parent.get();
+    };
+    std::deque<Waiting> waiting;
+    waiting.push_back({root, kNoParent, 0});
+    while (!waiting.empty()) {
+        Waiting next = std::move(waiting.front());
+        waiting.pop_front();
+        const bool isRoot = next.parent == kNoParent;
+        const char* name = next.path.c_str() + next.nameAt;
+        FileDescriptor folder = isRoot
+            ? openPath(next.path, kListingFlags)
+            : FileDescriptor(openat(parentFolder(next.parent), name, kListingFlags));
+        // One that cannot be opened is still known where it can be looked at, so that it is
+        // named once however many links lead to it.
+        struct stat info { };
+        const bool known = folder ? fstat(folder.get(), &info) == 0
+            : isRoot              ? statPath(next.path, info)
+                                  : fstatat(parentFolder(next.parent), name, &info, 0) == 0;
+        if (known && !entered.insert({info.st_dev, info.st_ino}).second)
+            continue;
+        if (!known || !listFolder(std::move(folder), loweredPatterns, true, listing, clock)) {
+            scan.unreadable.push_back(std::move(next.path));
+            clock.folderDone();
             continue;
         }
-        const std::string folder = scan.folders[next];
-        for (const ListedEntry& entry : entries) {
-            yieldNow(false);
-            const std::string& name = entry.name;
-            if (name.starts_with('.') || name.find('?') != std::string::npos
-                || kindOf(folder, entry) != fs::file_type::directory)
-                continue;
-            // A link back up the tree would be walked for ever: each folder is entered once.
-            std::string path = joinPath(folder, name);
-            const fs::path identity = fs::canonical(toPath(path), error);
-            if (error || !entered.insert(identity).second)
-                continue;
-            scan.folders.push_back(std::move(path));
+        const std::size_t at = scan.folders.size();
+        scan.folders.push_back(std::move(next.path));
+        for (const std::string& child : listing.folders) {
+            std::string path = joinPath(scan.folders[at], child);
+            const std::size_t nameAt = path.size() - child.size();
+            waiting.push_back({std::move(path), at, nameAt});
         }
+        if (files)
+            files(scan.folders[at], listing.files);
+        clock.folderDone();
     }
     return scan;
+}
+
+FolderScan scanFolders(const std::string& root, const std::function<void()>& yield)
+{
+    return scanFolders(root, {}, {}, yield);
 }
 
 std::vector<std::string> collectFolders(const std::string& root)
@@ -228,17 +314,11 @@ std::vector<std::string> collectFolders(const std::string& root)
 std::vector<std::string> listFolderFiles(
     const std::string& folder, const std::vector<std::string>& patterns)
 {
-    std::vector<std::string> loweredPatterns;
-    for (const std::string& pattern : patterns)
-        loweredPatterns.push_back(lowerCase(pattern));
-    std::vector<std::string> names;
-    std::string lowered;
-    for (ListedEntry& entry : sortedEntries(folder)) {
-        lowerCaseInto(lowered, entry.name);
-        if (matchesAnyPattern(lowered, loweredPatterns) && isListableFile(kindOf(folder, entry)))
-            names.push_back(std::move(entry.name));
-    }
-    return names;
+    const std::function<void()> noYield;
+    YieldClock clock(noYield);
+    FolderListing listing;
+    listFolder(openPath(folder, kListingFlags), loweredAll(patterns), false, listing, clock);
+    return std::move(listing.files);
 }
 
 std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view pattern)

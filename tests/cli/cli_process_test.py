@@ -238,6 +238,52 @@ class CliProcess(unittest.TestCase):
             newline='')))
         self.assertEqual(between[1], [self.tricky, '', ' one\rtwo '])
 
+    def test_a_document_past_the_longest_path_is_scanned_and_read(self):
+        # Made a folder at a time: the system takes no path this long whole.
+        names = ['%02d' % level + 'd' * 198 for level in range(25)]
+        folder = os.open(self.root, os.O_RDONLY | os.O_DIRECTORY)
+        for name in names:
+            os.mkdir(name, dir_fd=folder)
+            inner = os.open(name, os.O_RDONLY | os.O_DIRECTORY, dir_fd=folder)
+            os.close(folder)
+            folder = inner
+        document = os.open('deep.docx', os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=folder)
+        os.close(folder)
+        with os.fdopen(document, 'wb') as file:
+            write_docx(file, ['found deep'])
+        deep = os.path.join(self.root, *names, 'deep.docx')
+        self.assertGreater(len(deep), 5000)
+        result = run('lines', '--json', self.root)
+        self.assertEqual((result.returncode, result.stderr), (0, b''))
+        self.assertEqual([json.loads(line) for line in result.stdout.splitlines()][-1],
+                         {'path': deep, 'index': 2, 'text': 'found deep', 'number': 1})
+
+    def test_a_folder_that_cannot_be_read_is_named_and_fails_the_run(self):
+        # Permissions do not bind the superuser: the program then runs as nobody.
+        as_user = {'user': 65534} if os.geteuid() == 0 else {}
+        os.chmod(self.root, 0o755)
+        os.mkdir(self.path('scan'))
+        write_docx(self.path('scan/open.docx'), ['still read'])
+        os.mkdir(self.path('scan/locked'))
+        write_docx(self.path('scan/locked/hidden.docx'), ['never read'])
+        os.symlink(self.path('scan/locked'), self.path('scan/the link to it'))
+        os.chmod(self.path('scan/locked'), 0)
+        try:
+            result = run('lines', self.path('scan'), **as_user)
+            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.stdout, b'still read\n')
+            self.assertEqual(result.stderr.decode().splitlines(), [
+                'lindenmoor-cli: %s: The folder could not be read and was skipped'
+                % self.path('scan/locked')])
+            self.assertEqual(json.loads(run('lines', '--json', self.path('scan'), **as_user).stderr),
+                             {'path': self.path('scan/locked'),
+                              'error': 'The folder could not be read and was skipped'})
+            alone = run('lines', self.path('scan/locked'), **as_user)
+            self.assertEqual(alone.returncode, 1)
+            self.assertEqual(alone.stderr.decode().count('\n'), 1, alone.stderr)
+        finally:
+            os.chmod(self.path('scan/locked'), 0o755)
+
 
 if __name__ == '__main__':
     CLI = os.path.abspath(sys.argv.pop(1))

@@ -1,13 +1,22 @@
 #include "documents/folder_scan.h"
 
+#include "common/error.h"
+#include "common/file_bytes.h"
+#include "common/file_exists.h"
 #include "tests/support/docx_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lindenmoor {
@@ -15,6 +24,122 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+
+constexpr uid_t kNobody = 65534;
+
+// Every file a scan lists, as full paths in the order given.
+Names scannedFiles(const std::string& root, const std::vector<std::string>& patterns)
+{
+    Names files;
+    scanFolders(root, patterns, [&](const std::string& folder, const Names& names) {
+        for (const std::string& name : names)
+            files.push_back(folder + "/" + name);
+    });
+    return files;
+}
+
+// Runs body as a user without privileges: in a child process that drops them when this one
+// is the superuser, for whom permissions do not bind. True when body returned true.
+bool asOrdinaryUser(const std::function<bool()>& body)
+{
+    if (geteuid() != 0)
+        return body();
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
+        _exit(dropped && body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Removes name in folder with all it holds, by descriptors: paths past the longest the
+// system takes cannot be removed by path.
+void removeTree(int folder, const char* name)
+{
+    if (DIR* listing = fdopendir(openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW))) {
+        Names names;
+        while (const dirent* entry = readdir(listing))
+            if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+                names.emplace_back(entry->d_name);
+        for (const std::string& entry : names)
+            if (unlinkat(dirfd(listing), entry.c_str(), 0) != 0)
+                removeTree(dirfd(listing), entry.c_str());
+        closedir(listing);
+    }
+    unlinkat(folder, name, AT_REMOVEDIR);
+}
+
+// A chain of folders under a temporary folder whose path is longer than the system takes
+// (5,000 characters and more), made and removed a folder at a time.
+class DeepChain {
+public:
+    static constexpr int kLevels = 25;
+
+    explicit DeepChain(const fixture::TemporaryFolder& base)
+        : m_base(base.path())
+        , m_bottom(m_base)
+    {
+        int folder = open(m_base.c_str(), O_RDONLY | O_DIRECTORY);
+        for (int level = 0; level < kLevels; ++level) {
+            const std::string name = std::to_string(level) + std::string(200, 'd');
+            EXPECT_EQ(mkdirat(folder, name.c_str(), 0755), 0) << level;
+            const int next = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY);
+            close(folder);
+            folder = next;
+            m_bottom += "/" + name;
+        }
+        m_folder = folder;
+    }
+    ~DeepChain()
+    {
+        close(m_folder);
+        const int base = open(m_base.c_str(), O_RDONLY | O_DIRECTORY);
+        removeTree(base, ("0" + std::string(200, 'd')).c_str());
+        close(base);
+    }
+    DeepChain(const DeepChain&) = delete;
+    DeepChain& operator=(const DeepChain&) = delete;
+
+    const std::string& bottom() const { return m_bottom; }
+    void write(const char* name, const std::string& bytes) const
+    {
+        const int file = openat(m_folder, name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_EQ(::write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(file);
+    }
+    void link(const char* target, const char* name) const
+    {
+        EXPECT_EQ(symlinkat(target, m_folder, name), 0);
+    }
+    void makeFolder(const char* name) const { EXPECT_EQ(mkdirat(m_folder, name, 0755), 0); }
+
+private:
+    std::string m_base;
+    std::string m_bottom;
+    int m_folder = -1;
+};
+
+// Lowers the limit on open descriptors to a few more than are open now, for its lifetime.
+class FewDescriptors {
+public:
+    explicit FewDescriptors(int more)
+    {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        const int lowestFree = open("/dev/null", O_RDONLY);
+        close(lowestFree);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = static_cast<rlim_t>(lowestFree + more);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~FewDescriptors() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+    FewDescriptors(const FewDescriptors&) = delete;
+    FewDescriptors& operator=(const FewDescriptors&) = delete;
+
+private:
+    rlimit m_saved{};
+};
 
 TEST(MatchesPattern, WildcardsIgnoreCase)
 {
@@ -59,6 +184,11 @@ TEST(FolderScan, WalksLevelByLevelInNameOrder)
         (Names{".secret.doc", "1.DOC", "2.doc", "~$lock.doc"}));
     EXPECT_EQ(listFolderFiles(root.file("b"), "*.*"), (Names{"note.txt"}));
     EXPECT_EQ(listFolderFiles(root.file("missing"), "*.*"), Names{});
+    // Files listed on the way come folder by folder in the same order.
+    EXPECT_EQ(scannedFiles(root.path(), {"*.doc"}),
+        (Names{root.file(".secret.doc"), root.file("1.DOC"), root.file("2.doc"),
+            root.file("~$lock.doc"), root.file("a/x.doc"), root.file("a/deep/y.doc"),
+            root.file("b/z/w.doc")}));
 }
 
 TEST(FolderScan, EntersAFolderOnlyOnceWhateverTheLinks)
@@ -69,6 +199,7 @@ TEST(FolderScan, EntersAFolderOnlyOnceWhateverTheLinks)
     fs::create_directory_symlink(root.file("a"), root.file("again"));
     const Names folders = collectFolders(root.path());
     EXPECT_EQ(folders, (Names{root.path(), root.file("a"), root.file("a") + "/b"}));
+    EXPECT_EQ(scanFolders(root.path()).unreadable, Names{});
 }
 
 // Named pipes, sockets and devices would hang or flood a run: a scan leaves them out, and a
@@ -91,7 +222,80 @@ TEST(FolderScan, ListsFilesAndLinksButNoPipesSocketsOrDevices)
     ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
     EXPECT_EQ(listFolderFiles(root.path(), "*.doc"), (Names{"a.doc", "b.doc", "c.doc"}));
+    EXPECT_EQ(scannedFiles(root.path(), {"*.doc"}),
+        (Names{root.file("a.doc"), root.file("b.doc"), root.file("c.doc")}));
     close(listener);
+}
+
+// However deep a folder, its documents are found and read, with the few descriptors a process
+// may be allowed, and links in it are followed as anywhere else.
+TEST(FolderScan, ReachesAndReadsFilesPastTheLongestPath)
+{
+    fixture::TemporaryFolder root;
+    const DeepChain chain(root);
+    chain.write("deep.docx", "deep bytes");
+    chain.link("deep.docx", "again.docx");
+    chain.makeFolder("below");
+    chain.link("..", "below/up");
+    const std::string deep = chain.bottom() + "/deep.docx";
+    ASSERT_GT(deep.size(), 5000u);
+
+    FolderScan scan;
+    Names files;
+    {
+        const FewDescriptors few(8);
+        scan = scanFolders(root.path(), {"*.docx"}, [&](const std::string& folder, Names& names) {
+            for (const std::string& name : names)
+                files.push_back(folder + "/" + name);
+        });
+    }
+    EXPECT_EQ(files, (Names{chain.bottom() + "/again.docx", deep}));
+    EXPECT_EQ(scan.folders.size(), DeepChain::kLevels + 2u); // the link back up not entered
+    EXPECT_EQ(scan.folders.back(), chain.bottom() + "/below");
+    EXPECT_EQ(scan.unreadable, Names{});
+    EXPECT_EQ(listFolderFiles(chain.bottom(), "*.docx"), (Names{"again.docx", "deep.docx"}));
+
+    EXPECT_EQ(readFileBytes(deep, 100), "deep bytes");
+    EXPECT_EQ(readFileBytes(chain.bottom() + "/again.docx", 100), "deep bytes");
+    EXPECT_EQ(readFileBytes(chain.bottom() + "/below/up/deep.docx", 100), "deep bytes");
+    EXPECT_TRUE(fileExists(deep));
+    EXPECT_FALSE(fileExists(deep + ".gone"));
+    EXPECT_THROW(
+        try { readFileBytes(deep + ".gone", 100); } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "The file does not exist");
+            throw;
+        },
+        Error);
+    EXPECT_THROW(readFileBytes(chain.bottom(), 100), Error); // a folder
+}
+
+// A folder that cannot be opened is passed over and named once, however many links lead to
+// it; what is around it is scanned as ever.
+TEST(FolderScan, NamesAFolderItCannotOpenOnce)
+{
+    fixture::TemporaryFolder root;
+    fs::create_directories(root.file("locked/inner"));
+    fs::create_directories(root.file("open"));
+    fixture::writeFile(root.file("open/a.doc"), "x");
+    fixture::writeFile(root.file("locked/b.doc"), "x");
+    fs::create_directory_symlink(root.file("locked"), root.file("open/link"));
+    fs::permissions(root.file("locked"), fs::perms::none);
+
+    const bool scanned = asOrdinaryUser([&] {
+        Names files;
+        const FolderScan scan
+            = scanFolders(root.path(), {"*.doc"}, [&](const std::string&, const Names& names) {
+                  files.insert(files.end(), names.begin(), names.end());
+              });
+        const bool right = scan.unreadable == Names{root.file("locked")}
+            && scan.folders == Names{root.path(), root.file("open")} && files == Names{"a.doc"};
+        if (!right)
+            std::fprintf(stderr, "unreadable: %zu, folders: %zu, files: %zu\n",
+                scan.unreadable.size(), scan.folders.size(), files.size());
+        return right;
+    });
+    fs::permissions(root.file("locked"), fs::perms::owner_all);
+    EXPECT_TRUE(scanned);
 }
 
 } // namespace
