@@ -411,8 +411,6 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
     }
 
     CliTextProvider provider;
-    if (std::find(arguments.paths.begin(), arguments.paths.end(), "-") != arguments.paths.end())
-        provider.setStandardInput(readStandardInput(in));
     Workspace workspace(provider, arguments.jobs);
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
@@ -444,6 +442,9 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
         file.writer = makeResultWriter(format, *file.sink);
         observer.addWriter(*file.writer, file.sink.get());
     }
+
+    if (std::find(arguments.paths.begin(), arguments.paths.end(), "-") != arguments.paths.end())
+        provider.setStandardInput(readStandardInput(in));
 
     const FolderOutcome added = addPaths(workspace.documents(), arguments.paths,
         arguments.patterns.empty() ? kDocumentPatterns : arguments.patterns, observer);

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli/fd_output.h"
 #include "common/memory_use.h"
+#include "common/temporary_files.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +9,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Interrupted, the run leaves no half-written output beside the file it was to replace.
+    lindenmoor::removeTemporaryFilesOnSignals();
     lindenmoor::returnLargeBlocksWhenFreed();
 #ifdef __GLIBC__
     // libzip converts the time of every entry of every package with mktime, and with TZ unset

@@ -104,6 +104,7 @@ std::string SafeFileWriter::whyNotWritable(const std::string& path)
     std::string made;
     const int probe = makeNewFile(target, made);
     if (probe >= 0) {
+        const RemovedOnSignal removedOnSignal(made);
         close(probe);
         unlink(made.c_str());
         return {};
@@ -155,11 +156,14 @@ SafeFileWriter::SafeFileWriter(std::string path)
             fail(m_path, error);
         openDirect(O_WRONLY | O_CLOEXEC | O_NOCTTY);
         m_mode = Mode::InPlace;
-    } else if (exists) {
-        // The owner first: changing it may clear the set-id bits of the mode.
-        if (fchown(m_descriptor, existing.st_uid, existing.st_gid) != 0)
-            (void)fchown(m_descriptor, static_cast<uid_t>(-1), existing.st_gid);
-        fchmod(m_descriptor, existing.st_mode & 07777);
+    } else {
+        m_removedOnSignal = RemovedOnSignal(m_temporaryPath);
+        if (exists) {
+            // The owner first: changing it may clear the set-id bits of the mode.
+            if (fchown(m_descriptor, existing.st_uid, existing.st_gid) != 0)
+                (void)fchown(m_descriptor, static_cast<uid_t>(-1), existing.st_gid);
+            fchmod(m_descriptor, existing.st_mode & 07777);
+        }
     }
     m_buffer.reserve(kBufferBytes);
 }
@@ -236,6 +240,7 @@ void SafeFileWriter::commit()
         discard();
         fail(m_path, error);
     }
+    m_removedOnSignal.forget();
     m_temporaryPath.clear();
 }
 
@@ -246,6 +251,7 @@ void SafeFileWriter::discard() noexcept
     m_descriptor = -1;
     if (!m_temporaryPath.empty())
         unlink(m_temporaryPath.c_str());
+    m_removedOnSignal.forget();
     m_temporaryPath.clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/temporary_files.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,8 +10,11 @@ namespace lindenmoor {
 // Writes a file so that it is whole or not there at all, as desktop programs save: the bytes
 // go to a new file beside the target, which replaces the target only when commit() has
 // written everything. Until then an existing file of that name keeps its content; a writer
-// dropped before commit() removes what it wrote. The new file keeps the old one's mode, and
-// its owner and group where the process may set them.
+// dropped before commit(), or a signal that ends the process (with
+// removeTemporaryFilesOnSignals()), removes what it wrote.
+//
+// The new file keeps the old one's mode, and its owner and group where the process may set
+// them.
 //
 // Where the target is a link, the file it leads to is written and the link stays a link.
 // What is not a regular file (a device such as /dev/null, a named pipe, a terminal) is never
@@ -44,6 +49,7 @@ private:
     std::string m_path; // as given
     std::string m_target; // Replace: the file replaced, the path with its links followed
     std::string m_temporaryPath; // Replace: the new file, renamed over m_target by commit()
+    RemovedOnSignal m_removedOnSignal; // m_temporaryPath, while it is there
     std::string m_buffer;
     Mode m_mode = Mode::Replace;
     bool m_truncated = false; // InPlace: the old content is gone

@@ -13,6 +13,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -53,6 +54,52 @@ def write_docx(path, paragraphs):
 def run(*arguments, stdin=None, stdout=subprocess.PIPE, **options):
     return subprocess.run([CLI, *arguments], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
                           **options)
+
+
+def default_signals():
+    """In the child: the signals tested end it as they would a shell's command (nohup or a
+    test runner may have them ignored)."""
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, signal.SIG_DFL)
+
+
+class Waiting:
+    """A run reading its one document from standard input, held open until given."""
+
+    def __init__(self, *arguments):
+        self.process = subprocess.Popen([CLI, *arguments], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        preexec_fn=default_signals)
+
+    def give(self, document):
+        self.process.stdin.write(document)
+        self.process.stdin.close()
+
+    def finish(self):
+        """The status and standard error, once the run has ended (its output is small): given
+        its document, or ended by a signal while it waits for it."""
+        errors = self.process.stderr.read().decode()
+        status = self.process.wait(timeout=60)
+        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+            stream.close()
+        return status, errors
+
+
+def new_files_beside(path):
+    """The run's files being written: path, a dot and six letters."""
+    folder, name = os.path.split(path)
+    return sorted(entry for entry in os.listdir(folder)
+                  if entry.startswith(name + '.') and len(entry) == len(name) + 7)
+
+
+def wait_for_new_files(path, count=1):
+    """Until count runs have made their new file beside path: each has then passed its checks
+    and waits for its document."""
+    deadline = time.monotonic() + 60
+    while len(new_files_beside(path)) < count:
+        if time.monotonic() > deadline:
+            raise AssertionError('no new file beside ' + path)
+        time.sleep(0.005)
 
 
 class CliProcess(unittest.TestCase):
@@ -130,6 +177,24 @@ class CliProcess(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         with open(existing) as file:
             self.assertEqual(file.read(), 'kept')
+
+    def test_a_signal_leaves_the_old_files_and_nothing_beside_them(self):
+        text, table = self.path('out.txt'), self.path('out.csv')
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            for target in (text, table):
+                with open(target, 'w') as file:
+                    file.write('old')
+            waiting = Waiting('lines', '-', '-o', text, '--csv', table, '--force')
+            wait_for_new_files(text)
+            wait_for_new_files(table)
+            waiting.process.send_signal(number)
+            status, errors = waiting.finish()
+            self.assertEqual((status, errors), (-number, ''), number)
+            for target in (text, table):
+                with open(target) as file:
+                    self.assertEqual(file.read(), 'old', number)
+            self.assertEqual(sorted(os.listdir(self.root)), ['out.csv', 'out.txt', 'tricky.docx'],
+                             number)
 
     def test_scans_leave_lock_files_out_and_take_every_format(self):
         os.mkdir(self.path('scan'))

@@ -1,11 +1,13 @@
 #include "common/safe_file.h"
 
 #include "common/error.h"
+#include "common/temporary_files.h"
 #include "tests/support/docx_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +186,51 @@ TEST(SafeFile, DevicesAndPipesAreWrittenToNeverReplaced)
     EXPECT_TRUE(S_ISFIFO(statOf(pipe).st_mode));
 
     EXPECT_NE(saveFailure(folder.path(), "x").find("Is a directory"), std::string::npos);
+}
+
+// Ended by a signal, a writer leaves the previous file and nothing beside it, and the process
+// still ends by that signal.
+TEST(SafeFile, ASignalRemovesTheNewFileAndEndsTheProcessAsBefore)
+{
+    fixture::TemporaryFolder folder;
+    const std::string path = folder.file("results.txt");
+    fixture::writeFile(path, "previous");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        EXPECT_EXIT(
+            {
+                removeTemporaryFilesOnSignals();
+                SafeFileWriter file(path);
+                SafeFileWriter csv(folder.file("results.csv"));
+                file.write(std::string(300 * 1024, 'x'));
+                raise(signal);
+            },
+            ::testing::KilledBySignal(signal), "")
+            << signal;
+        EXPECT_EQ(fixture::readFile(path), "previous");
+        EXPECT_EQ(entriesIn(folder.path()), 1u) << signal;
+    }
+    // Relative paths too, whatever the folder is when the signal comes.
+    EXPECT_EXIT(
+        {
+            removeTemporaryFilesOnSignals();
+            if (chdir(folder.path().c_str()) != 0)
+                _exit(1);
+            SafeFileWriter file("results.txt");
+            if (chdir("/") != 0)
+                _exit(1);
+            raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+    // A signal ignored from the start (nohup) stays ignored.
+    EXPECT_EXIT(
+        {
+            std::signal(SIGHUP, SIG_IGN);
+            removeTemporaryFilesOnSignals();
+            raise(SIGHUP);
+            _exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 // The user's mask decides a new file's mode, and reading it must not change it for a moment:
