@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -77,7 +78,44 @@ int makeNewFile(const std::string& path, std::string& made)
     return -1;
 }
 
+// Renames from to to unless to exists: 0, or the reason (EEXIST when it does).
+int renameWithoutReplacing(const std::string& from, const std::string& to) noexcept
+{
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return errno;
+#endif
+    // Elsewhere, or where the file system does not offer it (NFS, some FUSE file systems): a
+    // second name, which link() makes only where there is none.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return errno;
+    // Without hard links either (some network shares): the name claimed by an empty file,
+    // which only then is replaced.
+    const int claim = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (claim < 0)
+        return errno;
+    close(claim);
+    if (rename(from.c_str(), to.c_str()) == 0)
+        return 0;
+    const int error = errno;
+    unlink(to.c_str());
+    return error;
+}
+
 } // namespace
+
+FileExistsError::FileExistsError(const std::string& path)
+    : Error(
+        "Cannot write " + path + ": a file of that name was made meanwhile and was left as it is")
+    , m_path(path)
+{
+}
 
 std::string SafeFileWriter::whyNotWritable(const std::string& path)
 {
@@ -116,13 +154,16 @@ std::string SafeFileWriter::whyNotWritable(const std::string& path)
     return std::strerror(error);
 }
 
-SafeFileWriter::SafeFileWriter(std::string path)
+SafeFileWriter::SafeFileWriter(std::string path, IfExists ifExists)
     : m_path(std::move(path))
+    , m_ifExists(ifExists)
 {
     if (m_path.empty())
         fail(m_path, ENOENT);
     struct stat existing { };
     const bool exists = stat(m_path.c_str(), &existing) == 0;
+    if (exists && ifExists == IfExists::Refuse)
+        throw FileExistsError(m_path);
     if (exists && S_ISDIR(existing.st_mode))
         fail(m_path, EISDIR);
     if (exists && !S_ISREG(existing.st_mode)) {
@@ -233,11 +274,19 @@ void SafeFileWriter::commit()
         discard();
         fail(m_path, synced ? closeError : syncError);
     }
-    if (m_mode != Mode::Replace)
-        return;
-    if (rename(m_temporaryPath.c_str(), m_target.c_str()) != 0) {
-        const int error = errno;
+    if (m_mode == Mode::Replace)
+        putInPlace();
+}
+
+void SafeFileWriter::putInPlace()
+{
+    const int error = m_ifExists == IfExists::Refuse
+        ? renameWithoutReplacing(m_temporaryPath, m_target)
+        : (rename(m_temporaryPath.c_str(), m_target.c_str()) == 0 ? 0 : errno);
+    if (error != 0) {
         discard();
+        if (error == EEXIST && m_ifExists == IfExists::Refuse)
+            throw FileExistsError(m_path);
         fail(m_path, error);
     }
     m_removedOnSignal.forget();

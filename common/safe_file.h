@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/error.h"
 #include "common/temporary_files.h"
 
 #include <string>
@@ -7,11 +8,32 @@
 
 namespace lindenmoor {
 
+// What a writer does with a file of its name that is there when it starts or when it puts
+// its own file in place: Replace it, or Refuse and leave it as it is (for a caller that found
+// the name free, or was told not to replace).
+enum class IfExists { Replace, Refuse };
+
+// A writer refused to replace the file at path (IfExists::Refuse).
+class FileExistsError : public Error {
+public:
+    explicit FileExistsError(const std::string& path);
+    const std::string& path() const noexcept { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 // Writes a file so that it is whole or not there at all, as desktop programs save: the bytes
-// go to a new file beside the target, which replaces the target only when commit() has
+// go to a new file beside the target, which takes the target's name only when commit() has
 // written everything. Until then an existing file of that name keeps its content; a writer
 // dropped before commit(), or a signal that ends the process (with
 // removeTemporaryFilesOnSignals()), removes what it wrote.
+//
+// With IfExists::Refuse, a file of the name that is there at the start, or that appears
+// before commit() (made by another program or run), is left as it is: the writer throws
+// FileExistsError and removes what it wrote. The name is taken without a moment in which
+// another file could be lost (a rename that does not replace, or a second hard link, where
+// the file system offers either). With IfExists::Replace, commit() replaces it.
 //
 // The new file keeps the old one's mode, and its owner and group where the process may set
 // them.
@@ -26,7 +48,7 @@ namespace lindenmoor {
 // be made, written or put in place.
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(std::string path);
+    explicit SafeFileWriter(std::string path, IfExists ifExists = IfExists::Replace);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -34,15 +56,16 @@ public:
     void write(std::string_view bytes);
     void commit();
 
-    // Why path could not be written as a writer would write it (no such folder, a folder,
-    // no permission), checked without changing anything; empty when it could. A device or
-    // pipe is taken on trust.
+    // Why path could not be written as a writer that replaces would write it (no such folder,
+    // a folder, no permission), checked without changing anything; empty when it could. A
+    // device or pipe is taken on trust.
     static std::string whyNotWritable(const std::string& path);
 
 private:
     enum class Mode { Replace, InPlace, Direct };
 
     void openDirect(int flags);
+    void putInPlace();
     void flush();
     void discard() noexcept;
 
@@ -51,6 +74,7 @@ private:
     std::string m_temporaryPath; // Replace: the new file, renamed over m_target by commit()
     RemovedOnSignal m_removedOnSignal; // m_temporaryPath, while it is there
     std::string m_buffer;
+    IfExists m_ifExists;
     Mode m_mode = Mode::Replace;
     bool m_truncated = false; // InPlace: the old content is gone
     int m_descriptor = -1;

@@ -56,6 +56,10 @@ def run(*arguments, stdin=None, stdout=subprocess.PIPE, **options):
                           **options)
 
 
+def rtf(text):
+    return ('{\\rtf1\\ansi %s\\par}' % text).encode()
+
+
 def default_signals():
     """In the child: the signals tested end it as they would a shell's command (nohup or a
     test runner may have them ignored)."""
@@ -177,6 +181,43 @@ class CliProcess(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         with open(existing) as file:
             self.assertEqual(file.read(), 'kept')
+
+    def test_a_file_made_during_the_run_is_left_as_it_is(self):
+        target = self.path('out.txt')
+        waiting = Waiting('lines', '-', '-o', target)
+        wait_for_new_files(target)
+        with open(target, 'w') as file:
+            file.write('precious')
+        waiting.give(rtf('ours'))
+        status, errors = waiting.finish()
+        self.assertEqual(status, 2)
+        self.assertEqual(errors, 'lindenmoor-cli: %s exists; add --force to replace it (it was '
+                                 'made during the run; the results were not written)\n' % target)
+        with open(target) as file:
+            self.assertEqual(file.read(), 'precious')
+        self.assertEqual(new_files_beside(target), [])
+
+        # With --force, the file of that name is replaced whoever made it.
+        waiting = Waiting('lines', '-', '-o', target, '--force')
+        wait_for_new_files(target)
+        with open(target, 'w') as file:
+            file.write('made meanwhile')
+        waiting.give(rtf('ours'))
+        self.assertEqual(waiting.finish()[0], 0)
+        with open(target, 'rb') as file:
+            self.assertEqual(file.read(), b'ours\r\n')
+
+    def test_of_runs_writing_one_new_file_exactly_one_wins(self):
+        target = self.path('out.txt')
+        runs = [Waiting('lines', '-', '-o', target) for _ in range(4)]
+        wait_for_new_files(target, 4)
+        for number, waiting in enumerate(runs):
+            waiting.give(rtf('run %d' % number))
+        statuses = [waiting.finish()[0] for waiting in runs]
+        self.assertEqual(sorted(statuses), [0, 2, 2, 2])
+        with open(target, 'rb') as file:
+            self.assertEqual(file.read(), b'run %d\r\n' % statuses.index(0))
+        self.assertEqual(new_files_beside(target), [])
 
     def test_a_signal_leaves_the_old_files_and_nothing_beside_them(self):
         text, table = self.path('out.txt'), self.path('out.csv')
