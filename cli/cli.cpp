@@ -103,7 +103,9 @@ Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
   --csv FILE      write the results to FILE as CSV for spreadsheets (RFC 4180,
                   UTF-8 with a byte-order mark): a header, then one row per
                   result with its document's path, its number and its text
-  --force         replace FILE when it exists, also one made during the run
+  --force         replace FILE when it exists, also one made during the run;
+                  the new FILE keeps the old one's owner, group and mode (where
+                  it cannot, the old FILE is written over where it is)
                   A FILE of "-" is standard output; results go to standard
                   output only when no FILE is given, or with --json.
   --jobs N        read N documents at once (default: one per hardware thread);

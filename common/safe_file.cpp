@@ -78,6 +78,26 @@ int makeNewFile(const std::string& path, std::string& made)
     return -1;
 }
 
+// Gives a new file the owner, group and mode of the file it is to replace; false when the
+// process may not (another owner, a group the user is not in, set-id bits the system clears).
+bool takeOver(int descriptor, const struct stat& old) noexcept
+{
+    // The owner first: changing it clears the set-id bits of the mode.
+    if (fchown(descriptor, old.st_uid, old.st_gid) != 0
+        || fchmod(descriptor, old.st_mode & 07777) != 0)
+        return false;
+    struct stat made { };
+    return fstat(descriptor, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid
+        && (made.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+std::string cannotKeepOwnership(int error)
+{
+    return std::string("a new file could not be given its owner, group and mode, and the file "
+                       "itself cannot be written (")
+        + std::strerror(error) + ")";
+}
+
 // Renames from to to unless to exists: 0, or the reason (EEXIST when it does).
 int renameWithoutReplacing(const std::string& from, const std::string& to) noexcept
 {
@@ -143,9 +163,12 @@ std::string SafeFileWriter::whyNotWritable(const std::string& path)
     const int probe = makeNewFile(target, made);
     if (probe >= 0) {
         const RemovedOnSignal removedOnSignal(made);
+        const bool keepsOwnership = !exists || takeOver(probe, existing);
         close(probe);
         unlink(made.c_str());
-        return {};
+        if (keepsOwnership || access(path.c_str(), W_OK) == 0)
+            return {};
+        return cannotKeepOwnership(EACCES);
     }
     const int error = errno;
     const bool folderRefused = error == EACCES || error == EPERM || error == EROFS;
@@ -199,12 +222,8 @@ SafeFileWriter::SafeFileWriter(std::string path, IfExists ifExists)
         m_mode = Mode::InPlace;
     } else {
         m_removedOnSignal = RemovedOnSignal(m_temporaryPath);
-        if (exists) {
-            // The owner first: changing it may clear the set-id bits of the mode.
-            if (fchown(m_descriptor, existing.st_uid, existing.st_gid) != 0)
-                (void)fchown(m_descriptor, static_cast<uid_t>(-1), existing.st_gid);
-            fchmod(m_descriptor, existing.st_mode & 07777);
-        }
+        if (exists && !takeOver(m_descriptor, existing))
+            openInPlaceOfReplacement();
     }
     m_buffer.reserve(kBufferBytes);
 }
@@ -222,6 +241,17 @@ void SafeFileWriter::openDirect(int flags)
     if (errno == ENXIO)
         throw Error("Cannot write " + m_path + ": no program is reading from it");
     fail(m_path, errno);
+}
+
+// A saved file never changes hands: when its successor cannot have its owner, group and mode,
+// the file itself is written, as a shell redirection would.
+void SafeFileWriter::openInPlaceOfReplacement()
+{
+    discard();
+    m_descriptor = open(m_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (m_descriptor < 0)
+        throw Error("Cannot write " + m_path + ": " + cannotKeepOwnership(errno));
+    m_mode = Mode::InPlace;
 }
 
 void SafeFileWriter::write(std::string_view bytes)

@@ -35,14 +35,17 @@ private:
 // another file could be lost (a rename that does not replace, or a second hard link, where
 // the file system offers either). With IfExists::Replace, commit() replaces it.
 //
-// The new file keeps the old one's mode, and its owner and group where the process may set
-// them.
+// A replaced file's successor has its owner, group and mode. The file is written in place
+// instead where that cannot be (only the superuser may give a file another owner, and a user
+// only a group of their own), and where the file can be written but its folder cannot:
+// truncated when the first bytes are written, then written and synced, so that a failure then
+// leaves it incomplete. When the file itself cannot be written either, nothing is written.
+// Hard links are not followed: the name written gets the new file, and the file's other names
+// keep the old content. Access lists and extended attributes of a replaced file are not kept.
 //
-// Where the target is a link, the file it leads to is written and the link stays a link.
-// What is not a regular file (a device such as /dev/null, a named pipe, a terminal) is never
-// replaced: it is written to directly, as a shell redirection would. When the target's folder
-// cannot be written but the file can, the file is written in place: truncated when the first
-// bytes are written, then written and synced; a failure then leaves it incomplete.
+// Where the target is a symbolic link, the file it leads to is written and the link stays a
+// link. What is not a regular file (a device such as /dev/null, a named pipe, a terminal) is
+// never replaced: it is written to directly, as a shell redirection would.
 //
 // Throws Error with the reason (no such folder, no permission, disk full) when the file cannot
 // be made, written or put in place.
@@ -65,6 +68,7 @@ private:
     enum class Mode { Replace, InPlace, Direct };
 
     void openDirect(int flags);
+    void openInPlaceOfReplacement();
     void putInPlace();
     void flush();
     void discard() noexcept;

@@ -10,6 +10,7 @@ import io
 import json
 import os
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -236,6 +237,52 @@ class CliProcess(unittest.TestCase):
                     self.assertEqual(file.read(), 'old', number)
             self.assertEqual(sorted(os.listdir(self.root)), ['out.csv', 'out.txt', 'tricky.docx'],
                              number)
+
+    def test_force_keeps_the_files_mode_owner_and_group(self):
+        target = self.path('out.txt')
+        with open(target, 'w') as file:
+            file.write('old')
+        os.chmod(target, 0o604)
+        self.assertEqual(run('lines', self.tricky, '-o', target, '--force').returncode, 0)
+        self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o604)
+        if os.geteuid() != 0:
+            self.skipTest('the files of another group and owner are made by the superuser')
+
+        # A user's own file of a group the user is not in, and another user's file, in a
+        # folder where the user may make files.
+        def as_nobody():
+            os.setgroups([])
+            os.setgid(65534)
+            os.setuid(65534)
+        os.chmod(self.root, 0o755)
+        shared = self.path('shared')
+        os.mkdir(shared)
+        os.chmod(shared, 0o777)
+        try:
+            run('--version', preexec_fn=as_nobody)
+        except PermissionError:
+            self.skipTest('the program cannot be run by another user from where it was built')
+        mine, theirs = os.path.join(shared, 'mine.txt'), os.path.join(shared, 'theirs.txt')
+        for path, owner in ((mine, 65534), (theirs, 0)):
+            with open(path, 'w') as file:
+                file.write('old')
+            os.chown(path, owner, 0)
+            os.chmod(path, 0o640 if owner else 0o644)
+        result = run('lines', self.tricky, '-o', mine, '--force', preexec_fn=as_nobody)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        info = os.stat(mine)
+        self.assertEqual((info.st_uid, info.st_gid, stat.S_IMODE(info.st_mode)), (65534, 0, 0o640))
+        with open(mine, 'rb') as file:
+            self.assertTrue(file.read().startswith(b'plain line\r\n'))
+
+        result = run('lines', self.tricky, '-o', theirs, '--force', preexec_fn=as_nobody)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr.decode(), 'lindenmoor-cli: cannot write %s: a new file '
+                         'could not be given its owner, group and mode, and the file itself '
+                         'cannot be written (Permission denied)\n' % theirs)
+        with open(theirs) as file:
+            self.assertEqual(file.read(), 'old')
+        self.assertEqual(sorted(os.listdir(shared)), ['mine.txt', 'theirs.txt'])
 
     def test_scans_leave_lock_files_out_and_take_every_format(self):
         os.mkdir(self.path('scan'))

@@ -323,6 +323,47 @@ TEST(SafeFile, ASignalRemovesTheNewFileAndEndsTheProcessAsBefore)
         ::testing::ExitedWithCode(3), "");
 }
 
+// A replacement must not change who owns the file: where a new file cannot have the old one's
+// owner and group, the old one is written in place, or not at all when it cannot be written.
+TEST(SafeFile, AFileWhoseOwnerANewFileCannotHaveIsWrittenInPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the files of another user and group are made by the superuser";
+    fixture::TemporaryFolder folder;
+    const std::string shared = folder.file("shared");
+    fs::create_directory(shared);
+    chmod(folder.path().c_str(), 0755);
+    chmod(shared.c_str(), 0777); // the user may make files here
+    const std::string groups = shared + "/another group.txt";
+    fixture::writeFile(groups, "a longer previous content");
+    ASSERT_EQ(chown(groups.c_str(), kNobody, 0), 0); // the user's, a group the user is not in
+    chmod(groups.c_str(), 0660);
+    const ino_t before = statOf(groups).st_ino;
+    const std::string others = shared + "/another owner.txt";
+    fixture::writeFile(others, "the owner's");
+    chmod(others.c_str(), 0644);
+
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        save(groups, "short");
+        return fixture::readFile(groups) == "short";
+    }));
+    const struct stat after = statOf(groups);
+    EXPECT_EQ(after.st_ino, before);
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(after.st_gid, 0u);
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+
+    const std::string refused = "a new file could not be given its owner, group and mode, and "
+                                "the file itself cannot be written (Permission denied)";
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        return SafeFileWriter::whyNotWritable(others) == refused
+            && saveFailure(others, "x") == "Cannot write " + others + ": " + refused;
+    }));
+    EXPECT_EQ(fixture::readFile(others), "the owner's");
+    EXPECT_EQ(statOf(others).st_uid, 0u);
+    EXPECT_EQ(entriesIn(shared), 2u);
+}
+
 // The user's mask decides a new file's mode, and reading it must not change it for a moment:
 // other threads make files meanwhile.
 TEST(SafeFile, TheUserMaskIsNeverChanged)
