@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/qt_platform.h"
 #include "common/memory_use.h"
+#include "common/temporary_files.h"
 #include "extract/workspace.h"
 #include "ui/lindenmoor_style.h"
 #include "ui/qt_text.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
 {
     using namespace lindenmoor;
 
+    removeTemporaryFilesOnSignals(); // ended by a signal, a save leaves no half-written file
     returnLargeBlocksWhenFreed();
     shareOneHeapUnderAddressLimits();
     if (const std::string problem = missingDisplay(); !problem.empty()) {

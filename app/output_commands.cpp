@@ -8,6 +8,8 @@
 #include "results/column_list.h"
 #include "results/result_output.h"
 
+#include <optional>
+
 namespace lindenmoor {
 
 namespace {
@@ -15,10 +17,16 @@ namespace {
 constexpr const char* kSaveTitle = "Save";
 constexpr const char* kSaveFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|";
 
-bool mayOverwrite(Platform& platform, const std::string& path)
+// Whether to save, and over what: a file that is there is replaced only when the user says
+// so, and a name that was free is never taken from a file made there meanwhile (by another
+// program, or another save) without asking. Nothing when the user says No.
+std::optional<IfExists> overwriteAnswer(Platform& platform, const std::string& path)
 {
-    return !fileExists(path)
-        || askYesNo(platform, "Are you sure you wish to overwrite " + path + " ?");
+    if (!fileExists(path))
+        return IfExists::Refuse;
+    if (askYesNo(platform, "Are you sure you wish to overwrite " + path + " ?"))
+        return IfExists::Replace;
+    return std::nullopt;
 }
 
 } // namespace
@@ -39,13 +47,13 @@ void saveResultsAsText(const OutputRun& run, StepReport& report)
     const std::string path = askSavePath(run.platform, report);
     if (path.empty())
         return;
-    bool overwrite = true;
-    report.step(122, [&] { overwrite = mayOverwrite(run.platform, path); });
-    if (!overwrite)
+    std::optional<IfExists> ifExists = IfExists::Replace;
+    report.step(122, [&] { ifExists = overwriteAnswer(run.platform, path); });
+    if (!ifExists)
         return;
     run.setBusy(true);
     HandlerObserver observer(report, run.yield);
-    saveTextFile(run.list, path, run.channel, observer);
+    saveTextFile(run.list, path, run.channel, observer, *ifExists);
     run.setBusy(false);
 }
 
@@ -57,8 +65,8 @@ void saveResultsCommaDelimited(const OutputRun& run, StepReport& report)
     run.setBusy(true);
     HandlerObserver observer(report, run.yield);
     report.step(122, [&] {
-        if (mayOverwrite(run.platform, path))
-            saveCommaDelimited(run.list, path, run.channel, observer);
+        if (const std::optional<IfExists> ifExists = overwriteAnswer(run.platform, path))
+            saveCommaDelimited(run.list, path, run.channel, observer, *ifExists);
     });
     run.setBusy(false);
 }
@@ -92,13 +100,13 @@ void exportForSpreadsheets(Platform& platform, const ResultsList& results, FileC
     if (path.empty())
         return;
     rememberDialogFolder(platform, DialogFolder::ExportResults, path);
-    bool overwrite = true;
-    report.step(102, [&] { overwrite = mayOverwrite(platform, path); });
-    if (!overwrite)
+    std::optional<IfExists> ifExists = IfExists::Replace;
+    report.step(102, [&] { ifExists = overwriteAnswer(platform, path); });
+    if (!ifExists)
         return;
     setBusy(true);
     HandlerObserver observer(report, [] {});
-    report.step(104, [&] { saveCsvFile(results, path, channel, observer); });
+    report.step(104, [&] { saveCsvFile(results, path, channel, observer, *ifExists); });
     setBusy(false);
 }
 

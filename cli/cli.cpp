@@ -106,7 +106,9 @@ Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
   --csv FILE      write the results to FILE as CSV for spreadsheets (RFC 4180,
                   UTF-8 with a byte-order mark): a header, then one row per
                   result with its document's path, its number and its text
-  --force         replace FILE when it exists
+  --force         replace FILE when it exists, also one made during the run;
+                  the new FILE keeps the old one's owner, group and mode (where
+                  it cannot, the old FILE is written over where it is)
                   A FILE of "-" is standard output; results go to standard
                   output only when no FILE is given, or with --json.
   --jobs N        read N documents at once (default: one per hardware thread);
@@ -120,9 +122,10 @@ Exit status:
      error), or writing the results failed
   2  the command line is wrong; a FILE exists (without --force), or its folder
      is missing, or it cannot be written (checked before any document is
-     read); a line-number list holds something that is not a line number; a
-     --regex TEXT is not a valid expression; no document was found ("No files
-     added.")
+     read); a FILE was made by another program during the run (without --force:
+     it is left as it is, and the results are not written to it); a line-number
+     list holds something that is not a line number; a --regex TEXT is not a
+     valid expression; no document was found ("No files added.")
 )";
 
 // The formats of every document the program reads; plain text only when asked for.
@@ -195,8 +198,8 @@ private:
 // let go, and the file is put in place only when everything was written.
 class FileSink final : public ByteSink {
 public:
-    explicit FileSink(const std::string& path)
-        : m_file(path)
+    FileSink(const std::string& path, IfExists ifExists)
+        : m_file(path, ifExists)
     {
     }
     void write(std::string_view bytes) override
@@ -215,6 +218,9 @@ public:
         if (m_failure.empty()) {
             try {
                 m_file.commit();
+            } catch (const FileExistsError& error) {
+                m_appeared = true;
+                m_failure = describeError(error);
             } catch (const std::exception& error) {
                 m_failure = describeError(error);
             }
@@ -222,11 +228,25 @@ public:
         return m_failure;
     }
     bool failed() const noexcept { return !m_failure.empty(); }
+    // Without --force: commit() found a file of the name, made during the run, and left it.
+    bool appeared() const noexcept { return m_appeared; }
 
 private:
     SafeFileWriter m_file;
     std::string m_failure;
+    bool m_appeared = false;
 };
+
+// The line for a FILE that is there without --force. One that appears during the run is
+// refused too, as it would have been at the start, and the results are not kept under another
+// name: the user, or the other run that made it, would not know of that file.
+std::string existsLine(const std::string& path, bool duringTheRun)
+{
+    std::string line = "lindenmoor-cli: " + path + " exists; add --force to replace it";
+    if (duringTheRun)
+        line += " (it was made during the run; the results were not written)";
+    return line + '\n';
+}
 
 // Why a stream could not be written; empty when the reader went away (a closed pipe), which
 // ends the output quietly as in other tools.
@@ -432,14 +452,12 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
             return 2;
         }
         if (!arguments.force && fileExists(*file)) {
-            err << "lindenmoor-cli: " << *file << " exists; add --force to replace it\n";
+            err << existsLine(*file, false);
             return 2;
         }
     }
 
     CliTextProvider provider;
-    if (std::find(arguments.paths.begin(), arguments.paths.end(), "-") != arguments.paths.end())
-        takeStandardInput(in, provider);
     Workspace workspace(provider, arguments.jobs);
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
@@ -465,13 +483,22 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
         std::unique_ptr<ResultWriter> writer;
     };
     std::vector<FileOutput> files;
+    const IfExists ifExists = arguments.force ? IfExists::Replace : IfExists::Refuse;
     for (const auto& [path, format] : outputFiles(arguments)) {
         FileOutput& file = files.emplace_back();
         file.path = path;
-        file.sink = std::make_unique<FileSink>(*path);
+        try {
+            file.sink = std::make_unique<FileSink>(*path, ifExists);
+        } catch (const FileExistsError&) {
+            err << existsLine(*path, true);
+            return 2;
+        }
         file.writer = makeResultWriter(format, *file.sink);
         observer.addWriter(*file.writer, file.sink.get());
     }
+
+    if (std::find(arguments.paths.begin(), arguments.paths.end(), "-") != arguments.paths.end())
+        takeStandardInput(in, provider);
 
     const FolderOutcome added = addPaths(workspace.documents(), arguments.paths,
         arguments.patterns.empty() ? kDocumentPatterns : arguments.patterns, observer);
@@ -495,9 +522,14 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
         break;
     }
     bool written = true;
+    bool appeared = false;
     for (FileOutput& file : files) {
         file.writer->finish();
-        if (const std::string failure = file.sink->commit(); !failure.empty()) {
+        const std::string failure = file.sink->commit();
+        if (file.sink->appeared()) {
+            err << existsLine(*file.path, true);
+            appeared = true;
+        } else if (!failure.empty()) {
             err << "lindenmoor-cli: " << failure << '\n';
             written = false;
         }
@@ -513,6 +545,8 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
             written = false;
         }
     }
+    if (appeared)
+        return 2;
     return outcome.failures.empty() && added.unreadable.empty() && !observer.failed() && written
         ? 0
         : 1;

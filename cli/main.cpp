@@ -2,6 +2,7 @@
 #include "cli/fd_input.h"
 #include "cli/fd_output.h"
 #include "common/memory_use.h"
+#include "common/temporary_files.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +10,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Interrupted, the run leaves no half-written output beside the file it was to replace.
+    lindenmoor::removeTemporaryFilesOnSignals();
     lindenmoor::returnLargeBlocksWhenFreed();
     lindenmoor::shareOneHeapUnderAddressLimits();
 #ifdef __GLIBC__

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -77,7 +78,64 @@ int makeNewFile(const std::string& path, std::string& made)
     return -1;
 }
 
+// Gives a new file the owner, group and mode of the file it is to replace; false when the
+// process may not (another owner, a group the user is not in, set-id bits the system clears).
+bool takeOver(int descriptor, const struct stat& old) noexcept
+{
+    // The owner first: changing it clears the set-id bits of the mode.
+    if (fchown(descriptor, old.st_uid, old.st_gid) != 0
+        || fchmod(descriptor, old.st_mode & 07777) != 0)
+        return false;
+    struct stat made { };
+    return fstat(descriptor, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid
+        && (made.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+std::string cannotKeepOwnership(int error)
+{
+    return std::string("a new file could not be given its owner, group and mode, and the file "
+                       "itself cannot be written (")
+        + std::strerror(error) + ")";
+}
+
+// Renames from to to unless to exists: 0, or the reason (EEXIST when it does).
+int renameWithoutReplacing(const std::string& from, const std::string& to) noexcept
+{
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return errno;
+#endif
+    // Elsewhere, or where the file system does not offer it (NFS, some FUSE file systems): a
+    // second name, which link() makes only where there is none.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return errno;
+    // Without hard links either (some network shares): the name claimed by an empty file,
+    // which only then is replaced.
+    const int claim = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (claim < 0)
+        return errno;
+    close(claim);
+    if (rename(from.c_str(), to.c_str()) == 0)
+        return 0;
+    const int error = errno;
+    unlink(to.c_str());
+    return error;
+}
+
 } // namespace
+
+FileExistsError::FileExistsError(const std::string& path)
+    : Error(
+        "Cannot write " + path + ": a file of that name was made meanwhile and was left as it is")
+    , m_path(path)
+{
+}
 
 std::string SafeFileWriter::whyNotWritable(const std::string& path)
 {
@@ -104,9 +162,13 @@ std::string SafeFileWriter::whyNotWritable(const std::string& path)
     std::string made;
     const int probe = makeNewFile(target, made);
     if (probe >= 0) {
+        const RemovedOnSignal removedOnSignal(made);
+        const bool keepsOwnership = !exists || takeOver(probe, existing);
         close(probe);
         unlink(made.c_str());
-        return {};
+        if (keepsOwnership || access(path.c_str(), W_OK) == 0)
+            return {};
+        return cannotKeepOwnership(EACCES);
     }
     const int error = errno;
     const bool folderRefused = error == EACCES || error == EPERM || error == EROFS;
@@ -115,13 +177,16 @@ std::string SafeFileWriter::whyNotWritable(const std::string& path)
     return std::strerror(error);
 }
 
-SafeFileWriter::SafeFileWriter(std::string path)
+SafeFileWriter::SafeFileWriter(std::string path, IfExists ifExists)
     : m_path(std::move(path))
+    , m_ifExists(ifExists)
 {
     if (m_path.empty())
         fail(m_path, ENOENT);
     struct stat existing { };
     const bool exists = stat(m_path.c_str(), &existing) == 0;
+    if (exists && ifExists == IfExists::Refuse)
+        throw FileExistsError(m_path);
     if (exists && S_ISDIR(existing.st_mode))
         fail(m_path, EISDIR);
     if (exists && !S_ISREG(existing.st_mode)) {
@@ -155,11 +220,10 @@ SafeFileWriter::SafeFileWriter(std::string path)
             fail(m_path, error);
         openDirect(O_WRONLY | O_CLOEXEC | O_NOCTTY);
         m_mode = Mode::InPlace;
-    } else if (exists) {
-        // The owner first: changing it may clear the set-id bits of the mode.
-        if (fchown(m_descriptor, existing.st_uid, existing.st_gid) != 0)
-            (void)fchown(m_descriptor, static_cast<uid_t>(-1), existing.st_gid);
-        fchmod(m_descriptor, existing.st_mode & 07777);
+    } else {
+        m_removedOnSignal = RemovedOnSignal(m_temporaryPath);
+        if (exists && !takeOver(m_descriptor, existing))
+            openInPlaceOfReplacement();
     }
     m_buffer.reserve(kBufferBytes);
 }
@@ -177,6 +241,17 @@ void SafeFileWriter::openDirect(int flags)
     if (errno == ENXIO)
         throw Error("Cannot write " + m_path + ": no program is reading from it");
     fail(m_path, errno);
+}
+
+// A saved file never changes hands: when its successor cannot have its owner, group and mode,
+// the file itself is written, as a shell redirection would.
+void SafeFileWriter::openInPlaceOfReplacement()
+{
+    discard();
+    m_descriptor = open(m_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (m_descriptor < 0)
+        throw Error("Cannot write " + m_path + ": " + cannotKeepOwnership(errno));
+    m_mode = Mode::InPlace;
 }
 
 void SafeFileWriter::write(std::string_view bytes)
@@ -229,13 +304,22 @@ void SafeFileWriter::commit()
         discard();
         fail(m_path, synced ? closeError : syncError);
     }
-    if (m_mode != Mode::Replace)
-        return;
-    if (rename(m_temporaryPath.c_str(), m_target.c_str()) != 0) {
-        const int error = errno;
+    if (m_mode == Mode::Replace)
+        putInPlace();
+}
+
+void SafeFileWriter::putInPlace()
+{
+    const int error = m_ifExists == IfExists::Refuse
+        ? renameWithoutReplacing(m_temporaryPath, m_target)
+        : (rename(m_temporaryPath.c_str(), m_target.c_str()) == 0 ? 0 : errno);
+    if (error != 0) {
         discard();
+        if (error == EEXIST && m_ifExists == IfExists::Refuse)
+            throw FileExistsError(m_path);
         fail(m_path, error);
     }
+    m_removedOnSignal.forget();
     m_temporaryPath.clear();
 }
 
@@ -246,6 +330,7 @@ void SafeFileWriter::discard() noexcept
     m_descriptor = -1;
     if (!m_temporaryPath.empty())
         unlink(m_temporaryPath.c_str());
+    m_removedOnSignal.forget();
     m_temporaryPath.clear();
 }
 

@@ -31,8 +31,8 @@ std::size_t characterCount(std::string_view utf8)
 // Writes encoded text through a safe file, a piece at a time.
 class EncodedFile {
 public:
-    explicit EncodedFile(const std::string& path)
-        : m_file(path)
+    EncodedFile(const std::string& path, IfExists ifExists)
+        : m_file(path, ifExists)
     {
     }
 
@@ -70,8 +70,8 @@ void appendTextFileLine(std::string_view result, std::string& out)
     out.append("\r\n");
 }
 
-bool saveTextFile(
-    const ColumnList& list, const std::string& path, FileChannel& channel, RunObserver& observer)
+bool saveTextFile(const ColumnList& list, const std::string& path, FileChannel& channel,
+    RunObserver& observer, IfExists ifExists)
 {
     StepReport report({}, [&observer](const StepFailure& failure) {
         observer.stepFailed(failure.line, std::string(failure.what));
@@ -81,7 +81,7 @@ bool saveTextFile(
     // A file that cannot be made is one report, not one per result.
     if (!report.step(130, [&] {
             claim = std::make_unique<FileChannel::Claim>(channel);
-            file = std::make_unique<EncodedFile>(path);
+            file = std::make_unique<EncodedFile>(path, ifExists);
         }))
         return false;
     std::string line;
@@ -122,11 +122,11 @@ void appendCommaDelimited(
     }
 }
 
-void saveCommaDelimited(
-    const ColumnList& list, const std::string& path, FileChannel& channel, RunObserver& observer)
+void saveCommaDelimited(const ColumnList& list, const std::string& path, FileChannel& channel,
+    RunObserver& observer, IfExists ifExists)
 {
     const FileChannel::Claim claim(channel);
-    EncodedFile file(path);
+    EncodedFile file(path, ifExists);
     std::string text;
     appendCommaDelimited(list, text, [&observer] { observer.yield(); });
     file.write(text);
@@ -134,10 +134,10 @@ void saveCommaDelimited(
 }
 
 void saveCsvFile(const ResultsList& results, const std::string& path, FileChannel& channel,
-    RunObserver& observer)
+    RunObserver& observer, IfExists ifExists)
 {
     const FileChannel::Claim claim(channel);
-    SafeFileWriter file(path);
+    SafeFileWriter file(path, ifExists);
     std::string text;
     appendCsvStart(text);
     for (std::size_t row = 0; row < results.count(); ++row) {

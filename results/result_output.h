@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/safe_file.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,21 +38,24 @@ private:
 // space, each line ended by CR LF, in the user's encoding, through the channel. The previous
 // file stays whole until the new one is. The observer may yield before each result; a failed
 // step is told to it with its number (130: the file cannot be made, 136: a result, or the
-// write, 140: putting the file in place) and a result gone meanwhile is left out. Returns
-// whether the file was written.
-bool saveTextFile(
-    const ColumnList& list, const std::string& path, FileChannel& channel, RunObserver& observer);
+// write, 140: putting the file in place) and a result gone meanwhile is left out. With
+// IfExists::Refuse, a file at path (one made meanwhile) is left as it is and the failure told
+// at 130 or 140. Returns whether the file was written.
+bool saveTextFile(const ColumnList& list, const std::string& path, FileChannel& channel,
+    RunObserver& observer, IfExists ifExists = IfExists::Replace);
 
 // "Save As Comma Delimited" without its dialogs: the list's values separated by commas (a
 // header row and one row per item when the list has several columns), whole or not at all.
-// Throws Error at the first failure, leaving any previous file as it was.
-void saveCommaDelimited(
-    const ColumnList& list, const std::string& path, FileChannel& channel, RunObserver& observer);
+// Throws Error at the first failure, leaving any previous file as it was; FileExistsError
+// for a file at path with IfExists::Refuse.
+void saveCommaDelimited(const ColumnList& list, const std::string& path, FileChannel& channel,
+    RunObserver& observer, IfExists ifExists = IfExists::Replace);
 
 // The results as CSV for spreadsheets, each with the document it came from, whole or not at
-// all, through the channel. Throws Error at the first failure, leaving any previous file.
+// all, through the channel. Throws Error at the first failure, leaving any previous file;
+// FileExistsError for a file at path with IfExists::Refuse.
 void saveCsvFile(const ResultsList& results, const std::string& path, FileChannel& channel,
-    RunObserver& observer);
+    RunObserver& observer, IfExists ifExists = IfExists::Replace);
 
 // One text-file line for a result, as the text file has it.
 void appendTextFileLine(std::string_view result, std::string& out);

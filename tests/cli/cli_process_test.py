@@ -10,9 +10,11 @@ import io
 import json
 import os
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 
@@ -53,6 +55,56 @@ def write_docx(path, paragraphs):
 def run(*arguments, stdin=None, stdout=subprocess.PIPE, **options):
     return subprocess.run([CLI, *arguments], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
                           **options)
+
+
+def rtf(text):
+    return ('{\\rtf1\\ansi %s\\par}' % text).encode()
+
+
+def default_signals():
+    """In the child: the signals tested end it as they would a shell's command (nohup or a
+    test runner may have them ignored)."""
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, signal.SIG_DFL)
+
+
+class Waiting:
+    """A run reading its one document from standard input, held open until given."""
+
+    def __init__(self, *arguments):
+        self.process = subprocess.Popen([CLI, *arguments], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        preexec_fn=default_signals)
+
+    def give(self, document):
+        self.process.stdin.write(document)
+        self.process.stdin.close()
+
+    def finish(self):
+        """The status and standard error, once the run has ended (its output is small): given
+        its document, or ended by a signal while it waits for it."""
+        errors = self.process.stderr.read().decode()
+        status = self.process.wait(timeout=60)
+        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+            stream.close()
+        return status, errors
+
+
+def new_files_beside(path):
+    """The run's files being written: path, a dot and six letters."""
+    folder, name = os.path.split(path)
+    return sorted(entry for entry in os.listdir(folder)
+                  if entry.startswith(name + '.') and len(entry) == len(name) + 7)
+
+
+def wait_for_new_files(path, count=1):
+    """Until count runs have made their new file beside path: each has then passed its checks
+    and waits for its document."""
+    deadline = time.monotonic() + 60
+    while len(new_files_beside(path)) < count:
+        if time.monotonic() > deadline:
+            raise AssertionError('no new file beside ' + path)
+        time.sleep(0.005)
 
 
 class CliProcess(unittest.TestCase):
@@ -130,6 +182,107 @@ class CliProcess(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         with open(existing) as file:
             self.assertEqual(file.read(), 'kept')
+
+    def test_a_file_made_during_the_run_is_left_as_it_is(self):
+        target = self.path('out.txt')
+        waiting = Waiting('lines', '-', '-o', target)
+        wait_for_new_files(target)
+        with open(target, 'w') as file:
+            file.write('precious')
+        waiting.give(rtf('ours'))
+        status, errors = waiting.finish()
+        self.assertEqual(status, 2)
+        self.assertEqual(errors, 'lindenmoor-cli: %s exists; add --force to replace it (it was '
+                                 'made during the run; the results were not written)\n' % target)
+        with open(target) as file:
+            self.assertEqual(file.read(), 'precious')
+        self.assertEqual(new_files_beside(target), [])
+
+        # With --force, the file of that name is replaced whoever made it.
+        waiting = Waiting('lines', '-', '-o', target, '--force')
+        wait_for_new_files(target)
+        with open(target, 'w') as file:
+            file.write('made meanwhile')
+        waiting.give(rtf('ours'))
+        self.assertEqual(waiting.finish()[0], 0)
+        with open(target, 'rb') as file:
+            self.assertEqual(file.read(), b'ours\r\n')
+
+    def test_of_runs_writing_one_new_file_exactly_one_wins(self):
+        target = self.path('out.txt')
+        runs = [Waiting('lines', '-', '-o', target) for _ in range(4)]
+        wait_for_new_files(target, 4)
+        for number, waiting in enumerate(runs):
+            waiting.give(rtf('run %d' % number))
+        statuses = [waiting.finish()[0] for waiting in runs]
+        self.assertEqual(sorted(statuses), [0, 2, 2, 2])
+        with open(target, 'rb') as file:
+            self.assertEqual(file.read(), b'run %d\r\n' % statuses.index(0))
+        self.assertEqual(new_files_beside(target), [])
+
+    def test_a_signal_leaves_the_old_files_and_nothing_beside_them(self):
+        text, table = self.path('out.txt'), self.path('out.csv')
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            for target in (text, table):
+                with open(target, 'w') as file:
+                    file.write('old')
+            waiting = Waiting('lines', '-', '-o', text, '--csv', table, '--force')
+            wait_for_new_files(text)
+            wait_for_new_files(table)
+            waiting.process.send_signal(number)
+            status, errors = waiting.finish()
+            self.assertEqual((status, errors), (-number, ''), number)
+            for target in (text, table):
+                with open(target) as file:
+                    self.assertEqual(file.read(), 'old', number)
+            self.assertEqual(sorted(os.listdir(self.root)), ['out.csv', 'out.txt', 'tricky.docx'],
+                             number)
+
+    def test_force_keeps_the_files_mode_owner_and_group(self):
+        target = self.path('out.txt')
+        with open(target, 'w') as file:
+            file.write('old')
+        os.chmod(target, 0o604)
+        self.assertEqual(run('lines', self.tricky, '-o', target, '--force').returncode, 0)
+        self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o604)
+        if os.geteuid() != 0:
+            self.skipTest('the files of another group and owner are made by the superuser')
+
+        # A user's own file of a group the user is not in, and another user's file, in a
+        # folder where the user may make files.
+        def as_nobody():
+            os.setgroups([])
+            os.setgid(65534)
+            os.setuid(65534)
+        os.chmod(self.root, 0o755)
+        shared = self.path('shared')
+        os.mkdir(shared)
+        os.chmod(shared, 0o777)
+        try:
+            run('--version', preexec_fn=as_nobody)
+        except PermissionError:
+            self.skipTest('the program cannot be run by another user from where it was built')
+        mine, theirs = os.path.join(shared, 'mine.txt'), os.path.join(shared, 'theirs.txt')
+        for path, owner in ((mine, 65534), (theirs, 0)):
+            with open(path, 'w') as file:
+                file.write('old')
+            os.chown(path, owner, 0)
+            os.chmod(path, 0o640 if owner else 0o644)
+        result = run('lines', self.tricky, '-o', mine, '--force', preexec_fn=as_nobody)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        info = os.stat(mine)
+        self.assertEqual((info.st_uid, info.st_gid, stat.S_IMODE(info.st_mode)), (65534, 0, 0o640))
+        with open(mine, 'rb') as file:
+            self.assertTrue(file.read().startswith(b'plain line\r\n'))
+
+        result = run('lines', self.tricky, '-o', theirs, '--force', preexec_fn=as_nobody)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stderr.decode(), 'lindenmoor-cli: cannot write %s: a new file '
+                         'could not be given its owner, group and mode, and the file itself '
+                         'cannot be written (Permission denied)\n' % theirs)
+        with open(theirs) as file:
+            self.assertEqual(file.read(), 'old')
+        self.assertEqual(sorted(os.listdir(shared)), ['mine.txt', 'theirs.txt'])
 
     def test_scans_leave_lock_files_out_and_take_every_format(self):
         os.mkdir(self.path('scan'))

@@ -1,15 +1,18 @@
 #include "common/safe_file.h"
 
 #include "common/error.h"
+#include "common/temporary_files.h"
 #include "tests/support/docx_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -24,17 +27,18 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-void save(const std::string& path, std::string_view bytes)
+void save(const std::string& path, std::string_view bytes, IfExists ifExists = IfExists::Replace)
 {
-    SafeFileWriter file(path);
+    SafeFileWriter file(path, ifExists);
     file.write(bytes);
     file.commit();
 }
 
-std::string saveFailure(const std::string& path, std::string_view bytes)
+std::string saveFailure(
+    const std::string& path, std::string_view bytes, IfExists ifExists = IfExists::Replace)
 {
     try {
-        save(path, bytes);
+        save(path, bytes, ifExists);
         return {};
     } catch (const Error& error) {
         return error.what();
@@ -184,6 +188,180 @@ TEST(SafeFile, DevicesAndPipesAreWrittenToNeverReplaced)
     EXPECT_TRUE(S_ISFIFO(statOf(pipe).st_mode));
 
     EXPECT_NE(saveFailure(folder.path(), "x").find("Is a directory"), std::string::npos);
+}
+
+// Another program (or another run) makes the file while the writer writes: without leave to
+// replace, its file stays and the writer's goes.
+TEST(SafeFile, RefusingKeepsAFileMadeMeanwhileAndRemovesItsOwn)
+{
+    fixture::TemporaryFolder folder;
+    const std::string path = folder.file("results.txt");
+    const std::string appeared
+        = "Cannot write " + path + ": a file of that name was made meanwhile and was left as it is";
+    {
+        SafeFileWriter file(path, IfExists::Refuse);
+        file.write("ours");
+        fixture::writeFile(path, "theirs");
+        try {
+            file.commit();
+            ADD_FAILURE() << "the file made meanwhile was replaced";
+        } catch (const FileExistsError& error) {
+            EXPECT_EQ(error.what(), appeared);
+            EXPECT_EQ(error.path(), path);
+        }
+    }
+    EXPECT_EQ(fixture::readFile(path), "theirs");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+    // There before the writer starts: refused at once, nothing made.
+    EXPECT_EQ(saveFailure(path, "ours", IfExists::Refuse), appeared);
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+
+    // Where the name is free at the end, the file is made; through a link, where it leads.
+    fs::create_symlink("made.txt", folder.file("link"));
+    save(folder.file("link"), "made", IfExists::Refuse);
+    EXPECT_EQ(fixture::readFile(folder.file("made.txt")), "made");
+    EXPECT_TRUE(fs::is_symlink(folder.file("link")));
+
+    // With leave to replace, the file made meanwhile is replaced.
+    SafeFileWriter replacing(path, IfExists::Replace);
+    replacing.write("ours");
+    fixture::writeFile(path, "theirs again");
+    replacing.commit();
+    EXPECT_EQ(fixture::readFile(path), "ours");
+    EXPECT_EQ(entriesIn(folder.path()), 3u);
+}
+
+TEST(SafeFile, AWriterDroppedBeforeCommitLeavesThePreviousFileAlone)
+{
+    fixture::TemporaryFolder folder;
+    const std::string path = folder.file("results.txt");
+    fixture::writeFile(path, "previous");
+    for (const IfExists ifExists : {IfExists::Replace, IfExists::Refuse}) {
+        const std::string target = ifExists == IfExists::Replace ? path : folder.file("new.txt");
+        SafeFileWriter file(target, ifExists);
+        file.write(std::string(300 * 1024, 'x')); // more than is kept before writing
+    }
+    EXPECT_EQ(fixture::readFile(path), "previous");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+// Several writers on one free name, putting their files in place at the same moment: one
+// file is there in the end, whole, and every other writer is told.
+TEST(SafeFile, OfWritersRacingForOneNameExactlyOneWins)
+{
+    fixture::TemporaryFolder folder;
+    const std::string path = folder.file("results.txt");
+    constexpr int kWriters = 4;
+    std::latch written(kWriters);
+    std::atomic<int> won = 0;
+    std::atomic<int> refused = 0;
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+        writers.emplace_back([&, i] {
+            SafeFileWriter file(path, IfExists::Refuse);
+            file.write(std::string(100000, static_cast<char>('a' + i)));
+            written.arrive_and_wait();
+            try {
+                file.commit();
+                ++won;
+            } catch (const FileExistsError&) {
+                ++refused;
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(refused, kWriters - 1);
+    const std::string kept = fixture::readFile(path);
+    ASSERT_EQ(kept.size(), 100000u);
+    EXPECT_EQ(kept, std::string(100000, kept[0]));
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+// Ended by a signal, a writer leaves the previous file and nothing beside it, and the process
+// still ends by that signal.
+TEST(SafeFile, ASignalRemovesTheNewFileAndEndsTheProcessAsBefore)
+{
+    fixture::TemporaryFolder folder;
+    const std::string path = folder.file("results.txt");
+    fixture::writeFile(path, "previous");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        EXPECT_EXIT(
+            {
+                removeTemporaryFilesOnSignals();
+                SafeFileWriter file(path);
+                SafeFileWriter csv(folder.file("results.csv"));
+                file.write(std::string(300 * 1024, 'x'));
+                raise(signal);
+            },
+            ::testing::KilledBySignal(signal), "")
+            << signal;
+        EXPECT_EQ(fixture::readFile(path), "previous");
+        EXPECT_EQ(entriesIn(folder.path()), 1u) << signal;
+    }
+    // Relative paths too, whatever the folder is when the signal comes.
+    EXPECT_EXIT(
+        {
+            removeTemporaryFilesOnSignals();
+            if (chdir(folder.path().c_str()) != 0)
+                _exit(1);
+            SafeFileWriter file("results.txt");
+            if (chdir("/") != 0)
+                _exit(1);
+            raise(SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+    // A signal ignored from the start (nohup) stays ignored.
+    EXPECT_EXIT(
+        {
+            std::signal(SIGHUP, SIG_IGN);
+            removeTemporaryFilesOnSignals();
+            raise(SIGHUP);
+            _exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+// A replacement must not change who owns the file: where a new file cannot have the old one's
+// owner and group, the old one is written in place, or not at all when it cannot be written.
+TEST(SafeFile, AFileWhoseOwnerANewFileCannotHaveIsWrittenInPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the files of another user and group are made by the superuser";
+    fixture::TemporaryFolder folder;
+    const std::string shared = folder.file("shared");
+    fs::create_directory(shared);
+    chmod(folder.path().c_str(), 0755);
+    chmod(shared.c_str(), 0777); // the user may make files here
+    const std::string groups = shared + "/another group.txt";
+    fixture::writeFile(groups, "a longer previous content");
+    ASSERT_EQ(chown(groups.c_str(), kNobody, 0), 0); // the user's, a group the user is not in
+    chmod(groups.c_str(), 0660);
+    const ino_t before = statOf(groups).st_ino;
+    const std::string others = shared + "/another owner.txt";
+    fixture::writeFile(others, "the owner's");
+    chmod(others.c_str(), 0644);
+
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        save(groups, "short");
+        return fixture::readFile(groups) == "short";
+    }));
+    const struct stat after = statOf(groups);
+    EXPECT_EQ(after.st_ino, before);
+    EXPECT_EQ(after.st_uid, kNobody);
+    EXPECT_EQ(after.st_gid, 0u);
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+
+    const std::string refused = "a new file could not be given its owner, group and mode, and "
+                                "the file itself cannot be written (Permission denied)";
+    EXPECT_TRUE(asOrdinaryUser([&] {
+        return SafeFileWriter::whyNotWritable(others) == refused
+            && saveFailure(others, "x") == "Cannot write " + others + ": " + refused;
+    }));
+    EXPECT_EQ(fixture::readFile(others), "the owner's");
+    EXPECT_EQ(statOf(others).st_uid, 0u);
+    EXPECT_EQ(entriesIn(shared), 2u);
 }
 
 // The user's mask decides a new file's mode, and reading it must not change it for a moment:

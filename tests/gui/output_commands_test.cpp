@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <utility>
 
 namespace lindenmoor {
 namespace {
@@ -165,6 +166,58 @@ TEST_F(Output, AFailureWhileWritingKeepsThePreviousFile)
     ASSERT_EQ(platform.errorReports().size(), 2u);
     EXPECT_NE(platform.errorReports()[0].find("File too large"), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+// The user chose a name no file had, so was not asked; a file another program makes there
+// while the results are saved is theirs, and stays.
+TEST_F(Output, AFileMadeUnderAFreeNameWhileSavingIsLeftAndTheSaveReported)
+{
+    add({"a", "b"});
+    const auto makeTheirs = [](const std::string& at) {
+        return [at, made = false]() mutable {
+            if (!std::exchange(made, true))
+                fixture::writeFile(at, "theirs");
+        };
+    };
+    const auto made = [](const std::string& at) {
+        return "Cannot write " + at + ": a file of that name was made meanwhile";
+    };
+    platform.onProcessEvents = makeTheirs(path);
+    saveText(path);
+    const std::string comma = folder.file("comma.txt");
+    platform.onProcessEvents = makeTheirs(comma);
+    saveComma(comma);
+    EXPECT_EQ(fixture::readFile(path), "theirs");
+    EXPECT_EQ(fixture::readFile(comma), "theirs");
+    ASSERT_EQ(platform.errorReports().size(), 2u);
+    EXPECT_TRUE(platform.errorReports()[0].starts_with(made(path)));
+    EXPECT_NE(platform.errorReports()[0].find("PushButton6_Click at line 140"), std::string::npos);
+    EXPECT_TRUE(platform.errorReports()[1].starts_with(made(comma)));
+    EXPECT_EQ(platform.messages.size(), 2u); // the two reports; no overwrite question
+
+    // Made between the dialog and the save.
+    const std::string csv = folder.file("results.csv");
+    platform.saveAnswers.push_back(csv);
+    StepReport report(procedureName("Form1", "ExportForSpreadsheets"), reportThrough(platform));
+    auto theirs = makeTheirs(csv);
+    exportForSpreadsheets(
+        platform, results, channel,
+        [&](bool on) {
+            if (on)
+                theirs();
+        },
+        report);
+    EXPECT_EQ(fixture::readFile(csv), "theirs");
+    ASSERT_EQ(platform.errorReports().size(), 3u);
+    EXPECT_TRUE(platform.errorReports()[2].starts_with(made(csv)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
+
+    // Once the user has said Yes, the file of that name is replaced, whoever made it.
+    platform.onProcessEvents = makeTheirs(path);
+    platform.questionAnswers.push_back(MessageAnswer::Yes);
+    saveText(path);
+    EXPECT_EQ(fixture::readFile(path), "a\r\nb\r\n");
+    EXPECT_EQ(platform.errorReports().size(), 3u);
 }
 
 TEST_F(Output, ASecondSaveStartedWhileOneWritesIsRefused)
