@@ -144,9 +144,27 @@ std::string windows1252ToUtf8(std::string_view bytes)
 
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    auto unitAt = [&](std::size_t at) -> char32_t {
+    // Each unit of two bytes gives at most three of UTF-8 (a pair of four gives four).
+    std::string out(bytes.size() / 2 * 3 + 3, '\0');
+    char* to = out.data();
+    const auto put = [&](char32_t c) {
+        if (c < 0x80) {
+            *to++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (c >> 6));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *to++ = static_cast<char>(0xE0 | (c >> 12));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *to++ = static_cast<char>(0xF0 | (c >> 18));
+            *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    const auto unitAt = [&](std::size_t at) -> char32_t {
         const auto a = static_cast<unsigned char>(bytes[at]);
         const auto b = static_cast<unsigned char>(bytes[at + 1]);
         return bigEndian ? (a << 8) | b : (b << 8) | a;
@@ -155,18 +173,23 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian)
     while (at + 1 < bytes.size()) {
         const char32_t unit = unitAt(at);
         at += 2;
-        if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < bytes.size()) {
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            put(unit);
+            continue;
+        }
+        if (unit <= 0xDBFF && at + 1 < bytes.size()) {
             const char32_t low = unitAt(at);
             if (low >= 0xDC00 && low <= 0xDFFF) {
                 at += 2;
-                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                put(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 continue;
             }
         }
-        appendUtf8(out, unit); // a lone surrogate becomes U+FFFD
+        put(kReplacement); // a lone surrogate
     }
     if (at < bytes.size())
-        appendUtf8(out, kReplacement);
+        put(kReplacement);
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
