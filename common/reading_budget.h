@@ -11,7 +11,7 @@ namespace lindenmoor {
 // The most one document's read may take; see ReadingBudget.
 struct ReadingLimits {
     std::size_t unpackedBytes = std::size_t{1} << 30;
-    std::size_t elements = 32'000'000;
+    std::size_t elements = 10'000'000; // some 400 MB of the markup of ordinary documents
     std::size_t importDepth = 8;
     std::size_t memoryBytes = MemoryCeiling::kDefaultBytes;
 };
