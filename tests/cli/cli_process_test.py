@@ -9,6 +9,7 @@ import csv
 import io
 import json
 import os
+import resource
 import signal
 import stat
 import subprocess
@@ -18,7 +19,11 @@ import time
 import unittest
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'hostile'))
+import hostile_files  # noqa: E402
+
 CLI = None
+UNBOUNDED = False
 
 CONTENT_TYPES = (
     '<?xml version="1.0" encoding="UTF-8"?>'
@@ -327,14 +332,20 @@ class CliProcess(unittest.TestCase):
             run('lines', '--csv', '-', self.path('latin1')).stdout.decode('utf-8-sig'))))
         self.assertEqual(rows[1], [self.path('latin1/caf\ufffd.docx'), '1', 'from Latin-1'])
 
-    def test_standard_output_follows_the_locale_encoding(self):
+    def test_the_locale_encoding_is_that_of_search_texts_and_output(self):
         latin1 = dict(os.environ, LC_ALL='de_DE.ISO-8859-1')
-        plain = run('containing', 'straße', self.tricky, env=latin1)
+        typed = 'straße'.encode('latin-1')  # as a terminal in that locale sends it
+        plain = run('containing', typed, self.tricky, env=latin1)
         self.assertEqual(plain.stdout, 'Straße ÉTÉ ?? ?\n'.encode('latin-1'))
-        self.assertEqual(run('containing', 'straße', self.tricky, '-o', '-', env=latin1).stdout,
+        self.assertEqual(run('containing', typed, self.tricky, '-o', '-', env=latin1).stdout,
                          'Straße ÉTÉ ?? ?\r\n'.encode('latin-1'))
-        utf8 = json.loads(run('containing', 'straße', self.tricky, '--json', env=latin1).stdout)
+        utf8 = json.loads(run('containing', typed, self.tricky, '--json', env=latin1).stdout)
         self.assertEqual(utf8['text'], 'Straße ÉTÉ 中文 \U0001F600')
+        between = run('between', 'STRA'.encode(), 'É'.encode('latin-1') + b'T',
+                      self.tricky, '--json', env=latin1)
+        self.assertEqual(json.loads(between.stdout)['text'], 'ße ')
+        self.assertEqual(run('sets', '--set', 'été'.encode('latin-1'), self.tricky,
+                             env=latin1).stdout, 'Straße ÉTÉ ?? ?\n'.encode('latin-1'))
         for name in ('C', 'C.UTF-8', 'en_GB.UTF-8'):
             self.assertEqual(run('containing', 'straße', self.tricky,
                                  env=dict(os.environ, LC_ALL=name)).stdout,
@@ -438,6 +449,80 @@ class CliProcess(unittest.TestCase):
             os.chmod(self.path('scan/locked'), 0o755)
 
 
+    def test_standard_input_that_cannot_be_read_is_a_document_that_cannot_be_read(self):
+        closed = run('lines', '-', self.tricky, stdin=None, preexec_fn=lambda: os.close(0))
+        self.assertEqual(closed.returncode, 1)
+        self.assertEqual(closed.stderr.decode(), 'lindenmoor-cli: -: Standard input cannot be '
+                         'read: Bad file descriptor\n')
+        self.assertIn(b'plain line', closed.stdout)
+        folder = os.open(self.root, os.O_RDONLY)
+        try:
+            result = subprocess.run([CLI, 'lines', '--json', '-'], stdin=folder,
+                                    capture_output=True)
+        finally:
+            os.close(folder)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(json.loads(result.stderr), {
+            'path': '-', 'error': 'Standard input cannot be read: Is a directory'})
+
+    @unittest.skipUnless(os.geteuid() == 0, 'needs to run the program as another user')
+    def test_a_run_goes_on_with_the_reading_threads_that_could_start(self):
+        # A user allowed one process has no room for a thread; allowed three, for two.
+        folder = self.path('many')
+        os.makedirs(folder)
+        for i in range(12):
+            write_docx(os.path.join(folder, 'doc%02d.docx' % i), ['line %d' % i, 'more'])
+        os.chmod(self.root, 0o755)
+        expected = run('lines', '--jobs', '1', folder).stdout
+
+        def allowing(processes):
+            return lambda: resource.setrlimit(resource.RLIMIT_NPROC, (processes, processes))
+        for processes, warned in ((1, True), (3, False)):
+            for options in ([], ['--json']):
+                result = run('lines', '--jobs', '8', *options, folder, user=65534,
+                             preexec_fn=allowing(processes))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                lines = result.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1 if warned else 0, lines)
+                if warned and options:
+                    self.assertIn('no reading thread could be started',
+                                  json.loads(lines[0])['warning'])
+                elif warned:
+                    self.assertTrue(lines[0].startswith('lindenmoor-cli: warning: '), lines)
+                if not options:
+                    self.assertEqual(result.stdout, expected)
+
+    @unittest.skipIf(UNBOUNDED, 'address-space limits mean nothing to a sanitizer build')
+    def test_running_out_of_memory_fails_documents_whole_and_the_same_each_time(self):
+        folder = self.path('memory')
+        os.makedirs(folder)
+        small = [os.path.join(folder, 'doc%02d.docx' % i) for i in range(40)]
+        for i, path in enumerate(small):
+            write_docx(path, ['paragraph %d of document %d, long enough to wrap on a line or two '
+                              'of the page it is laid out on' % (p, i) for p in range(40)])
+        # One document far larger than a run may hold under the limit below.
+        with open(os.path.join(folder, 'huge.docx'), 'wb') as out:
+            out.write(hostile_files.docx(hostile_files.one_text_run(
+                hostile_files.noisy(1 << 20, 9), 120)))
+        unlimited = run('layout', '--json', *small)
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (200 << 20, 200 << 20))
+        runs = set()
+        for _ in range(5):
+            result = run('layout', '--jobs', '2', '--json', folder, preexec_fn=limited)
+            self.assertEqual(result.returncode, 1)
+            records = [json.loads(line) for line in result.stdout.splitlines()]
+            failures = [json.loads(line) for line in result.stderr.splitlines()]
+            self.assertEqual([f['path'] for f in failures], [os.path.join(folder, 'huge.docx')])
+            self.assertEqual(records, [json.loads(line) for line in unlimited.stdout.splitlines()])
+            runs.add((result.stdout, result.stderr))
+        self.assertEqual(len(runs), 1)
+
+
 if __name__ == '__main__':
     CLI = os.path.abspath(sys.argv.pop(1))
+    if '--no-bounds' in sys.argv:
+        sys.argv.remove('--no-bounds')
+        UNBOUNDED = True
     unittest.main(verbosity=2)
