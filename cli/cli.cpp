@@ -240,12 +240,12 @@ private:
 // The line for a FILE that is there without --force. One that appears during the run is
 // refused too, as it would have been at the start, and the results are not kept under another
 // name: the user, or the other run that made it, would not know of that file.
-std::string existsLine(const std::string& path, bool duringTheRun)
+std::string existsMessage(const std::string& path, bool duringTheRun)
 {
-    std::string line = "lindenmoor-cli: " + path + " exists; add --force to replace it";
+    std::string message = path + " exists; add --force to replace it";
     if (duringTheRun)
-        line += " (it was made during the run; the results were not written)";
-    return line + '\n';
+        message += " (it was made during the run; the results were not written)";
+    return message;
 }
 
 // Why a stream could not be written; empty when the reader went away (a closed pipe), which
@@ -368,10 +368,10 @@ void takeStandardInput(std::istream& in, CliTextProvider& provider)
 
 // "text": the one document's text exactly as read.
 int writeDocumentText(const std::string& path, TextParts parts, std::istream& in,
-    std::ostream& out, std::ostream& err)
+    std::ostream& out, const CliMessages& messages)
 {
     if (path != "-" && isFolder(path)) {
-        err << "lindenmoor-cli: " << path << " is a folder; text takes exactly one file\n";
+        messages.error(path + " is a folder; text takes exactly one file");
         return 2;
     }
     CliTextProvider provider;
@@ -382,14 +382,14 @@ int writeDocumentText(const std::string& path, TextParts parts, std::istream& in
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
     } catch (const std::exception& error) {
-        err << "lindenmoor-cli: " << path << ": " << describeError(error) << '\n';
+        messages.error(path, describeError(error));
         return 1;
     }
     if (!out) {
         const std::string why = writeFailure(out);
         if (why.empty())
             return 0;
-        err << "lindenmoor-cli: cannot write the text: " << why << '\n';
+        messages.error("cannot write the text: " + why);
         return 1;
     }
     return 0;
@@ -440,19 +440,20 @@ std::optional<ResultFormat> standardOutputFormat(const CliArguments& arguments)
     return std::nullopt;
 }
 
-int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std::ostream& err)
+int run(const CliArguments& arguments, std::istream& in, std::ostream& out,
+    const CliMessages& messages)
 {
     if (arguments.command == "text")
-        return writeDocumentText(arguments.paths.front(), arguments.parts, in, out, err);
+        return writeDocumentText(arguments.paths.front(), arguments.parts, in, out, messages);
     // Every file is checked before any document is read, so that a run never ends in a file
     // that cannot be written.
     for (const auto& [file, format] : outputFiles(arguments)) {
         if (const std::string why = SafeFileWriter::whyNotWritable(*file); !why.empty()) {
-            err << "lindenmoor-cli: cannot write " << *file << ": " << why << '\n';
+            messages.error("cannot write " + *file + ": " + why);
             return 2;
         }
         if (!arguments.force && fileExists(*file)) {
-            err << existsLine(*file, false);
+            messages.error(existsMessage(*file, false));
             return 2;
         }
     }
@@ -469,7 +470,6 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
     StreamedResults streamed(testsDuplicates && !arguments.keepDuplicates);
     workspace.setResultTarget(&streamed);
 
-    const CliMessages messages(err, arguments.json);
     CliObserver observer(out, messages);
     StreamSink standardOutput(out);
     std::unique_ptr<ResultWriter> toStandardOutput;
@@ -490,7 +490,7 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
         try {
             file.sink = std::make_unique<FileSink>(*path, ifExists);
         } catch (const FileExistsError&) {
-            err << existsLine(*path, true);
+            messages.error(existsMessage(*path, true));
             return 2;
         }
         file.writer = makeResultWriter(format, *file.sink);
@@ -512,11 +512,11 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
     case RunEnd::NoDocuments:
         if (!added.unreadable.empty())
             return 1; // what was asked for is there, but could not be read
-        err << "lindenmoor-cli: No files added.\n";
+        messages.error("No files added.");
         return 2;
     case RunEnd::BadNumberList:
     case RunEnd::BadExpression:
-        err << "lindenmoor-cli: " << outcome.problem << '\n';
+        messages.error(outcome.problem);
         return 2;
     default:
         break;
@@ -527,10 +527,10 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
         file.writer->finish();
         const std::string failure = file.sink->commit();
         if (file.sink->appeared()) {
-            err << existsLine(*file.path, true);
+            messages.error(existsMessage(*file.path, true));
             appeared = true;
         } else if (!failure.empty()) {
-            err << "lindenmoor-cli: " << failure << '\n';
+            messages.error(failure);
             written = false;
         }
     }
@@ -541,7 +541,7 @@ int run(const CliArguments& arguments, std::istream& in, std::ostream& out, std:
             const std::string why = writeFailure(out);
             if (why.empty())
                 return 0; // the reader of the pipe has all it wanted
-            err << "lindenmoor-cli: cannot write the results to standard output: " << why << '\n';
+            messages.error("cannot write the results to standard output: " + why);
             written = false;
         }
     }
@@ -561,7 +561,12 @@ int runCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
     try {
         parsed = parseCliArguments(arguments);
     } catch (const UsageError& error) {
-        err << "lindenmoor-cli: " << error.message << "\n\n" << kUsage;
+        // A script that asked for JSON gets the one line it can parse, without the usage.
+        const auto options = std::find(arguments.begin(), arguments.end(), "--");
+        if (std::find(arguments.begin(), options, "--json") != options)
+            CliMessages(err, true).error(error.message);
+        else
+            err << "lindenmoor-cli: " << error.message << "\n\n" << kUsage;
         return 2;
     }
     if (parsed.help || parsed.version) {
@@ -582,10 +587,11 @@ int runCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
         text = fromLocaleEncoding(text);
     for (std::string& text : parsed.sets)
         text = fromLocaleEncoding(text);
+    const CliMessages messages(err, parsed.json);
     try {
-        return run(parsed, in, out, err);
+        return run(parsed, in, out, messages);
     } catch (const std::exception& error) {
-        err << "lindenmoor-cli: " << describeError(error) << '\n';
+        messages.error(describeError(error));
         return 1;
     }
 }

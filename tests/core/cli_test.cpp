@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <filesystem>
@@ -150,6 +151,33 @@ TEST_F(Cli, NamesEachUnreadableDocumentAndExitsWithOne)
     const Outcome nothing = cli({"lines", folder.file("sub"), "--ext", "none"});
     EXPECT_EQ(nothing.status, 2);
     EXPECT_EQ(nothing.err, "lindenmoor-cli: No files added.\n");
+}
+
+// Under --json a script parses standard error too: every message is one object a line.
+TEST_F(Cli, EveryMessageIsAJsonObjectUnderJson)
+{
+    const std::string missing = folder.file("missing.docx");
+    Outcome outcome = cli({"lines", "--json", missing, a});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+        "{\"path\":\"" + missing + "\",\"error\":\"The file does not exist\"}\n");
+    outcome = cli({"lines", "--json", folder.file("sub"), "--ext", "none"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "{\"error\":\"No files added.\"}\n");
+    outcome = cli({"numbers", "1,x", "--json", a});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_TRUE(outcome.err.starts_with("{\"error\":\"")) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    outcome = cli({"lines", "--json", "--colour", a});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_TRUE(outcome.err.starts_with("{\"error\":\"")) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    const std::string existing = folder.file("existing.txt");
+    fixture::writeFile(existing, "kept");
+    outcome = cli({"lines", "--json", a, "-o", existing});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err,
+        "{\"error\":\"" + existing + " exists; add --force to replace it\"}\n");
 }
 
 TEST_F(Cli, ReadsOtherPartsAndRegularExpressionsWhenAsked)
