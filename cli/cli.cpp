@@ -96,8 +96,9 @@ Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
   --json          write JSON Lines instead: one object per result, with "path",
                   "index" (the document's place in the run, from 1), "text" and,
                   for the line commands and sets, "number" (the paragraph or
-                  line within the document); each document that cannot be read
-                  is an object with "path" and "error" on standard error
+                  line within the document); every message on standard error
+                  is an object too: "path" and "error" for each document that
+                  cannot be read, "error" alone for others, "warning"
   -o FILE, --output FILE
                   write the results to FILE as "Save Results As Text File" does
                   (each line ended by CR LF, a CR inside a result as a space)
