@@ -842,13 +842,14 @@ void parseWhole(std::string_view partName, std::string_view bytes, XmlHandler& h
     tokenizer.finish();
 }
 
-// UTF-8 bytes from reader, the first of them in buffer already.
+// UTF-8 bytes from reader, the first of them in buffer already; their byte-order mark, when
+// they were UTF-8 to begin with, is dropped (converted, the part lost its own already).
 template <class Reader>
-void parseUtf8Stream(
-    std::string_view partName, Reader& reader, XmlHandler& handler, ChunkBuffer& buffer, bool ended)
+void parseUtf8Stream(std::string_view partName, Reader& reader, XmlHandler& handler,
+    ChunkBuffer& buffer, bool ended, bool converted)
 {
     Tokenizer tokenizer(partName, handler);
-    if (buffer.unparsed().starts_with("\xEF\xBB\xBF"))
+    if (!converted && buffer.unparsed().starts_with("\xEF\xBB\xBF"))
         buffer.drop(3);
     while (true) {
         buffer.drop(tokenizer.consume(buffer.unparsed(), ended));
@@ -868,13 +869,13 @@ void parseStream(std::string_view partName, Reader& reader, XmlHandler& handler)
         ended = buffer.readMore(reader) == 0;
     const SourceEncoding encoding = detectEncoding(buffer.unparsed(), partName);
     if (encoding == SourceEncoding::Utf8) {
-        parseUtf8Stream(partName, reader, handler, buffer, ended);
+        parseUtf8Stream(partName, reader, handler, buffer, ended, false);
         return;
     }
     ConvertingReader<Reader> converted(reader, encoding, buffer.unparsed());
     ChunkBuffer convertedBuffer;
     const bool nothing = convertedBuffer.readMore(converted) == 0;
-    parseUtf8Stream(partName, converted, handler, convertedBuffer, nothing);
+    parseUtf8Stream(partName, converted, handler, convertedBuffer, nothing, true);
 }
 
 } // namespace

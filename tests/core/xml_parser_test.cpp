@@ -301,6 +301,47 @@ TEST(XmlParser, ReadsOtherEncodings)
         std::string::npos);
 }
 
+std::string utf16Of(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// Parts in other encodings are converted as they are read: however the bytes arrive, and
+// wherever a read chunk cuts a character or a surrogate pair, the events are those of the
+// part read whole. A mark after the byte-order mark is a character of the text.
+TEST(XmlParser, OtherEncodingsGiveTheSameEventsHoweverTheyArrive)
+{
+    std::u16string long16 = u"<r>";
+    for (int i = 0; i < 40'000; ++i)
+        long16 += i % 7 ? u"ab\u00E9 " : u"\U0001F600<e/>";
+    long16 += u"</r>";
+    const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><r>"
+        + std::string(100'000, '\xE9') + "</r>";
+    for (const std::string& xml : {"\xFE\xFF" + utf16Of(long16, true),
+             "\xFF\xFE" + utf16Of(long16, false), utf16Of(long16, false), latin1,
+             "\xFE\xFF" + utf16Of(u"\uFEFF<r>x</r>", true)}) {
+        const std::string whole = failureOf(xml);
+        const std::vector<std::string> events = whole.empty() ? ours(xml) : std::vector<std::string>{};
+        for (const unsigned seed : {1u, 2u}) {
+            std::string trickled;
+            std::vector<std::string> trickledEvents;
+            try {
+                trickledEvents = oursTrickled(xml, seed);
+            } catch (const Error& error) {
+                trickled = error.what();
+            }
+            EXPECT_EQ(trickled, whole);
+            EXPECT_EQ(trickledEvents, events);
+        }
+    }
+}
+
 // A random document holding every kind of token: elements with and without prefixes, namespace
 // declarations, attributes in both quotes with references and line ends, self-closing tags, end
 // tags with spaces, text with references and character references, CR LF and CR, characters of
