@@ -229,6 +229,47 @@ Lines linesOf(std::string_view bytes, std::size_t lineLimit = kEveryLine)
     return lines;
 }
 
+// Laid out no further than a limit, a document gives the first lines of its whole layout,
+// wherever the limit falls: among words of several formats, tabs of each kind, optional
+// hyphens and line breaks, and within a word wider than many lines whose format changes
+// within it, measured a piece at a time past the length of any real word.
+TEST(LaidOutLines, ALimitGivesTheFirstLinesWhereverItFalls)
+{
+    const auto run = [](const std::string& properties, const std::string& text) {
+        return "<w:r><w:rPr>" + properties + "</w:rPr><w:t xml:space=\"preserve\">" + text
+            + "</w:t></w:r>";
+    };
+    const std::string calibri = "<w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\"/>";
+    std::string longWord;
+    const std::string properties[] = {calibri, calibri + "<w:b/>", "<w:i/>",
+        calibri + "<w:sz w:val=\"28\"/>", "<w:spacing w:val=\"7\"/>"};
+    std::string letters;
+    while (letters.size() < 12'000)
+        letters += "affinity";
+    for (std::size_t part = 0, at = 0; part < 12; at += 200 + 150 * part++)
+        longWord
+            += run(properties[part % std::size(properties)], letters.substr(at, 200 + 150 * part));
+    Docx docx;
+    docx.styles = kMonospaceDefaults;
+    docx.section = pageWithTextWidth(4860); // 40 characters of 120 twips
+    docx.body
+        = "<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"1440\"/><w:tab w:val=\"right\" "
+          "w:pos=\"3000\"/><w:tab w:val=\"decimal\" w:pos=\"4000\"/></w:tabs></w:pPr>"
+        + run("", "a") + "<w:r><w:tab/></w:r>" + run(calibri, "centred") + "<w:r><w:tab/></w:r>"
+        + run("<w:b/>", "right") + "<w:r><w:tab/></w:r>" + run("", "12.50 " + repeated("ab", 9))
+        + "<w:r><w:t>hyphen</w:t><w:softHyphen/><w:t>ated</w:t><w:br/><w:t>broken</w:t></w:r>"
+        + run(calibri, " " + repeated("word", 12)) + "</w:p><w:p>" + run("", "before ") + longWord
+        + run("", " after") + "</w:p>" + fixture::paragraph(repeated("abcdefghi", 9));
+    const std::string bytes = fixture::makeDocx(docx);
+    const Lines all = linesOf(bytes);
+    ASSERT_GT(all.size(), 200u);
+    for (std::size_t limit = 0; limit <= all.size() + 1; ++limit) {
+        const Lines first(
+            all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(limit, all.size())));
+        EXPECT_EQ(linesOf(bytes, limit), first) << limit;
+    }
+}
+
 // Every format lays out from its own formatting. Each document below sets Courier New's
 // stand-in at 10 pt (120 twips a character) on a page whose text column holds 78 characters,
 // and then: an indented paragraph (68), a list label before a hanging indent, 20 pt text (39),

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace lindenmoor {
 namespace {
 
@@ -24,6 +27,7 @@ std::vector<std::u32string> breakInto(std::u32string_view text, double width,
 }
 
 using Lines = std::vector<std::u32string>;
+constexpr std::size_t kEvery = std::numeric_limits<std::size_t>::max();
 
 TEST(LineBreaker, BreaksAfterSpacesWhichHangPastTheMargin)
 {
@@ -133,6 +137,174 @@ TEST(LineBreaker, IndentsNarrowTheLines)
     indented.firstLineStart = -200; // hanging: the first line starts left of the others
     indented.lineStart = 300;
     EXPECT_EQ(breakInto(U"aaa bbb ccc", 700, indented), (Lines{U"aaa bbb ", U"ccc"}));
+}
+
+// Given advances, handed out a few at a time as they are read, with a count of how many were.
+class CountedAdvances final : public ParagraphAdvances {
+public:
+    // mayBeNegative: whether to say that some advance may be negative (which makes the breaker
+    // measure every word whole).
+    CountedAdvances(std::vector<float> advances, bool mayBeNegative)
+        : ParagraphAdvances(mayBeNegative)
+        , m_given(std::move(advances))
+    {
+    }
+
+    std::size_t measured() const { return m_measured; }
+
+private:
+    void measure(std::vector<float>& advances, std::size_t end) override
+    {
+        const std::size_t to = std::min(m_given.size(), std::max(end, advances.size() + 8));
+        advances.insert(advances.end(),
+            m_given.begin() + static_cast<std::ptrdiff_t>(advances.size()),
+            m_given.begin() + static_cast<std::ptrdiff_t>(to));
+        m_measured = to;
+    }
+
+    std::vector<float> m_given;
+    std::size_t m_measured = 0;
+};
+
+std::vector<float> advancesOf(std::u32string_view text)
+{
+    std::vector<float> advances;
+    for (const char32_t c : text)
+        advances.push_back(c < 0x20 && c != 0x1E ? 0 : kCharacter);
+    return advances;
+}
+
+// Paragraphs with every kind of break: format changes (each format's stretch rounded to
+// whole twips, here where a character is 100 1/3 wide), tabs of each kind, optional hyphens,
+// line ends and words wider than a line.
+struct Paragraph {
+    std::u32string text;
+    std::vector<float> advances;
+    std::vector<std::size_t> formatChanges;
+    std::vector<TabStop> tabs;
+    LineGeometry geometry;
+};
+
+std::vector<Paragraph> everyKindOfParagraph()
+{
+    std::vector<Paragraph> paragraphs;
+    const auto add = [&](std::u32string text, double lineEnd, std::vector<TabStop> tabs = {},
+                         std::vector<std::size_t> changes = {}, bool cut = false) {
+        Paragraph paragraph{text, advancesOf(text), std::move(changes), std::move(tabs), {}};
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (paragraph.advances[i] > 0 && i % 3 == 0)
+                paragraph.advances[i] += 1.0f / 3;
+        paragraph.geometry.lineEnd = lineEnd;
+        paragraph.geometry.firstLineStart = 150;
+        paragraph.geometry.cutWordsAtFormatChanges = cut;
+        paragraphs.push_back(std::move(paragraph));
+    };
+    add(U"aaaa bbbb cccc\x1F"
+        U"dddd eeee\vffff gggg",
+        950);
+    std::u32string longWord(3000, U'x');
+    add(U"ab " + longWord + U" cd " + longWord, 1000, {}, {2, 500, 501, 1234, 2999, 3004}, true);
+    add(U"ab " + longWord, 1000, {}, {100, 101, 102, 103}, false);
+    add(U"a\tbb\tcc dd\tee ff\tgg hh ii jj\tkk", 1500,
+        {{300, TabStop::Kind::Center}, {600, TabStop::Kind::Right}, {900, TabStop::Kind::Decimal},
+            {1000, TabStop::Kind::Bar}, {1200, TabStop::Kind::Left}});
+    add(U"\t" + longWord + U"\t1.5\t" + longWord, 2000,
+        {{1500, TabStop::Kind::Right}, {1800, TabStop::Kind::Decimal}});
+    add(U"abc\x1F"
+        U"def\x1Fghi\x1Fjkl\x1F"
+        U"mno pqr\x1Fstu",
+        650);
+    return paragraphs;
+}
+
+std::vector<LineRange> breakParagraph(
+    const Paragraph& paragraph, ParagraphAdvances& advances, std::size_t lineLimit)
+{
+    LineGeometry geometry = paragraph.geometry;
+    geometry.tabs = &paragraph.tabs;
+    geometry.formatChanges = &paragraph.formatChanges;
+    return breakLines(paragraph.text, advances, geometry, kCharacter, lineLimit);
+}
+
+TEST(LineBreaker, ALineLimitGivesTheFirstLinesOfTheWholeParagraph)
+{
+    for (const Paragraph& paragraph : everyKindOfParagraph()) {
+        CountedAdvances all(paragraph.advances, false);
+        const std::vector<LineRange> lines = breakParagraph(paragraph, all, kEvery);
+        ASSERT_GT(lines.size(), 2u);
+        for (std::size_t limit = 0; limit <= lines.size() + 1; ++limit) {
+            CountedAdvances some(paragraph.advances, false);
+            const std::vector<LineRange> first(lines.begin(),
+                lines.begin() + static_cast<std::ptrdiff_t>(std::min(limit, lines.size())));
+            EXPECT_EQ(breakParagraph(paragraph, some, limit), first) << limit;
+        }
+    }
+}
+
+TEST(LineBreaker, TheFirstLinesAreMeasuredNoFurtherThanTheyNeed)
+{
+    // A word of a million characters: its first three lines read no more than a line past them
+    // (the pieces handed out are 8 long); nor do the lines of a tab to a right stop before it.
+    Paragraph word;
+    word.text = U"ab " + std::u32string(1'000'000, U'x');
+    word.advances = advancesOf(word.text);
+    word.geometry.lineEnd = 1000;
+    for (std::size_t at = 7; at < word.text.size(); at += 7)
+        word.formatChanges.push_back(at);
+    CountedAdvances advances(word.advances, false);
+    EXPECT_EQ(
+        breakParagraph(word, advances, 3), (std::vector<LineRange>{{0, 3}, {3, 13}, {13, 23}}));
+    EXPECT_LT(advances.measured(), 60u);
+
+    word.text[2] = U'\t';
+    word.tabs = {{800, TabStop::Kind::Right}};
+    CountedAdvances afterTab(word.advances, false);
+    EXPECT_EQ(breakParagraph(word, afterTab, 2), (std::vector<LineRange>{{0, 2}, {2, 3}}));
+    EXPECT_LT(afterTab.measured(), 60u);
+}
+
+// Random paragraphs of short words, with widths that round at format changes, are broken
+// alike however far a word that does not fit is measured, and with negative advances too.
+TEST(LineBreaker, MeasuringWordsToTheMarginChangesNoLine)
+{
+    std::mt19937 random(20240611);
+    const std::u32string characters = U"aaaaabbbc    --\t\x1F\v\u00AD\u00A0\u200B\u3042.(";
+    const auto pick
+        = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    for (int round = 0; round < 20000; ++round) {
+        Paragraph paragraph;
+        const int length = pick(40);
+        const bool negative = round % 5 == 0;
+        for (int i = 0; i < length; ++i) {
+            paragraph.text.push_back(
+                characters[static_cast<std::size_t>(pick(static_cast<int>(characters.size())))]);
+            // Advances are sixths of a twip, as measured.
+            const int sixths = pick(4) == 0 ? 0 : pick(700) - (negative ? 150 : 0);
+            paragraph.advances.push_back(static_cast<float>(sixths / 6.0));
+            if (pick(3) == 0)
+                paragraph.formatChanges.push_back(static_cast<std::size_t>(i));
+        }
+        for (int stop = pick(4); stop > 0; --stop)
+            paragraph.tabs.push_back({pick(1200), static_cast<TabStop::Kind>(pick(5))});
+        std::sort(paragraph.tabs.begin(), paragraph.tabs.end(),
+            [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
+        paragraph.geometry.firstLineStart = pick(300) - 100;
+        paragraph.geometry.lineStart = pick(200);
+        paragraph.geometry.lineEnd = pick(1200);
+        paragraph.geometry.defaultTabStop = 100 + pick(400);
+        paragraph.geometry.hangingStop = pick(2) ? pick(300) : -1;
+        paragraph.geometry.cutWordsAtFormatChanges = pick(2);
+
+        CountedAdvances whole(paragraph.advances, true);
+        const std::vector<LineRange> expected = breakParagraph(paragraph, whole, kEvery);
+        CountedAdvances toTheMargin(paragraph.advances, false);
+        ASSERT_EQ(breakParagraph(paragraph, toTheMargin, kEvery), expected) << round;
+        const std::size_t limit = static_cast<std::size_t>(pick(4));
+        CountedAdvances limited(paragraph.advances, false);
+        const std::vector<LineRange> first(expected.begin(),
+            expected.begin() + static_cast<std::ptrdiff_t>(std::min(limit, expected.size())));
+        ASSERT_EQ(breakParagraph(paragraph, limited, limit), first) << round;
+    }
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "word/layout/word_widths.h"
 
+#include "word/layout/font_catalog.h"
+#include "word/layout/text_measurer.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,46 @@ TEST(WordWidths, GivesBackEachWordsOwnAdvances)
     EXPECT_EQ(widths.find(U"w5000"), nullptr);
     EXPECT_EQ(widths.find(U"w1\u00e8"), nullptr);
     EXPECT_EQ(widths.find(U""), nullptr);
+}
+
+// A word too long to shape at once is shaped in pieces, each ending where the shaper says the
+// text may be cut. Calibri's stand-in sets "ffi", "ffl" and "tt" as ligatures narrower than
+// their letters, so a piece that ended within one would make the word wider there. The words
+// below are made of words that do not change each other's shapes.
+TEST(TextMeasurer, AWordTooLongToShapeAtOnceIsMeasuredAsIfShapedWhole)
+{
+    TextMeasurer measurer(FontCatalog::shared());
+    RunFormat calibri;
+    calibri.family = "Calibri";
+    calibri.halfPoints = 22;
+    const std::size_t format = measurer.formatIndex(calibri);
+    const auto measured = [&](std::u32string_view text) {
+        std::vector<float> advances(text.size());
+        measurer.measure(format, text, advances.data());
+        return advances;
+    };
+    const std::u32string parts[]
+        = {U"office", U"attic", U"kitten", U"affluent", U"cafe\u0301", U"\u65E5\u672C"};
+    std::mt19937 random(11);
+    std::u32string word;
+    std::vector<float> expected;
+    while (word.size() < 30'000) {
+        const std::u32string& part = parts[random() % std::size(parts)];
+        word += part;
+        const std::vector<float> advances = measured(part);
+        expected.insert(expected.end(), advances.begin(), advances.end());
+        if (word.size() <= TextMeasurer::kLongestWholeWord) { // shaped at once
+            ASSERT_EQ(measured(word), expected);
+        }
+    }
+    ASSERT_GT(word.size(), TextMeasurer::kLongestWholeWord * 20);
+    EXPECT_EQ(measured(word), expected);
+    // Measured again, the same: a piece or a long word remembered would be given for another.
+    EXPECT_EQ(measured(word), expected);
+    const std::u32string shifted = U"of" + word;
+    std::vector<float> shiftedExpected = measured(U"of");
+    shiftedExpected.insert(shiftedExpected.end(), expected.begin(), expected.end());
+    EXPECT_EQ(measured(shifted), shiftedExpected);
 }
 
 } // namespace

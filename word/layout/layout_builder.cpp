@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace lindenmoor {
 
@@ -32,58 +33,97 @@ bool isSpace(char32_t c)
     return c == ' ' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
 }
 
-// Measures a paragraph's characters piece by piece, so that the measurer's memory of words
-// serves every later occurrence of the same word in the same format.
-class ParagraphMeasure {
+// A paragraph's advances, measured only as far as the line breaker reads them: a word at a
+// time (a piece at a time of a very long one), so that the measurer's memory of words serves
+// every later occurrence of the same word in the same format.
+class MeasuredParagraph final : public ParagraphAdvances {
 public:
-    explicit ParagraphMeasure(TextMeasurer& measurer)
+    explicit MeasuredParagraph(TextMeasurer& measurer)
         : m_measurer(measurer)
     {
     }
 
-    void measure(std::u32string_view text, std::size_t format, float* advances)
+    // Starts on text, whose spans begin at spanStarts (ascending, the first at 0) and are set
+    // in formats (the measurer's, one a span); mayBeNegative: whether a format's spacing is.
+    void start(std::u32string_view text, std::span<const std::size_t> spanStarts,
+        std::span<const std::size_t> formats, bool mayBeNegative)
     {
-        std::size_t i = 0;
-        while (i < text.size()) {
-            const char32_t c = text[i];
-            if (takesNoRoom(c)) {
-                advances[i++] = 0;
-                continue;
-            }
-            if (isSpace(c) || c == kNoBreakHyphen) {
-                const char32_t shown = c == kNoBreakHyphen ? U'-' : c;
-                m_measurer.measure(format, std::u32string_view(&shown, 1), advances + i);
-                ++i;
-                continue;
-            }
-            std::size_t end = i + 1;
-            while (end < text.size() && !takesNoRoom(text[end]) && !isSpace(text[end])
-                && text[end] != kNoBreakHyphen)
-                ++end;
-            m_measurer.measure(format, text.substr(i, end - i), advances + i);
-            i = end;
-        }
+        restart(mayBeNegative, text.size());
+        m_text = text;
+        m_spanStarts = spanStarts;
+        m_formats = formats;
+        m_span = 0;
+        m_wordBegin = m_wordEnd = 0;
     }
 
+    // The width of text set in format as a paragraph of its own (which this one is then).
     double width(std::u32string_view text, std::size_t format)
     {
-        m_scratch.resize(text.size());
-        measure(text, format, m_scratch.data());
+        const std::size_t spanStart = 0;
+        start(text, {&spanStart, 1}, {&format, 1}, false);
         double sum = 0;
-        for (const float advance : m_scratch)
-            sum += advance;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            sum += (*this)[i];
         return sum;
     }
 
 private:
+    void measure(std::vector<float>& advances, std::size_t end) override
+    {
+        while (advances.size() < end) {
+            const std::size_t at = advances.size();
+            if (at >= m_wordEnd)
+                findWord(at);
+            const char32_t c = m_text[at];
+            if (takesNoRoom(c)) {
+                advances.push_back(0);
+            } else if (isSpace(c) || c == kNoBreakHyphen) {
+                const char32_t shown = c == kNoBreakHyphen ? U'-' : c;
+                float advance = 0;
+                m_measurer.measure(m_format, std::u32string_view(&shown, 1), &advance);
+                advances.push_back(advance);
+            } else {
+                const std::u32string_view word
+                    = m_text.substr(m_wordBegin, m_wordEnd - m_wordBegin);
+                advances.resize(at + std::min(m_wordEnd - at, TextMeasurer::kLongestWholeWord));
+                advances.resize(at
+                    + m_measurer.measurePiece(
+                        m_format, word, at - m_wordBegin, advances.data() + at));
+            }
+        }
+    }
+
+    // The word (or the one character a space or mark is) that starts at begin, within its span.
+    void findWord(std::size_t begin)
+    {
+        while (m_span + 1 < m_spanStarts.size() && m_spanStarts[m_span + 1] <= begin)
+            ++m_span;
+        const std::size_t spanEnd
+            = m_span + 1 < m_spanStarts.size() ? m_spanStarts[m_span + 1] : m_text.size();
+        const auto inWord
+            = [](char32_t c) { return !takesNoRoom(c) && !isSpace(c) && c != kNoBreakHyphen; };
+        m_format = m_formats[m_span];
+        m_wordBegin = begin;
+        m_wordEnd = begin + 1;
+        if (inWord(m_text[begin]))
+            while (m_wordEnd < spanEnd && inWord(m_text[m_wordEnd]))
+                ++m_wordEnd;
+    }
+
     TextMeasurer& m_measurer;
-    std::vector<float> m_scratch;
+    std::u32string_view m_text;
+    std::span<const std::size_t> m_spanStarts;
+    std::span<const std::size_t> m_formats;
+    std::size_t m_span = 0;
+    std::size_t m_format = 0;
+    std::size_t m_wordBegin = 0;
+    std::size_t m_wordEnd = 0;
 };
 
 // Where the first line's text starts: after the first-line indent and the list label with
 // what follows it.
 double firstLineStart(
-    const ParagraphFormat& format, ParagraphMeasure& measure, TextMeasurer& measurer)
+    const ParagraphFormat& format, MeasuredParagraph& measure, TextMeasurer& measurer)
 {
     double x = format.leftIndent + format.firstLineIndent;
     const ListLabel& label = format.label;
@@ -278,13 +318,14 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
     std::vector<std::size_t> measured(m_formats.size());
     for (std::size_t i = 0; i < m_formats.size(); ++i)
         measured[i] = measurer.formatIndex(m_formats[i]);
-    ParagraphMeasure measure(measurer);
+    MeasuredParagraph measure(measurer); // labels and hyphens
+    MeasuredParagraph advances(measurer);
 
     std::string lines;
     std::size_t lineCount = 0;
     std::u32string decoded;
     std::vector<std::size_t> spanStarts; // where each span starts in decoded
-    std::vector<float> advances;
+    std::vector<std::size_t> spanFormats; // the measurer's format of each
     std::vector<std::size_t> formatChanges;
     for (const Paragraph& paragraph : m_paragraphs) {
         if (lineCount >= lineLimit)
@@ -301,19 +342,18 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
                 std::string_view(m_text).substr(m_spans[s].begin, end - m_spans[s].begin));
         }
         const std::u32string_view text(decoded);
-        advances.assign(text.size(), 0.0f);
         formatChanges.clear();
+        spanFormats.clear();
+        bool mayBeNegative = false;
         std::size_t hyphenFormat = measured.empty() ? measurer.formatIndex(m_runFormat) : 0;
         for (std::size_t s = paragraph.spanBegin; s < paragraph.spanEnd; ++s) {
-            const std::size_t span = s - paragraph.spanBegin;
-            const std::size_t begin = spanStarts[span];
             if (s > paragraph.spanBegin)
-                formatChanges.push_back(begin);
-            const std::size_t end
-                = span + 1 < spanStarts.size() ? spanStarts[span + 1] : text.size();
+                formatChanges.push_back(spanStarts[s - paragraph.spanBegin]);
             hyphenFormat = measured[m_spans[s].format];
-            measure.measure(text.substr(begin, end - begin), hyphenFormat, advances.data() + begin);
+            spanFormats.push_back(hyphenFormat);
+            mayBeNegative = mayBeNegative || m_formats[m_spans[s].format].spacingTwips < 0;
         }
+        advances.start(text, spanStarts, spanFormats, mayBeNegative);
 
         int width = paragraph.cellWidth;
         if (width < 0) {
@@ -334,7 +374,8 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
         geometry.cutWordsAtFormatChanges = m_wordsCutAtFormatChanges;
         const float hyphenWidth = static_cast<float>(measure.width(U"-", hyphenFormat));
 
-        for (const LineRange& line : breakLines(text, advances, geometry, hyphenWidth)) {
+        for (const LineRange& line :
+            breakLines(text, advances, geometry, hyphenWidth, lineLimit - lineCount)) {
             for (std::size_t i = line.begin; i < line.end; ++i) {
                 const char32_t c = text[i];
                 if (c == kNoBreakHyphen)

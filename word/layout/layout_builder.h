@@ -49,7 +49,7 @@ public:
     void resolveCell(std::size_t from, std::size_t to, std::size_t depth, int width, bool covered);
 
     // Lays the text out: every line of the main text in order, each followed by LF; or only
-    // the first lineLimit lines.
+    // the first lineLimit lines, measuring the text no further than they need.
     std::string finish(std::size_t lineLimit = std::numeric_limits<std::size_t>::max());
 
 private:

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace lindenmoor {
 
@@ -86,20 +88,25 @@ bool mayBreakBefore(std::u32string_view text, std::size_t i)
 
 class Breaker {
 public:
-    Breaker(std::u32string_view text, std::span<const float> advances, const LineGeometry& geometry,
-        float hyphenWidth)
+    // With measureWordsToTheMargin, a word that does not fit is measured only until it has
+    // gone past the end of the line for good, as text without negative advances does.
+    Breaker(std::u32string_view text, ParagraphAdvances& advances, const LineGeometry& geometry,
+        float hyphenWidth, std::size_t lineLimit, bool measureWordsToTheMargin)
         : m_text(text)
         , m_advances(advances)
         , m_geometry(geometry)
         , m_hyphenWidth(hyphenWidth)
+        , m_lineLimit(lineLimit)
+        , m_measureToTheMargin(measureWordsToTheMargin)
         , m_pen{geometry.firstLineStart, 0}
     {
     }
 
     std::vector<LineRange> run()
     {
+        // Each round ends at most one line.
         std::size_t i = 0;
-        while (i < m_text.size()) {
+        while (i < m_text.size() && m_lines.size() < m_lineLimit) {
             if (endsLine(m_text[i])) {
                 endLine(i);
                 // A page or column break that ends a paragraph keeps the paragraph mark on
@@ -109,17 +116,16 @@ public:
                 m_lineBegin = ++i;
                 continue;
             }
-            const std::size_t segmentEnd = nextBreak(i);
+            const auto [wordEnd, segmentEnd] = segmentFrom(i);
             if (m_text[i] == kTab) {
                 i = placeTab(i, segmentEnd);
                 continue;
             }
-            std::size_t wordEnd = segmentEnd;
-            while (wordEnd > i && isTrailing(m_text[wordEnd - 1]))
-                --wordEnd;
-            const Pen after = advanced(m_pen, i, wordEnd);
-            if (after.x() == m_pen.x() || after.x() <= m_geometry.lineEnd + kTolerance) {
-                m_pen = after;
+            const double lineEnd = m_geometry.lineEnd + kTolerance;
+            const std::optional<Pen> after
+                = advancedWithin(m_pen, i, wordEnd, std::max(lineEnd, m_pen.x()));
+            if (after && (after->x() == m_pen.x() || after->x() <= lineEnd)) {
+                m_pen = *after;
                 m_segmentBegin = i;
                 m_hyphenEnd = wordEnd > i && m_text[wordEnd - 1] == kOptionalHyphen
                     ? m_pen.x() + m_hyphenWidth
@@ -136,7 +142,8 @@ public:
                 i = breakWord(i, wordEnd);
             }
         }
-        endLine(m_text.size());
+        if (m_lines.size() < m_lineLimit)
+            endLine(m_text.size());
         return std::move(m_lines);
     }
 
@@ -152,11 +159,12 @@ private:
         std::size_t wordEnd = segmentEnd;
         if (wordEnd == tab + 1 && wordEnd < m_text.size() && !isTrailing(m_text[wordEnd])
             && !endsLine(m_text[wordEnd]))
-            wordEnd = nextBreak(wordEnd);
+            wordEnd = segmentFrom(wordEnd).end;
         while (wordEnd > tab + 1 && isTrailing(m_text[wordEnd - 1]))
             --wordEnd;
-        const bool fits
-            = advanced({stop, 0}, tab + 1, wordEnd).x() <= m_geometry.lineEnd + kTolerance;
+        const double lineEnd = m_geometry.lineEnd + kTolerance;
+        const std::optional<Pen> after = advancedWithin({stop, 0}, tab + 1, wordEnd, lineEnd);
+        const bool fits = after && after->x() <= lineEnd;
         if (m_lineHasText && !fits) {
             endLine(tab);
             m_lineBegin = tab;
@@ -191,12 +199,27 @@ private:
         return end;
     }
 
-    std::size_t nextBreak(std::size_t from) const
+    // A word and the spaces and tabs after it, up to the next place a line may break.
+    struct Segment {
+        std::size_t wordEnd; // before the spaces and tabs
+        std::size_t end;
+    };
+
+    // The segment from lies in, from there on. A word cut over many lines is asked about on
+    // each, so the last one found is kept: no line may break within it, so every index of it
+    // has the same end, and the same word end or, past that, none.
+    Segment segmentFrom(std::size_t from)
     {
-        std::size_t at = from + 1;
-        while (at < m_text.size() && !endsLine(m_text[at]) && !mayBreakBefore(m_text, at))
-            ++at;
-        return at;
+        if (from < m_known.begin || from >= m_known.end) {
+            std::size_t at = from + 1;
+            while (at < m_text.size() && !endsLine(m_text[at]) && !mayBreakBefore(m_text, at))
+                ++at;
+            std::size_t wordEnd = at;
+            while (wordEnd > from && isTrailing(m_text[wordEnd - 1]))
+                --wordEnd;
+            m_known = {from, wordEnd, at};
+        }
+        return {std::max(from, m_known.wordEnd), m_known.end};
     }
 
     // Where the text has gone on a line: text of one format is measured exactly, and the width
@@ -208,9 +231,21 @@ private:
         double x() const { return base + exact; }
     };
 
-    // The pen moved over the characters [begin, end) of the line.
-    Pen advanced(Pen pen, std::size_t begin, std::size_t end) const
+    Pen advanced(Pen pen, std::size_t begin, std::size_t end)
     {
+        return *advancedWithin(pen, begin, end, std::numeric_limits<double>::infinity());
+    }
+
+    // The pen moved over the characters [begin, end) of the line; or, when advances are never
+    // negative, nothing once it has gone so far past limit that it cannot come back to it.
+    std::optional<Pen> advancedWithin(Pen pen, std::size_t begin, std::size_t end, double limit)
+    {
+        // At each change of format the pen may go back by half a twip, once: what came before
+        // is rounded to whole twips, and after that each format's stretch adds a whole number
+        // of them (never less than none). A twip more, and a margin for rounding errors at
+        // large positions, is past coming back.
+        const double noReturn = m_measureToTheMargin ? limit + 1 + std::abs(limit) * 1e-9
+                                                     : std::numeric_limits<double>::infinity();
         const std::vector<std::size_t>* changes = m_geometry.formatChanges;
         auto change = changes ? std::upper_bound(changes->begin(), changes->end(), m_lineBegin)
                               : std::vector<std::size_t>::const_iterator();
@@ -223,6 +258,8 @@ private:
                 ++change;
             }
             pen.exact += m_advances[i];
+            if (pen.x() > noReturn)
+                return std::nullopt;
         }
         return pen;
     }
@@ -274,7 +311,7 @@ private:
     }
 
     // Where the tab at index tab takes the text that follows it.
-    double tabStop(std::size_t tab) const
+    double tabStop(std::size_t tab)
     {
         TabStop stop{0, TabStop::Kind::Left};
         bool found = false;
@@ -294,35 +331,43 @@ private:
             const double every = std::max(1, m_geometry.defaultTabStop);
             return (std::floor((m_pen.x() + kTolerance) / every) + 1) * every;
         }
-        const double following = followingWidth(tab, stop.kind == TabStop::Kind::Decimal);
-        switch (stop.kind) {
-        case TabStop::Kind::Right:
-        case TabStop::Kind::Decimal:
+        // Right, centred and decimal stops place the text after them, up to the next tab or
+        // line end (or decimal point), before the stop, though never before the pen.
+        const auto placed = [&](double following) {
+            if (stop.kind == TabStop::Kind::Center)
+                return std::max(m_pen.x(), stop.position - following / 2);
             return std::max(m_pen.x(), stop.position - following);
-        case TabStop::Kind::Center:
-            return std::max(m_pen.x(), stop.position - following / 2);
-        default:
+        };
+        if (stop.kind != TabStop::Kind::Right && stop.kind != TabStop::Kind::Decimal
+            && stop.kind != TabStop::Kind::Center)
             return stop.position;
-        }
-    }
-
-    // The width of the text after a tab, up to the next tab or line end (or decimal point).
-    double followingWidth(std::size_t tab, bool toDecimalPoint) const
-    {
-        double sum = 0;
+        const bool toDecimalPoint = stop.kind == TabStop::Kind::Decimal;
+        double following = 0;
         for (std::size_t i = tab + 1; i < m_text.size(); ++i) {
             const char32_t c = m_text[i];
             if (c == kTab || endsLine(c) || (toDecimalPoint && (c == '.' || c == ',')))
                 break;
-            sum += m_advances[i];
+            following += m_advances[i];
+            // Text at the pen stays there, however much more follows.
+            if (m_measureToTheMargin && placed(following) == m_pen.x())
+                break;
         }
-        return sum;
+        return placed(following);
     }
 
+    struct KnownSegment {
+        std::size_t begin = 0;
+        std::size_t wordEnd = 0;
+        std::size_t end = 0;
+    };
+
     std::u32string_view m_text;
-    std::span<const float> m_advances;
+    ParagraphAdvances& m_advances;
     const LineGeometry& m_geometry;
     double m_hyphenWidth;
+    std::size_t m_lineLimit;
+    bool m_measureToTheMargin;
+    KnownSegment m_known; // the segment found last
     std::vector<LineRange> m_lines;
     std::size_t m_segmentBegin = 0; // the last segment placed
     double m_hyphenEnd = 0; // where its optional hyphen would end, if it ends with one
@@ -332,12 +377,51 @@ private:
     bool m_wordContinues = false; // the line goes on with a word cut at the line before
 };
 
+// Advances given all at once.
+class GivenAdvances final : public ParagraphAdvances {
+public:
+    explicit GivenAdvances(std::span<const float> advances)
+        : m_given(advances)
+    {
+    }
+
+private:
+    void measure(std::vector<float>& advances, std::size_t) override
+    {
+        advances.assign(m_given.begin(), m_given.end());
+    }
+
+    std::span<const float> m_given;
+};
+
 } // namespace
 
-std::vector<LineRange> breakLines(std::u32string_view text, std::span<const float> advances,
-    const LineGeometry& geometry, float hyphenWidth)
+void ParagraphAdvances::extend(std::size_t end)
 {
-    return Breaker(text, advances, geometry, hyphenWidth).run();
+    const std::size_t from = m_advances.size();
+    measure(m_advances, end);
+    if (!m_mayBeNegative)
+        m_mayBeNegative = std::any_of(m_advances.begin() + static_cast<std::ptrdiff_t>(from),
+            m_advances.end(), [](float advance) { return advance < 0; });
+}
+
+std::vector<LineRange> breakLines(std::u32string_view text, ParagraphAdvances& advances,
+    const LineGeometry& geometry, float hyphenWidth, std::size_t lineLimit)
+{
+    const bool toTheMargin = !advances.mayBeNegative();
+    std::vector<LineRange> lines
+        = Breaker(text, advances, geometry, hyphenWidth, lineLimit, toTheMargin).run();
+    // A negative advance met on the way may bring back a word given up on as too wide.
+    if (toTheMargin && advances.mayBeNegative())
+        lines = Breaker(text, advances, geometry, hyphenWidth, lineLimit, false).run();
+    return lines;
+}
+
+std::vector<LineRange> breakLines(std::u32string_view text, std::span<const float> advances,
+    const LineGeometry& geometry, float hyphenWidth, std::size_t lineLimit)
+{
+    GivenAdvances given(advances);
+    return breakLines(text, given, geometry, hyphenWidth, lineLimit);
 }
 
 } // namespace lindenmoor
