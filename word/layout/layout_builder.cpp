@@ -322,6 +322,9 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
     MeasuredParagraph advances(measurer);
 
     std::string lines;
+    BudgetedBytes linesMemory;
+    // A paragraph's characters decoded and measured, four bytes each, and its spans.
+    BudgetedBytes paragraphMemory;
     std::size_t lineCount = 0;
     std::u32string decoded;
     std::vector<std::size_t> spanStarts; // where each span starts in decoded
@@ -332,6 +335,8 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
             break;
         if (paragraph.covered)
             continue;
+        paragraphMemory.atLeast((paragraph.textEnd - paragraph.textBegin) * 2 * sizeof(char32_t)
+            + (paragraph.spanEnd - paragraph.spanBegin) * 3 * sizeof(std::size_t));
         decoded.clear();
         spanStarts.clear();
         for (std::size_t s = paragraph.spanBegin; s < paragraph.spanEnd; ++s) {
@@ -387,9 +392,10 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
             if (++lineCount >= lineLimit)
                 break;
         }
+        linesMemory.atLeast(lines.capacity());
     }
     // The lines keep their room taken for as long as they wait to be used.
-    BudgetedBytes linesMemory(lines.capacity());
+    linesMemory.resize(lines.capacity());
     linesMemory.keepForResult();
     return lines;
 }
