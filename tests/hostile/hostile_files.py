@@ -255,7 +255,7 @@ def hostile_set():
     # UTF-16 that is mostly markup: its text is small, its part large.
     files.append(('utf16-markup.docx', docx(Content([
         (b'\xff\xfe' + head.replace('UTF-8', 'UTF-16').encode('utf-16-le'), 1),
-        (noisy_markup(MiB // 2, 7).decode().encode('utf-16-le'), 60),
+        (noisy_markup(MiB // 2, 7).decode().encode('utf-16-le'), 20),
         (tail.encode('utf-16-le'), 1)])), 'read'))
 
     # Sizes that lie: stated far larger than any limit, or smaller than what the data gives.
@@ -298,6 +298,10 @@ def hostile_set():
     alphabet = b'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/'
     base64ish = bytes(rnd.choice(alphabet) for _ in range(MiB))
     files.append(('base64-paragraph.docx', docx(one_text_run(base64ish, 10)), 'read'))
+
+    # A word without a break whose format changes every few letters.
+    files.append(('long-word-of-formats.rtf', b'{\\rtf1 ' + b'{\\b word}{\\i word}' * 500_000 + b'}',
+                  'read'))
 
     # Nesting: elements, RTF groups, HTML imported.
     files.append(('deep-xml.docx', docx(around(

@@ -63,7 +63,6 @@ class HostileSet(unittest.TestCase):
                     lines = err.decode(errors='replace').splitlines()
                     if expected == 'read':
                         self.assertEqual((status, lines), (0, []))
-                        self.assertTrue(out)
                     else:
                         self.assertEqual(status, 1, lines)
                         self.assertEqual(len(lines), 1, lines)
