@@ -223,7 +223,7 @@ private:
 
     void openGroup()
     {
-        flush();
+        endText();
         m_unicodeFallback = 0;
         if (m_groups.size() >= kMaxGroupDepth)
             throwDamaged("RTF groups nested deeper than " + std::to_string(kMaxGroupDepth));
@@ -237,7 +237,7 @@ private:
 
     void closeGroup()
     {
-        flush();
+        endText();
         m_unicodeFallback = 0;
         if (m_groups.empty())
             throwDamaged("the RTF closes a group it never opened");
@@ -273,15 +273,24 @@ private:
             return;
         if (m_mergedBreakPending) {
             m_mergedBreakPending = false;
-            flush();
+            endText();
             m_sink.paragraphEnd();
         }
         m_text.append(utf8);
     }
 
-    void flush()
+    // The text so far to the sink, before a mark, a group's end or the document's end: a high
+    // surrogate waiting for its other half then stands alone.
+    void endText()
     {
         endLoneHighSurrogate();
+        flush();
+    }
+
+    // The text so far to the sink, before a change of its format: a high surrogate may still
+    // find its other half after it (\uc0\u55357\uc1 \u56424).
+    void flush()
+    {
         flushBytes();
         if (!m_text.empty()) {
             if (m_listener)
@@ -374,7 +383,7 @@ private:
     {
         if (!emitting())
             return;
-        flush();
+        endText();
         m_sink.paragraphEnd();
     }
 
@@ -382,7 +391,7 @@ private:
     {
         if (!emitting())
             return;
-        flush();
+        endText();
         (m_sink.*mark)();
     }
 
@@ -475,7 +484,7 @@ private:
                 return;
             }
             if (m_listener) {
-                flush();
+                endText();
                 m_listener->controlWord("par", std::nullopt, false, emitting());
             }
             paragraphMark();
@@ -516,7 +525,7 @@ private:
     // Opens the story the current group holds; the body text that follows goes to it.
     void beginStory(Story story, TextPart part = TextPart::Headers)
     {
-        flush();
+        endText();
         GroupState& s = state();
         s.destination = Destination::Body;
         s.opens = story;
@@ -702,7 +711,7 @@ private:
             cellEnd();
         } else if (word == "nestcell") {
             if (emitting()) {
-                flush();
+                endText();
                 m_sink.paragraphEnd();
                 m_sink.cellEnd();
             }
@@ -776,7 +785,7 @@ private:
         const std::size_t index = m_cellIndex++;
         if (!emitting())
             return;
-        flush();
+        endText();
         if (index + 1 < m_mergedCells.size() && m_mergedCells[index + 1]) {
             m_mergedBreakPending = true;
             return;

@@ -345,6 +345,17 @@ TEST(LaidOutLines, RtfPagesAndSpacingOfAnySizeGiveLines)
     }
 }
 
+// The layout follows the formatting control words as they come; one between the halves of a
+// surrogate pair (as LibreOffice writes emoji) must not part them.
+TEST(LaidOutLines, RtfSurrogatePairsHoldAcrossControlWords)
+{
+    EXPECT_EQ(documentLinesFromBytes(
+                  "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a\\uc0 \\u55357\\uc1 \\u56424\\'3f b\\par}"),
+        "a\U0001F468 b\n");
+    EXPECT_EQ(documentLinesFromBytes("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a\\u-10179?\\b b\\par}"),
+        "a\uFFFDb\n");
+}
+
 TEST(LaidOutLines, RtfStylesTakeWhatTheirBaseStylesSet)
 {
     // Normal sets the font and size, and List Number only its indent. Quote sets its size and

@@ -78,6 +78,8 @@ TEST(RtfReader, UnicodeEscapesSkipTheirFallback)
     EXPECT_EQ(textOf("\\u-10179?\\u-10179?\\u-8704?\\par"), "\uFFFD😀\r");
     EXPECT_EQ(textOf("\\u-10179?\\par\\u-8704?\\par"), "\uFFFD\r\uFFFD\r");
     EXPECT_EQ(textOf("end\\u-10179?"), "end\uFFFD\r");
+    // Control words between the halves are no text: LibreOffice writes \uc0 before the first.
+    EXPECT_EQ(textOf("\\uc0 \\u55357\\uc1 \\u56424\\'3f\\par"), "\U0001F468\r");
 }
 
 TEST(RtfReader, SkipsDestinationsWithoutBodyText)
