@@ -398,8 +398,10 @@ private:
 
 void ParagraphAdvances::extend(std::size_t end)
 {
+    // A few words ahead at a time: measured one by one, the calls cost more than the words.
+    constexpr std::size_t kAhead = 128;
     const std::size_t from = m_advances.size();
-    measure(m_advances, end);
+    measure(m_advances, std::max(end, std::min(m_length, from + kAhead)));
     if (!m_mayBeNegative)
         m_mayBeNegative = std::any_of(m_advances.begin() + static_cast<std::ptrdiff_t>(from),
             m_advances.end(), [](float advance) { return advance < 0; });

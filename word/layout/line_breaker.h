@@ -62,6 +62,7 @@ protected:
     {
         m_advances.clear();
         m_advances.reserve(length);
+        m_length = length;
         m_mayBeNegative = mayBeNegative;
     }
     // Appends to advances those of the characters from advances.size() on, at least as far as
@@ -72,6 +73,7 @@ private:
     void extend(std::size_t end);
 
     std::vector<float> m_advances;
+    std::size_t m_length = 0;
     bool m_mayBeNegative;
 };
 
