@@ -368,8 +368,8 @@ void takeStandardInput(std::istream& in, CliTextProvider& provider)
 }
 
 // "text": the one document's text exactly as read.
-int writeDocumentText(const std::string& path, TextParts parts, std::istream& in,
-    std::ostream& out, const CliMessages& messages)
+int writeDocumentText(const std::string& path, TextParts parts, std::istream& in, std::ostream& out,
+    const CliMessages& messages)
 {
     if (path != "-" && isFolder(path)) {
         messages.error(path + " is a folder; text takes exactly one file");
@@ -441,8 +441,8 @@ std::optional<ResultFormat> standardOutputFormat(const CliArguments& arguments)
     return std::nullopt;
 }
 
-int run(const CliArguments& arguments, std::istream& in, std::ostream& out,
-    const CliMessages& messages)
+int run(
+    const CliArguments& arguments, std::istream& in, std::ostream& out, const CliMessages& messages)
 {
     if (arguments.command == "text")
         return writeDocumentText(arguments.paths.front(), arguments.parts, in, out, messages);

@@ -123,8 +123,8 @@ std::string fromEncoding(std::string_view text, std::string_view encodingName)
     if (U_FAILURE(status))
         return std::string(text);
     std::u16string wide(text.size() * 2 + 8, u'\0');
-    const int32_t length = ucnv_toUChars(converter, wide.data(),
-        static_cast<int32_t>(wide.size()), text.data(), static_cast<int32_t>(text.size()), &status);
+    const int32_t length = ucnv_toUChars(converter, wide.data(), static_cast<int32_t>(wide.size()),
+        text.data(), static_cast<int32_t>(text.size()), &status);
     ucnv_close(converter);
     if (U_FAILURE(status))
         return std::string(text);

@@ -29,8 +29,8 @@ class ReadingBudget {
 public:
     using Limits = ReadingLimits;
 
-    explicit ReadingBudget(Limits limits = {}, MemoryCeiling* ceiling = nullptr,
-        bool alone = true) noexcept
+    explicit ReadingBudget(
+        Limits limits = {}, MemoryCeiling* ceiling = nullptr, bool alone = true) noexcept
         : m_limits(limits)
         , m_ceiling(ceiling)
         , m_alone(alone)

@@ -727,7 +727,8 @@ public:
         , m_encoding(encoding)
         , m_raw(head)
     {
-        const bool utf16 = encoding == SourceEncoding::Utf16LE || encoding == SourceEncoding::Utf16BE;
+        const bool utf16
+            = encoding == SourceEncoding::Utf16LE || encoding == SourceEncoding::Utf16BE;
         if (utf16 && (m_raw.starts_with("\xFF\xFE") || m_raw.starts_with("\xFE\xFF")))
             m_raw.erase(0, 2);
         m_memory.resize(2 * kReadChunk * (1 + utf8BytesPerByte(encoding)));
@@ -754,8 +755,8 @@ private:
             m_ended = got == 0;
         }
         std::size_t whole = m_raw.size();
-        const bool utf16 = m_encoding == SourceEncoding::Utf16LE
-            || m_encoding == SourceEncoding::Utf16BE;
+        const bool utf16
+            = m_encoding == SourceEncoding::Utf16LE || m_encoding == SourceEncoding::Utf16BE;
         if (utf16 && !m_ended) {
             whole &= ~std::size_t{1};
             // A high surrogate last waits for the low one after it.

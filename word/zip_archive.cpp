@@ -64,9 +64,9 @@ ZipEntryReader::ZipEntryReader(
         m_packed = static_cast<std::size_t>(std::min<zip_uint64_t>(stat.comp_size, SIZE_MAX));
     if (has(ZIP_STAT_SIZE)) {
         if (stat.size > limits::kMaxPartBytes)
-            throwDamaged(m_name + " states that it unpacks to "
-                + std::to_string(stat.size >> 20) + " MiB, more than the limit of "
-                + std::to_string(limits::kMaxPartBytes >> 20) + " MiB for a part");
+            throwDamaged(m_name + " states that it unpacks to " + std::to_string(stat.size >> 20)
+                + " MiB, more than the limit of " + std::to_string(limits::kMaxPartBytes >> 20)
+                + " MiB for a part");
         m_statedSize = static_cast<std::size_t>(stat.size);
         checkStatedSize(*m_statedSize);
     }
@@ -188,7 +188,8 @@ std::size_t ZipEntryReader::readInflated(char* to, std::size_t size)
     stream.avail_out = room;
     while (stream.avail_out == room) {
         if (stream.avail_in == 0 && !m_inflater->packedEnded) {
-            const zip_int64_t got = zip_fread(m_file, m_inflater->packed.get(), Inflater::kPackedChunk);
+            const zip_int64_t got
+                = zip_fread(m_file, m_inflater->packed.get(), Inflater::kPackedChunk);
             if (got < 0)
                 throwDamaged(m_name + ": " + zip_error_strerror(zip_file_get_error(m_file)));
             m_inflater->packedEnded = got == 0;
@@ -306,7 +307,8 @@ std::uint64_t ZipArchive::entryCount() const
 ZipEntryReader ZipArchive::open(std::uint64_t index) const
 {
     const char* name = zip_get_name(m_archive, index, 0);
-    return ZipEntryReader(m_archive, m_bytes, index, name ? name : "entry " + std::to_string(index));
+    return ZipEntryReader(
+        m_archive, m_bytes, index, name ? name : "entry " + std::to_string(index));
 }
 
 std::string ZipArchive::fingerprint(std::uint64_t index, std::size_t maxPacked) const

@@ -159,8 +159,8 @@ TEST_F(Cli, EveryMessageIsAJsonObjectUnderJson)
     const std::string missing = folder.file("missing.docx");
     Outcome outcome = cli({"lines", "--json", missing, a});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err,
-        "{\"path\":\"" + missing + "\",\"error\":\"The file does not exist\"}\n");
+    EXPECT_EQ(
+        outcome.err, "{\"path\":\"" + missing + "\",\"error\":\"The file does not exist\"}\n");
     outcome = cli({"lines", "--json", folder.file("sub"), "--ext", "none"});
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err, "{\"error\":\"No files added.\"}\n");
@@ -176,8 +176,7 @@ TEST_F(Cli, EveryMessageIsAJsonObjectUnderJson)
     fixture::writeFile(existing, "kept");
     outcome = cli({"lines", "--json", a, "-o", existing});
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.err,
-        "{\"error\":\"" + existing + " exists; add --force to replace it\"}\n");
+    EXPECT_EQ(outcome.err, "{\"error\":\"" + existing + " exists; add --force to replace it\"}\n");
 }
 
 TEST_F(Cli, ReadsOtherPartsAndRegularExpressionsWhenAsked)

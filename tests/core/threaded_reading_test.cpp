@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lindenmoor {
@@ -176,8 +176,8 @@ TEST(ThreadedReading, DocumentsShareOneCeilingAndGiveWhatTheyGiveAlone)
     for (const unsigned jobs : {1u, 2u, 4u, 16u}) {
         MemoryCeiling ceiling(std::size_t{64} << 20);
         MemoryHungryProvider provider(ceiling);
-        DocumentTexts texts(paths, provider, jobs, DocumentTexts::Content::Text, {}, kEveryLine,
-            &ceiling);
+        DocumentTexts texts(
+            paths, provider, jobs, DocumentTexts::Content::Text, {}, kEveryLine, &ceiling);
         Texts taken;
         for (std::size_t i = 0; i < texts.count(); ++i) {
             DocumentRead document = texts.take(i);

@@ -321,13 +321,14 @@ TEST(XmlParser, OtherEncodingsGiveTheSameEventsHoweverTheyArrive)
     for (int i = 0; i < 40'000; ++i)
         long16 += i % 7 ? u"ab\u00E9 " : u"\U0001F600<e/>";
     long16 += u"</r>";
-    const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?><r>"
-        + std::string(100'000, '\xE9') + "</r>";
-    for (const std::string& xml : {"\xFE\xFF" + utf16Of(long16, true),
-             "\xFF\xFE" + utf16Of(long16, false), utf16Of(long16, false), latin1,
-             "\xFE\xFF" + utf16Of(u"\uFEFF<r>x</r>", true)}) {
+    const std::string latin1
+        = "<?xml version='1.0' encoding='ISO-8859-1'?><r>" + std::string(100'000, '\xE9') + "</r>";
+    for (const std::string& xml :
+        {"\xFE\xFF" + utf16Of(long16, true), "\xFF\xFE" + utf16Of(long16, false),
+            utf16Of(long16, false), latin1, "\xFE\xFF" + utf16Of(u"\uFEFF<r>x</r>", true)}) {
         const std::string whole = failureOf(xml);
-        const std::vector<std::string> events = whole.empty() ? ours(xml) : std::vector<std::string>{};
+        const std::vector<std::string> events
+            = whole.empty() ? ours(xml) : std::vector<std::string>{};
         for (const unsigned seed : {1u, 2u}) {
             std::string trickled;
             std::vector<std::string> trickledEvents;

@@ -55,10 +55,10 @@ Pattern requestPattern(std::string_view family, bool bold, bool italic)
     const std::string name(family);
     requireMemory(FcPatternAddString(
         pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str())));
-    requireMemory(FcPatternAddInteger(
-        pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR));
-    requireMemory(FcPatternAddInteger(
-        pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN));
+    requireMemory(
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR));
+    requireMemory(
+        FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN));
     requireMemory(FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue));
     return pattern;
 }
