@@ -4,6 +4,7 @@
 #include "common/file_bytes.h"
 #include "common/file_exists.h"
 #include "tests/support/docx_fixture.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-constexpr uid_t kNobody = 65534;
 
 // Every file a scan lists, as full paths in the order given.
 Names scannedFiles(const std::string& root, const std::vector<std::string>& patterns)
@@ -38,21 +38,8 @@ Names scannedFiles(const std::string& root, const std::vector<std::string>& patt
     return files;
 }
 
-// Runs body as a user without privileges: in a child process that drops them when this one
-// is the superuser, for whom permissions do not bind. True when body returned true.
-bool asOrdinaryUser(const std::function<bool()>& body)
-{
-    if (geteuid() != 0)
-        return body();
-    const pid_t child = fork();
-    if (child == 0) {
-        const bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
-        _exit(dropped && body() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using fixture::asOrdinaryUser;
+using fixture::kNobody;
 
 // Removes name in folder with all it holds, by descriptors: paths past the longest the
 // system takes cannot be removed by path.

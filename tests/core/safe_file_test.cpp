@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/temporary_files.h"
 #include "tests/support/docx_fixture.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
 
 void save(const std::string& path, std::string_view bytes, IfExists ifExists = IfExists::Replace)
 {
@@ -57,21 +57,8 @@ std::size_t entriesIn(const std::string& folder)
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
 }
 
-// Runs body as a user without privileges: in a child process that drops them when this one
-// is the superuser, for whom permissions do not bind. True when body returned true.
-bool asOrdinaryUser(const std::function<bool()>& body)
-{
-    if (geteuid() != 0)
-        return body();
-    const pid_t child = fork();
-    if (child == 0) {
-        const bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
-        _exit(dropped && body() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using fixture::asOrdinaryUser;
+using fixture::kNobody;
 
 TEST(SafeFile, ReplacesTheFileWholeKeepingModeAndOwner)
 {
