@@ -23,7 +23,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import hostile_files  # noqa: E402
 
 CLI = None
-UNBOUNDED = False
+# A sanitizer build (--no-bounds): its shadow memory outgrows any address-space limit, and its
+# leak check at exit needs a thread of its own. Read here, before the tests that skip on it.
+UNBOUNDED = '--no-bounds' in sys.argv
 
 CONTENT_TYPES = (
     '<?xml version="1.0" encoding="UTF-8"?>'
@@ -466,6 +468,7 @@ class CliProcess(unittest.TestCase):
             'path': '-', 'error': 'Standard input cannot be read: Is a directory'})
 
     @unittest.skipUnless(os.geteuid() == 0, 'needs to run the program as another user')
+    @unittest.skipIf(UNBOUNDED, 'a sanitizer build cannot end without a thread of its own')
     def test_a_run_goes_on_with_the_reading_threads_that_could_start(self):
         # A user allowed one process has no room for a thread; allowed three, for two.
         folder = self.path('many')
@@ -522,7 +525,6 @@ class CliProcess(unittest.TestCase):
 
 if __name__ == '__main__':
     CLI = os.path.abspath(sys.argv.pop(1))
-    if '--no-bounds' in sys.argv:
+    if UNBOUNDED:
         sys.argv.remove('--no-bounds')
-        UNBOUNDED = True
     unittest.main(verbosity=2)
