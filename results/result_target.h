@@ -10,6 +10,9 @@ namespace lindenmoor {
 struct ResultSource {
     std::string_view path; // empty when not known
     std::size_t element = 0; // from 1; 0 when none
+    // The bytes at the front of the result that are its path and a separator, when the result
+    // carries its source's name; 0 when it does not.
+    std::size_t prefixSize = 0;
 };
 
 // Where a command's results go: the results list of the window, or the command line's output.

@@ -58,13 +58,21 @@ void ResultsList::append(std::string_view text, const ResultSource& source)
     if (text.size() > std::numeric_limits<std::uint32_t>::max())
         throw Error("Results list: a result of " + std::to_string(text.size())
             + " bytes is too long to list");
+    const bool prefixed = source.prefixSize != 0;
+    if (prefixed
+        && (source.prefixSize < source.path.size() || source.prefixSize > text.size()
+            || source.prefixSize - source.path.size() > UINT8_MAX
+            || !text.starts_with(source.path)))
+        throw Error("Results list: a result's source does not stand at its front");
     const std::uint32_t document = documentOf(source.path);
     const std::string_view stored = m_arena.store(text);
     m_entries.push_back({stored.data(), static_cast<std::uint32_t>(stored.size()), document,
-        static_cast<std::uint32_t>(std::min<std::size_t>(source.element, UINT32_MAX)), false});
+        static_cast<std::uint32_t>(std::min<std::size_t>(source.element, UINT32_MAX)),
+        static_cast<std::uint8_t>(prefixed ? source.prefixSize - source.path.size() : 0), prefixed,
+        false});
     m_liveBytes += stored.size();
     if (m_indexed)
-        ++m_index[stored];
+        m_index.add(stored);
     if (m_listener)
         m_listener->appended();
 }
@@ -80,6 +88,22 @@ std::size_t ResultsList::sourceElement(std::size_t index) const
     return entry(index).element;
 }
 
+std::string_view ResultsList::foundText(std::size_t index) const
+{
+    const Entry& found = entry(index);
+    if (!found.prefixed)
+        return found.view();
+    const std::size_t pathSize
+        = found.document == kNoDocument ? 0 : m_documents[found.document].size();
+    return found.view().substr(pathSize + found.separatorSize);
+}
+
+void ResultsList::setAllTicked(bool ticked) noexcept
+{
+    for (Entry& each : m_entries)
+        each.ticked = ticked;
+}
+
 bool ResultsList::isListed(std::string_view text) const
 {
     if (!m_indexed)
@@ -92,7 +116,7 @@ void ResultsList::buildIndex() const
     m_index.clear();
     m_index.reserve(m_entries.size());
     for (const Entry& e : m_entries)
-        ++m_index[e.view()];
+        m_index.add(e.view());
     m_indexed = true;
 }
 
@@ -101,11 +125,8 @@ void ResultsList::remove(std::size_t index)
     const std::string_view removed = entry(index).view();
     if (m_listener)
         m_listener->aboutToRemove(index);
-    if (m_indexed) {
-        auto found = m_index.find(removed);
-        if (--found->second == 0)
-            m_index.erase(found);
-    }
+    if (m_indexed)
+        m_index.removeOne(removed);
     m_liveBytes -= removed.size();
     m_deadBytes += removed.size();
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));

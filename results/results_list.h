@@ -3,6 +3,7 @@
 #include "common/list_listener.h"
 #include "common/text_arena.h"
 #include "results/result_target.h"
+#include "results/text_counts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,9 @@ public:
     // Where result index came from: its document's path (empty when not known) and number.
     std::string_view sourcePath(std::size_t index) const;
     std::size_t sourceElement(std::size_t index) const;
+    // The result as found, without the document's path that text() may carry in front.
+    std::string_view foundText(std::size_t index) const;
+    void setAllTicked(bool ticked) noexcept;
 
     // True when some entry equals text exactly: same characters, case-sensitive, no trimming.
     bool isListed(std::string_view text) const override;
@@ -50,6 +54,8 @@ private:
         std::uint32_t size;
         std::uint32_t document; // into m_documents, or kNoDocument
         std::uint32_t element;
+        std::uint8_t separatorSize; // after the path at the front, when prefixed
+        bool prefixed;
         bool ticked;
         std::string_view view() const noexcept { return {data, size}; }
     };
@@ -69,8 +75,9 @@ private:
     std::vector<std::string_view> m_documents;
     std::unordered_map<std::string_view, std::uint32_t> m_documentIndex;
 
-    // Built on the first already-listed test, then kept up to date: text -> entries holding it.
-    mutable std::unordered_map<std::string_view, std::uint32_t> m_index;
+    // Built on the first already-listed test, then kept up to date: how many entries hold
+    // each text.
+    mutable TextCounts m_index;
     mutable bool m_indexed = false;
 
     ListListener* m_listener = nullptr;

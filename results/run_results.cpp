@@ -14,7 +14,9 @@ void RunResults::beginDocument(std::size_t index, std::string path)
 bool RunResults::add(const ResultStyle& style, std::string_view text, std::size_t element)
 {
     std::string_view entry = text;
+    std::size_t prefixSize = 0;
     if (m_options.showSourceFilename) {
+        prefixSize = m_path.size() + style.separator.size();
         m_entry.clear();
         m_entry.append(m_path).append(style.separator).append(text);
         entry = m_entry;
@@ -24,7 +26,7 @@ bool RunResults::add(const ResultStyle& style, std::string_view text, std::size_
         if (m_target.isListed(tested))
             return false;
     }
-    m_target.append(entry, {m_path, element});
+    m_target.append(entry, {m_path, element, prefixSize});
     ++m_added;
     m_observer.resultAdded({entry, text, m_document, m_path, element});
     return true;

@@ -1,5 +1,6 @@
 #include "results/results_list.h"
 #include "results/run_results.h"
+#include "results/text_counts.h"
 
 #include "common/error.h"
 #include "common/run_observer.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lindenmoor {
@@ -46,6 +48,13 @@ TEST(AddResult, PrefixesTheSourceWithEachCommandsSeparator)
     EXPECT_EQ(entries(list),
         (std::vector<std::string>{
             "C:\\d\\a.doc, Total", "C:\\d\\a.doc Total", "C:\\d\\a.doc x", "Total"}));
+    // What was found stays known without the path in front, whichever separator came after it.
+    for (std::size_t i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.foundText(i), i == 2 ? "x" : "Total");
+    // Also after the entries before it went.
+    list.remove(0);
+    EXPECT_EQ(list.foundText(0), "Total");
+    EXPECT_THROW(list.append("/b.doc y", {"/a.doc", 0, 7}), Error);
 }
 
 TEST(AddResult, MainWindowCommandsNeverRefuseDuplicates)
@@ -177,6 +186,39 @@ TEST(ResultsList, IndexAnswersAsALinearScanWould)
         ASSERT_EQ(list.isListed(probe), scanned) << "round " << round;
     }
     EXPECT_EQ(entries(list), mirror);
+}
+
+// The table that counts texts answers as a map of counts would, as it grows past thousands
+// of texts and closes the gaps that removals leave in its runs of neighbours.
+TEST(TextCounts, CountAsAMapWouldThroughGrowthAndRemovals)
+{
+    std::mt19937 random(20261209);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 5000; ++i)
+        texts.push_back("text " + std::to_string(i * 7919 % 5003));
+    texts.emplace_back(); // the empty text is a text like any other
+    TextCounts counts;
+    std::unordered_map<std::string, int> mirror;
+    std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
+    for (int round = 0; round < 60000; ++round) {
+        const std::string& text = texts[pick(random)];
+        if (round < 20000 || random() % 3 != 0) {
+            counts.add(text);
+            ++mirror[text];
+        } else {
+            counts.removeOne(text);
+            if (auto found = mirror.find(text); found != mirror.end() && --found->second == 0)
+                mirror.erase(found);
+        }
+        const std::string& probe = texts[pick(random)];
+        ASSERT_EQ(counts.contains(probe), mirror.contains(probe)) << "round " << round;
+    }
+    EXPECT_EQ(counts.distinct(), mirror.size());
+    for (const std::string& text : texts)
+        ASSERT_EQ(counts.contains(text), mirror.contains(text));
+    counts.clear();
+    EXPECT_FALSE(counts.contains(texts.front()));
+    EXPECT_EQ(counts.distinct(), 0u);
 }
 
 // Each result remembers its document and number, whatever is removed around it.
