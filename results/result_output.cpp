@@ -143,7 +143,7 @@ void saveCsvFile(const ResultsList& results, const std::string& path, FileChanne
     for (std::size_t row = 0; row < results.count(); ++row) {
         observer.yield();
         appendCsvRow(
-            {results.sourcePath(row), results.sourceElement(row), results.text(row)}, text);
+            {results.sourcePath(row), results.sourceElement(row), results.foundText(row)}, text);
         if (text.size() >= 256 * 1024) {
             file.write(text);
             text.clear();

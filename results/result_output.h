@@ -51,9 +51,10 @@ bool saveTextFile(const ColumnList& list, const std::string& path, FileChannel& 
 void saveCommaDelimited(const ColumnList& list, const std::string& path, FileChannel& channel,
     RunObserver& observer, IfExists ifExists = IfExists::Replace);
 
-// The results as CSV for spreadsheets, each with the document it came from, whole or not at
-// all, through the channel. Throws Error at the first failure, leaving any previous file;
-// FileExistsError for a file at path with IfExists::Refuse.
+// The results as CSV for spreadsheets, each with the document it came from (in its own
+// column, never in front of the text, whatever the list shows), whole or not at all, through the
+// channel. Throws Error at the first failure, leaving any previous file; FileExistsError for a file
+// at path with IfExists::Refuse.
 void saveCsvFile(const ResultsList& results, const std::string& path, FileChannel& channel,
     RunObserver& observer, IfExists ifExists = IfExists::Replace);
 

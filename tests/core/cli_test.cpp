@@ -1,5 +1,11 @@
 #include "cli/cli.h"
 #include "cli/result_writers.h"
+#include "common/run_observer.h"
+#include "extract/between_extraction.h"
+#include "extract/line_command.h"
+#include "extract/workspace.h"
+#include "results/result_output.h"
+#include "word/document_text_provider.h"
 
 #include "tests/support/docx_fixture.h"
 
@@ -130,6 +136,52 @@ TEST_F(Cli, BetweenAndSetsGiveWhatTheWindowsGive)
     EXPECT_EQ(cli({"between", "", "x", a}).status, 2);
 }
 
+// The window's export and --csv write the same bytes for the same run, the document in its
+// own column and never in front of the text, whether the list shows it there or not.
+TEST_F(Cli, CsvIsWhatTheWindowExportsWhateverShowsTheSource)
+{
+    using Run = RunOutcome (*)(Workspace&, RunObserver&);
+    const std::vector<std::pair<std::vector<std::string>, Run>> commands{
+        {{"containing", "alpha"},
+            [](Workspace& workspace, RunObserver& observer) {
+                return runLines(workspace, LineFilter::Containing, "alpha", observer);
+            }},
+        {{"between", "al", "a"},
+            [](Workspace& workspace, RunObserver& observer) {
+                return runBetween(workspace, "al", "a", observer);
+            }},
+    };
+    const std::string exported = folder.file("exported.csv");
+    for (const auto& [arguments, run] : commands) {
+        for (const bool showSource : {false, true}) {
+            std::vector<std::string> cliArguments = arguments;
+            cliArguments.insert(cliArguments.end(), {a, b, "--csv", "-"});
+            if (showSource)
+                cliArguments.push_back("--source");
+            const Outcome fromCli = cli(cliArguments);
+            ASSERT_EQ(fromCli.status, 0) << fromCli.err;
+            // The document in its own column, not again in front of the text.
+            EXPECT_NE(fromCli.out.find("\r\n" + a + ","), std::string::npos);
+            EXPECT_EQ(fromCli.out.find(a + " "), std::string::npos);
+            EXPECT_EQ(fromCli.out.find(a + ", "), std::string::npos);
+
+            NativeTextProvider provider;
+            Workspace workspace(provider, 1);
+            workspace.options().showSourceFilename = showSource;
+            workspace.documents().add(a);
+            workspace.documents().add(b);
+            RunObserver observer;
+            run(workspace, observer);
+            ASSERT_EQ(workspace.results().text(0).starts_with(a), showSource);
+            FileChannel channel;
+            saveCsvFile(workspace.results(), exported, channel, observer);
+            std::ifstream in(exported, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), fromCli.out)
+                << arguments[0] << (showSource ? " showing the source" : "");
+        }
+    }
+}
+
 TEST_F(Cli, ScansFoldersByExtension)
 {
     EXPECT_EQ(cli({"lines", folder.path()}).out, "Alpha one\nalpha two\nBeta\ncell ALPHA cell \n");
@@ -181,8 +233,9 @@ TEST_F(Cli, EveryMessageIsAJsonObjectUnderJson)
 
 TEST_F(Cli, ReadsOtherPartsAndRegularExpressionsWhenAsked)
 {
-    fixture::Docx docx{paragraph("Ref AB-1234") + "<w:p><w:r><w:t>see</w:t></w:r>"
-        "<w:r><w:commentReference w:id=\"7\"/></w:r></w:p>"};
+    fixture::Docx docx{paragraph("Ref AB-1234")
+        + "<w:p><w:r><w:t>see</w:t></w:r>"
+          "<w:r><w:commentReference w:id=\"7\"/></w:r></w:p>"};
     docx.comments = "<w:comment w:id=\"7\">" + paragraph("ask ab-99 first") + "</w:comment>";
     const std::string commented = folder.file("commented.docx");
     fixture::writeFile(commented, fixture::makeDocx(docx));
@@ -192,8 +245,8 @@ TEST_F(Cli, ReadsOtherPartsAndRegularExpressionsWhenAsked)
     EXPECT_EQ(outcome.out, "Ref AB-1234\n");
     outcome = cli({"containing", "ab-\\d+", "--regex", "--include", "comments", commented});
     EXPECT_EQ(outcome.out, "Ref AB-1234\nask ab-99 first\n");
-    EXPECT_EQ(cli({"text", "--include=all", commented}).out,
-        "Ref AB-1234\rsee\x05\rask ab-99 first\r");
+    EXPECT_EQ(
+        cli({"text", "--include=all", commented}).out, "Ref AB-1234\rsee\x05\rask ab-99 first\r");
 
     outcome = cli({"sets", "--regex", "--set", "ab-(", commented});
     EXPECT_EQ(outcome.status, 2);
@@ -223,9 +276,9 @@ TEST_F(Cli, RefusesBadUsageWithStatusTwo)
 // every place of a long run, is escaped where it stands.
 TEST(JsonString, EscapesEachByteWhereverItStandsInALongRun)
 {
-    const std::pair<std::string, std::string> escapes[] = {{"\"", "\\\""}, {"\\", "\\\\"},
-        {"\n", "\\n"}, {"\x01", "\\u0001"}, {"\x7F", "\x7F"}, {"\xC3\xA9", "\xC3\xA9"},
-        {"\xFF", "\xEF\xBF\xBD"}};
+    const std::pair<std::string, std::string> escapes[]
+        = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {"\x01", "\\u0001"}, {"\x7F", "\x7F"},
+            {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\xEF\xBF\xBD"}};
     for (std::size_t at = 0; at <= 40; ++at)
         for (const auto& [raw, escaped] : escapes) {
             std::string text(40, 'a');
