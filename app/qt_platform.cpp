@@ -1,5 +1,7 @@
 #include "app/qt_platform.h"
 
+#include "common/app_identity.h"
+#include "ui/list_report_dialog.h"
 #include "ui/qt_text.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QUrl>
 
@@ -88,6 +91,20 @@ MessageAnswer QtPlatform::messageBox(const MessageBoxRequest& request)
     if (!yesNo)
         return MessageAnswer::Ok;
     return clicked == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+void QtPlatform::listReport(const ListReportRequest& request)
+{
+    // The size the user last gave a report is the next one's.
+    const SettingKey sizeKey{std::string(identity::kSettingsApplication),
+        std::string(identity::kSettingsSection), "ReportSize"};
+    QWidget* owner = dialogOwner();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QStringList wanted = toQString(readSetting(sizeKey, "")).split(QLatin1Char('x'));
+    const QSize size = wanted.size() == 2 ? QSize(wanted[0].toInt(), wanted[1].toInt()) : QSize();
+    ListReportDialog dialog(request, screen ? screen->availableGeometry() : QRect(), size, owner);
+    dialog.exec();
+    writeSetting(sizeKey, std::to_string(dialog.width()) + "x" + std::to_string(dialog.height()));
 }
 
 std::string QtPlatform::inputBox(const InputBoxRequest& request)

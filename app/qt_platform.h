@@ -11,6 +11,7 @@ namespace lindenmoor {
 class QtPlatform final : public Platform {
 public:
     MessageAnswer messageBox(const MessageBoxRequest& request) override;
+    void listReport(const ListReportRequest& request) override;
     std::string inputBox(const InputBoxRequest& request) override;
     std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
     std::string saveFileName(const FileDialogRequest& request) override;

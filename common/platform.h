@@ -31,6 +31,21 @@ struct FileDialogRequest {
     std::string startFolder = {}; // empty: wherever the desktop starts
 };
 
+// A report of many items that each failed for a reason of its own: what happened, said once,
+// then one row per item, then where it happened. The desktop shows it in a box that fits the
+// screen, its rows scrolling, with a button that copies them.
+struct ListReportRequest {
+    struct Row {
+        std::string name; // as shown: the path within the folder the heading names
+        std::string reason;
+        std::string fullName; // what a copy of the row says
+    };
+    std::string title;
+    std::string heading;
+    std::vector<Row> rows;
+    std::string footer; // lines end with CR, LF or CR LF
+};
+
 struct SettingKey {
     std::string application;
     std::string section;
@@ -45,6 +60,8 @@ public:
     virtual ~Platform() = default;
 
     virtual MessageAnswer messageBox(const MessageBoxRequest& request) = 0;
+    // Shows the report and returns when the user has closed it.
+    virtual void listReport(const ListReportRequest& request) = 0;
     virtual std::string inputBox(const InputBoxRequest& request) = 0;
 
     // The chosen files' full paths, in the dialog's order.

@@ -18,11 +18,18 @@ std::string formatStepReport(
 {
     std::string text{what};
     text.append("\r\n");
+    text.append(stepReportPlace(procedure, line));
+    text.append(trailer);
+    return text;
+}
+
+std::string stepReportPlace(std::string_view procedure, int line)
+{
+    std::string text;
     text.append("in ").append(procedure).append(" ");
     text.append("at line ").append(std::to_string(line));
     text.append("\r\r");
     text.append("Please email screenshot of this message to ").append(identity::kSupportEmail);
-    text.append(trailer);
     return text;
 }
 

@@ -16,6 +16,9 @@ std::string procedureName(std::string_view window, std::string_view handler);
 std::string formatStepReport(
     std::string_view procedure, int line, std::string_view what, std::string_view trailer = {});
 
+// What an error report says after what failed: the procedure, the step and whom to tell.
+std::string stepReportPlace(std::string_view procedure, int line);
+
 // The description an error report gives for a caught exception.
 std::string describeError(const std::exception& error);
 

@@ -1,12 +1,12 @@
 #include "ui/run_reports.h"
 
 #include "common/messages.h"
+#include "common/path.h"
 #include "common/step_report.h"
 
 namespace lindenmoor {
 
 namespace {
-constexpr std::size_t kDocumentsNamed = 20;
 constexpr int kReaderOpenLine = 106;
 } // namespace
 
@@ -15,20 +15,36 @@ UnreadableReportPlace readerReportPlace()
     return {procedureName("Word1", "ReturnDocumentString"), kReaderOpenLine};
 }
 
-std::string unreadableReport(
+std::string unreadableReport(const DocumentFailure& failure, const UnreadableReportPlace& place)
+{
+    return formatStepReport(
+        place.procedure, place.line, failure.reason, "\r\n\r\nfile1:" + failure.path);
+}
+
+ListReportRequest unreadableListReport(
     const std::vector<DocumentFailure>& failures, const UnreadableReportPlace& place)
 {
-    if (failures.size() == 1)
-        return formatStepReport(place.procedure, place.line, failures.front().reason,
-            "\r\n\r\nfile1:" + failures.front().path);
-    std::string what = std::to_string(failures.size()) + " documents could not be read:";
-    for (std::size_t i = 0; i < failures.size() && i < kDocumentsNamed; ++i)
-        what.append("\r\n").append(failures[i].path).append(": ").append(failures[i].reason);
-    if (failures.size() > kDocumentsNamed)
-        what.append("\r\nand ")
-            .append(std::to_string(failures.size() - kDocumentsNamed))
-            .append(" more");
-    return formatStepReport(place.procedure, place.line, what);
+    std::vector<std::string_view> paths;
+    paths.reserve(failures.size());
+    for (const DocumentFailure& failure : failures)
+        paths.emplace_back(failure.path);
+    const std::string_view folder = sharedFolder(paths);
+    ListReportRequest report;
+    report.title = "Application Error";
+    report.heading = std::to_string(failures.size()) + " documents could not be read";
+    if (!folder.empty())
+        report.heading.append(" in ").append(folder);
+    report.heading.append(":");
+    report.rows.reserve(failures.size());
+    for (const DocumentFailure& failure : failures) {
+        std::string_view within = failure.path;
+        within.remove_prefix(std::min(within.size(), folder.size()));
+        if (!within.empty() && within.front() == folderSeparator())
+            within.remove_prefix(1);
+        report.rows.push_back({std::string(within), failure.reason, failure.path});
+    }
+    report.footer = stepReportPlace(place.procedure, place.line);
+    return report;
 }
 
 void tellRunEnd(Platform& platform, const RunOutcome& outcome, const UnreadableReportPlace& place,
@@ -38,8 +54,10 @@ void tellRunEnd(Platform& platform, const RunOutcome& outcome, const UnreadableR
         showMessage(platform, outcome.problem);
         return;
     }
-    if (!outcome.failures.empty())
-        showErrorReport(platform, unreadableReport(outcome.failures, place));
+    if (outcome.failures.size() == 1)
+        showErrorReport(platform, unreadableReport(outcome.failures.front(), place));
+    else if (!outcome.failures.empty())
+        platform.listReport(unreadableListReport(outcome.failures, place));
     if (outcome.end == RunEnd::Stopped && cancelledByUser)
         showMessage(platform,
             "Stopped after " + std::to_string(outcome.documentsTaken) + " of "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/platform.h"
 #include "common/run_outcome.h"
 
 #include <string>
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace lindenmoor {
-
-class Platform;
 
 // Where the documents a run could not read are reported: the reader's procedure and step for
 // the commands that read text, the line-number command's own for the one that lays out.
@@ -18,10 +17,13 @@ struct UnreadableReportPlace {
 };
 UnreadableReportPlace readerReportPlace();
 
-// The one error report of the documents a run could not read: one document as the reader
-// reports it (its reason, then its path after the report); several as a list of each with
-// its reason, the first 20 and then how many more.
-std::string unreadableReport(
+// The error report of one document a run could not read, as the reader reports it: its
+// reason, then its path after the report.
+std::string unreadableReport(const DocumentFailure& failure, const UnreadableReportPlace& place);
+
+// The report of several: the count and the folder they share said once, then each document
+// within that folder with its reason, then where they failed.
+ListReportRequest unreadableListReport(
     const std::vector<DocumentFailure>& failures, const UnreadableReportPlace& place);
 
 // What a window says when its run is over: the report of the documents that could not be

@@ -1,10 +1,25 @@
 #include "common/encoding.h"
+#include "common/path.h"
 #include "common/text.h"
 
 #include <gtest/gtest.h>
 
 namespace lindenmoor {
 namespace {
+
+TEST(SharedFolder, IsTheDeepestFolderHoldingEveryPath)
+{
+    using Paths = std::vector<std::string_view>;
+    EXPECT_EQ(
+        sharedFolder({"/home/u/Reports/a.docx", "/home/u/Reports/2026/b.docx"}), "/home/u/Reports");
+    // A folder whose name begins another's is not shared by their files.
+    EXPECT_EQ(sharedFolder({"/home/u/Reports/a.docx", "/home/u/Rep/b.docx"}), "/home/u");
+    EXPECT_EQ(sharedFolder({"/a.docx", "/b/c.docx"}), "/");
+    EXPECT_EQ(sharedFolder({"/d/a.docx"}), "/d");
+    EXPECT_EQ(sharedFolder({"a.docx", "b.docx"}), "");
+    EXPECT_EQ(sharedFolder({"/d/a.docx", "-"}), "");
+    EXPECT_EQ(sharedFolder(Paths{}), "");
+}
 
 TEST(LowerCase, MapsEveryScriptOneCharacterForOne)
 {

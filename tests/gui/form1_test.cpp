@@ -660,14 +660,18 @@ private slots:
         documents.documents().add("/found.docx");
         QTest::mouseClick(window.PushButton7, Qt::LeftButton);
         QCOMPARE(entries(documents.results()), (std::vector<std::string>{"found"}));
-        const std::vector<std::string> reports = platform->errorReports();
-        QCOMPARE(reports.size(), 1u);
-        QVERIFY(reports[0].starts_with("50 documents could not be read:\r\n/missing0.docx: The "
-                                       "file does not exist\r\n"));
-        QVERIFY(reports[0].find("/missing19.docx: The file does not exist\r\nand 30 more\r\nin "
-                                "Moorfield11/7/2013.Word1.ReturnDocumentString at line 106")
-            != std::string::npos);
-        QVERIFY(reports[0].find("/missing20.docx") == std::string::npos);
+        // Said once: how many and in which folder; then each, within it, with its reason.
+        QVERIFY(platform->errorReports().empty());
+        QCOMPARE(platform->listReports.size(), 1u);
+        const ListReportRequest& report = platform->listReports[0];
+        QCOMPARE(report.title, std::string("Application Error"));
+        QCOMPARE(report.heading, std::string("50 documents could not be read in /:"));
+        QCOMPARE(report.rows.size(), 50u);
+        QCOMPARE(report.rows[49].name, std::string("missing49.docx"));
+        QCOMPARE(report.rows[49].reason, std::string("The file does not exist"));
+        QCOMPARE(report.footer,
+            std::string("in Moorfield11/7/2013.Word1.ReturnDocumentString at line 106\r\r"
+                        "Please email screenshot of this message to support@lindenmoor.org"));
         QCOMPARE(platform->plainMessages(), (std::vector<std::string>{"Done."}));
 
         // One document: the reader's own report, with its path after it.

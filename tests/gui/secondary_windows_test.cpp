@@ -416,13 +416,16 @@ private slots:
         form.Text4->setText(QStringLiteral("n"));
         form.PushButton4->click();
         QCOMPARE(entries(workspace->results()), (Texts{"ai", "lai"}));
-        const Texts reports = platform->errorReports();
-        QCOMPARE(reports.size(), 1u);
-        QVERIFY(reports[0].starts_with("25 documents could not be read:\r\n/missing0.doc: The file "
-                                       "does not exist\r\n/missing1.doc:"));
-        QVERIFY(reports[0].find("/missing19.doc: The file does not exist\r\nand 5 more\r\nin "
-                                "Moorfield11/7/2013.Word1.ReturnDocumentString at line 106")
-            != std::string::npos);
+        QVERIFY(platform->errorReports().empty());
+        QCOMPARE(platform->listReports.size(), 1u);
+        const ListReportRequest& report = platform->listReports[0];
+        QCOMPARE(report.heading, std::string("25 documents could not be read in /:"));
+        QCOMPARE(report.rows.size(), 25u);
+        QCOMPARE(report.rows[24].name, std::string("missing24.doc"));
+        QCOMPARE(report.rows[24].fullName, std::string("/missing24.doc"));
+        QCOMPARE(report.rows[24].reason, std::string("The file does not exist"));
+        QVERIFY(report.footer.starts_with(
+            "in Moorfield11/7/2013.Word1.ReturnDocumentString at line 106\r\r"));
     }
 
     void hoverTablesAndTheBusyLock()

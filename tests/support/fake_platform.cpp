@@ -58,6 +58,12 @@ std::vector<std::string> FakePlatform::plainMessages() const
     return texts;
 }
 
+void FakePlatform::listReport(const ListReportRequest& request)
+{
+    enter("listReport");
+    listReports.push_back(request);
+}
+
 MessageAnswer FakePlatform::messageBox(const MessageBoxRequest& request)
 {
     enter("messageBox");

@@ -26,6 +26,7 @@ public:
 
     // What was asked, in order.
     std::vector<MessageBoxRequest> messages;
+    std::vector<ListReportRequest> listReports;
     std::vector<InputBoxRequest> inputs;
     std::vector<FileDialogRequest> openDialogs;
     std::vector<FileDialogRequest> saveDialogs;
@@ -45,6 +46,7 @@ public:
     std::vector<std::string> plainMessages() const;
 
     MessageAnswer messageBox(const MessageBoxRequest& request) override;
+    void listReport(const ListReportRequest& request) override;
     std::string inputBox(const InputBoxRequest& request) override;
     std::vector<std::string> openFileNames(const FileDialogRequest& request) override;
     std::string saveFileName(const FileDialogRequest& request) override;
