@@ -38,8 +38,9 @@ Form2::Form2(Platform& platform, Workspace& workspace, MainWindowLink& main,
     PushButton4  = place(new QPushButton(QStringLiteral("Start Extracting"), this), "PushButton4", {120, 1080, 3015, 405}, twips);
     PushButton11 = place(new QPushButton(QStringLiteral("Help"), this), "PushButton11", {3240, 1080, 1080, 405}, twips);
     PushButton1  = place(new QPushButton(QStringLiteral("Close"), this), "PushButton1", {120, 1560, 4200, 405}, twips);
-    // Over the Close button, which the close box and Esc stand in for while a run goes on.
-    m_runStatus  = place(new RunStatus(m_platform, this), "RunStatus", {120, 1560, 4200, 405}, twips);
+    // Over the buttons, which take no clicks while a run goes on (the close box and Esc stand
+    // in for Close); two rows, the window being too narrow for the progress in one.
+    m_runStatus  = place(new RunStatus(m_platform, this, RunStatus::Rows::Two), "RunStatus", {120, 1080, 4200, 885}, twips);
     // clang-format on
     setTabOrder(Text3, Text4);
     Text3->setFocus();

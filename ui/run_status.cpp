@@ -4,7 +4,7 @@
 #include "ui/qt_text.h"
 
 #include <QFontMetrics>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -21,7 +21,7 @@ constexpr auto kYieldEvery = std::chrono::milliseconds(30);
 
 } // namespace
 
-RunStatus::RunStatus(Platform& platform, QWidget* parent)
+RunStatus::RunStatus(Platform& platform, QWidget* parent, Rows rows)
     : QFrame(parent)
     , CountText(new QLabel(this))
     , ProgressBar(new QProgressBar(this))
@@ -32,8 +32,6 @@ RunStatus::RunStatus(Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("RunStatus"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
     CountText->setObjectName(QStringLiteral("CountText"));
     ProgressBar->setObjectName(QStringLiteral("ProgressBar1"));
     StatusText->setObjectName(QStringLiteral("StatusText"));
@@ -47,10 +45,21 @@ RunStatus::RunStatus(Platform& platform, QWidget* parent)
     CountText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StatusText->setTextFormat(Qt::PlainText);
     StatusText->setMinimumWidth(1); // shortened to fit, never widening the area
-    layout->addWidget(CountText, 0);
-    layout->addWidget(ProgressBar, 2);
-    layout->addWidget(StatusText, 4);
-    layout->addWidget(CancelButton, 0);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setVerticalSpacing(2);
+    layout->addWidget(CountText, 0, 0);
+    layout->addWidget(ProgressBar, 0, 1);
+    if (rows == Rows::One) {
+        layout->addWidget(StatusText, 0, 2);
+        layout->addWidget(CancelButton, 0, 3);
+        layout->setColumnStretch(1, 2);
+        layout->setColumnStretch(2, 4);
+    } else {
+        layout->addWidget(CancelButton, 0, 2);
+        layout->addWidget(StatusText, 1, 0, 1, 3);
+        layout->setColumnStretch(1, 1);
+    }
     connect(CancelButton, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
     hide();
 }
@@ -105,8 +114,15 @@ void RunStatus::letEventsIn()
         ProgressBar->setValue(static_cast<int>(m_index));
         QLocale locale;
         locale.setNumberOptions(QLocale::DefaultNumberOptions); // "12,345", in the C locale too
-        CountText->setText(locale.toString(static_cast<qulonglong>(m_index))
-            + QStringLiteral(" of ") + locale.toString(static_cast<qulonglong>(m_total)));
+        const QString count = locale.toString(static_cast<qulonglong>(m_index))
+            + QStringLiteral(" of ") + locale.toString(static_cast<qulonglong>(m_total));
+        // Past a hundred thousand documents the count takes its room from the file's name.
+        const int countWidth = CountText->fontMetrics().horizontalAdvance(count);
+        if (countWidth > CountText->minimumWidth()) {
+            CountText->setMinimumWidth(countWidth);
+            layout()->activate();
+        }
+        CountText->setText(count);
         const QString path = toQString(m_path);
         const QString seconds = QStringLiteral("  (%1 s)").arg(elapsed);
         const int room = StatusText->width() - StatusText->fontMetrics().horizontalAdvance(seconds);

@@ -21,7 +21,10 @@ class Platform;
 // goes on.
 class RunStatus final : public QFrame {
 public:
-    RunStatus(Platform& platform, QWidget* parent);
+    // One row: count, bar, file and Cancel side by side. Two, for a narrow window: the count,
+    // the bar and Cancel, then the file and the time below them.
+    enum class Rows { One, Two };
+    RunStatus(Platform& platform, QWidget* parent, Rows rows = Rows::One);
 
     // Makes ready for a new run.
     void begin();

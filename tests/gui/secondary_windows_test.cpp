@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -373,6 +374,50 @@ private slots:
             (Texts{"Stopped after " + std::to_string(found)
                 + " of 30 documents. The results "
                   "found so far are kept."}));
+    }
+
+    // The narrow window shows its progress whole: the count and total, the file's name
+    // shortened, the seconds; nothing cut at its edge.
+    void betweenShowsItsProgressWholeWithinItsWidth()
+    {
+        provider.delay = std::chrono::milliseconds(30);
+        const std::string folder = "/home/user/" + std::string(100, 'f') + "/Quarterly reports";
+        for (int i = 0; i < 60; ++i) {
+            const std::string path = folder + "/Quarterly Report " + std::to_string(i) + ".docx";
+            provider.texts[path] = "<" + std::to_string(i) + ">\r";
+            workspace->documents().add(path);
+        }
+        Form2& form = openBetween();
+        form.Text3->setText(QStringLiteral("<"));
+        form.Text4->setText(QStringLiteral(">"));
+        const auto fits = [](const QLabel* label) {
+            return label->fontMetrics().horizontalAdvance(label->text()) <= label->width();
+        };
+        const auto within = [](const QWidget* outer, const QWidget* inner) {
+            return QRect(QPoint(0, 0), outer->size())
+                .contains(QRect(inner->mapTo(outer, QPoint(0, 0)), inner->size()));
+        };
+        int looks = 0;
+        platform->onProcessEvents = [&] {
+            RunStatus* status = form.runStatus();
+            if (status->isHidden() || status->CountText->text().isEmpty())
+                return;
+            ++looks;
+            QVERIFY(within(&form, status));
+            const QWidget* parts[]{
+                status->CountText, status->ProgressBar, status->StatusText, status->CancelButton};
+            for (const QWidget* part : parts)
+                QVERIFY(within(status, part));
+            QVERIFY(fits(status->CountText));
+            QVERIFY(fits(status->StatusText));
+            QVERIFY(status->CountText->text().endsWith(QStringLiteral(" of 60")));
+            QVERIFY(status->StatusText->text().startsWith(QStringLiteral("Quarterly Report ")));
+            QVERIFY(status->StatusText->text().endsWith(QStringLiteral(" s)")));
+        };
+        form.PushButton4->click();
+        platform->onProcessEvents = nullptr;
+        QVERIFY(looks > 0);
+        QCOMPARE(workspace->results().count(), 60u);
     }
 
     // Enter in either text starts extracting; Esc closes either window, as its close box does.
