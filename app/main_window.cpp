@@ -23,6 +23,7 @@
 #include "ui/centring.h"
 #include "ui/colours.h"
 #include "ui/hand_cursor.h"
+#include "ui/item_list_view.h"
 #include "ui/preferences_dialog.h"
 #include "ui/qt_text.h"
 #include "ui/run_reports.h"
@@ -62,7 +63,7 @@ const char* const kResultsToolTip = "Double-click item to remove it. Move bar to
 
 QTreeView* createList(QWidget* parent)
 {
-    auto* list = new QTreeView(parent);
+    auto* list = new ItemListView(parent);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setExpandsOnDoubleClick(false);
@@ -112,6 +113,9 @@ void Form1::createControls()
 {
     const Twips twips = Twips::forWidget(*this);
     setFixedSize(twips.size(kClientArea.width, kClientArea.height));
+    // The size is fixed: no maximise button to offer that would do nothing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // In tab order: the document side top to bottom, then the results side.
     auto button = [&](const char* name, const char* caption, Place at) {
@@ -193,8 +197,8 @@ void Form1::ShowAbout_Click()
 {
     StepReport report = errorReport("ShowAbout_Click");
     report.step(100, [&] {
-        m_platform.messageBox({aboutText({{"Qt", qVersion()}}),
-            "About " + std::string(identity::kApplicationTitle)});
+        m_platform.messageBox(
+            {aboutText({{"Qt", qVersion()}}), "About " + std::string(identity::kApplicationTitle)});
     });
 }
 
@@ -257,14 +261,15 @@ void Form1::connectHandlers()
     connect(Text1, &QLineEdit::returnPressed, PushButton5, &QPushButton::click);
     connect(Text2, &QLineEdit::returnPressed, PushButton8, &QPushButton::click);
     connect(Text5, &QLineEdit::returnPressed, PushButton12, &QPushButton::click);
-    // While a run adds results, the newest stays in view unless the user scrolled away.
-    connect(m_resultsModel, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
-        const QScrollBar* bar = ListView2->verticalScrollBar();
-        m_followNewestResult = bar->value() == bar->maximum();
-    });
-    connect(m_resultsModel, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_followNewestResult && m_workspace.busy())
-            ListView2->scrollToBottom();
+    // As results come, the newest stays in view unless the user scrolled away from the end.
+    // The view lays out its rows later than it is told of them, so the end is followed as the
+    // scroll range grows, not as rows arrive.
+    QScrollBar* resultsBar = ListView2->verticalScrollBar();
+    connect(resultsBar, &QScrollBar::valueChanged, this,
+        [this, resultsBar](int value) { m_followNewestResult = value == resultsBar->maximum(); });
+    connect(resultsBar, &QScrollBar::rangeChanged, this, [this, resultsBar](int, int maximum) {
+        if (m_followNewestResult)
+            resultsBar->setValue(maximum);
     });
 
     ListView1->installEventFilter(this);
@@ -661,11 +666,17 @@ void Form1::PushButton9_Click()
 void Form1::ListView2_TickAll(bool ticked)
 {
     ResultsList& results = m_workspace.results();
-    for (std::size_t row = 0; row < results.count(); ++row)
-        results.setTicked(row, ticked);
-    if (results.count() > 0)
-        emit m_resultsModel->dataChanged(m_resultsModel->index(0),
-            m_resultsModel->index(static_cast<int>(results.count()) - 1), {Qt::CheckStateRole});
+    results.setAllTicked(ticked);
+    // The view is told of the rows it shows: told of a million, it would look at each of them
+    // (a tenth of a second), and the others are drawn from the list when scrolled to anyway.
+    const QRect shown = ListView2->viewport()->rect();
+    const QModelIndex first = ListView2->indexAt(shown.topLeft());
+    if (!first.isValid())
+        return;
+    QModelIndex last = ListView2->indexAt(shown.bottomLeft());
+    if (!last.isValid())
+        last = m_resultsModel->index(m_resultsModel->rowCount() - 1);
+    emit m_resultsModel->dataChanged(first, last, {Qt::CheckStateRole});
 }
 
 void Form1::ListView2_CopySelected()

@@ -233,7 +233,7 @@ private:
     RunStatus* m_runStatus = nullptr;
     std::vector<QPushButton*> m_commandButtons;
     int m_busyListener = -1;
-    bool m_followNewestResult = true; // the results list is scrolled to its end
+    bool m_followNewestResult = true; // the results list shows its end, and keeps showing it
     std::function<void()> m_updateMenus; // which menu commands may be given now
     QPushButton* m_focusBeforeRun = nullptr;
     std::unique_ptr<Form2> m_form2;

@@ -5,6 +5,24 @@
 
 namespace lindenmoor {
 
+namespace {
+
+// A row shows one line: a paragraph mark or a line break inside a result is shown as a mark
+// of its own ("¶", "↵") rather than dropped. The text itself keeps them.
+QString shownInOneLine(std::string_view text)
+{
+    QString shown = toQString(text);
+    if (text.find_first_of("\r\n\v") == std::string_view::npos)
+        return shown;
+    shown.replace(QLatin1String("\r\n"), QStringLiteral("\u00B6"));
+    shown.replace(QLatin1Char('\r'), QChar(0x00B6));
+    shown.replace(QLatin1Char('\n'), QChar(0x00B6));
+    shown.replace(QLatin1Char('\v'), QChar(0x21B5));
+    return shown;
+}
+
+} // namespace
+
 ResultsModel::ResultsModel(ResultsList& results, QObject* parent)
     : ListModel(parent)
     , m_results(results)
@@ -25,7 +43,7 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return toQString(m_results.text(row));
+        return shownInOneLine(m_results.text(row));
     case Qt::CheckStateRole:
         return m_results.ticked(row) ? Qt::Checked : Qt::Unchecked;
     default:

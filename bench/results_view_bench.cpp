@@ -1,6 +1,7 @@
 // The results list as the user sees it: a million results added through the main window's
-// list with its view attached, then the view scrolled to random places. Each scroll is timed
-// from the jump to a finished repaint; the peer is the same view holding a thousand results.
+// list with its view attached, then the view scrolled to random places, and the list's own
+// commands (tick all, untick all, remove one, clear) given on it. Each is timed from the
+// command to a finished repaint; the peer is the same view holding a thousand results.
 
 #include "app/main_window.h"
 #include "bench/bench_util.h"
@@ -15,6 +16,7 @@
 #include <QTreeView>
 
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 using namespace lindenmoor;
@@ -42,6 +44,30 @@ ScrollTimes scrollAround(QTreeView& view, int frames)
     return {median(times), percentile(times, 0.95)};
 }
 
+// The time of each of the list's commands on a window holding its results, to a repaint.
+struct CommandTimes {
+    std::vector<double> tick, untick, remove, clear;
+};
+
+double untilRepainted(Form1& window, const std::function<void()>& command)
+{
+    return secondsOf([&] {
+        command();
+        QCoreApplication::processEvents();
+        window.ListView2->viewport()->repaint();
+    }) * 1000.0;
+}
+
+void timeCommands(Form1& window, CommandTimes& times)
+{
+    times.tick.push_back(untilRepainted(window, [&] { window.TickAllResults->trigger(); }));
+    times.untick.push_back(untilRepainted(window, [&] { window.UntickAllResults->trigger(); }));
+    const int middle = static_cast<int>(window.results().count() / 2);
+    window.ListView2->setCurrentIndex(window.ListView2->model()->index(middle, 0));
+    times.remove.push_back(untilRepainted(window, [&] { window.ListView2_DblClick(); }));
+    times.clear.push_back(untilRepainted(window, [&] { window.PushButton9_Click(); }));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -58,7 +84,10 @@ int main(int argc, char* argv[])
     big.Form_Load();
     big.show();
     std::vector<double> adds;
+    CommandTimes bigCommands;
     for (int run = 0; run < 3; ++run) {
+        if (run > 0)
+            timeCommands(big, bigCommands);
         big.results().clear();
         adds.push_back(secondsOf([&] {
             RunObserver observer;
@@ -79,9 +108,18 @@ int main(int argc, char* argv[])
         small.results().append(texts[i]);
     QCoreApplication::processEvents();
     const ScrollTimes smallScroll = scrollAround(*small.ListView2, 300);
+    CommandTimes smallCommands;
+    for (int run = 0; run < 3; ++run) {
+        timeCommands(small, smallCommands);
+        for (std::size_t i = 0; i < 1000; ++i)
+            small.results().append(texts[i]);
+        QCoreApplication::processEvents();
+    }
+    const std::size_t kept = big.results().count();
+    timeCommands(big, bigCommands);
 
     std::printf("Results list in the main window, %zu results added (%zu kept), view attached\n\n",
-        count, big.results().count());
+        count, kept);
     printRow("what", "value", "note");
     printRow("----", "-----", "----");
     printRow("add with duplicate test, view updated", fixed(median(adds), 3, "s"),
@@ -92,5 +130,17 @@ int main(int argc, char* argv[])
     printRow("peer: scroll + repaint, 1,000 rows: median", fixed(smallScroll.median, 2, "ms"));
     printRow("ratio 1,000,000 / 1,000 rows (median)",
         fixed(bigScroll.median / smallScroll.median, 2, "x"), "about 1 means size does not matter");
-    return median(adds) < 2.0 ? 0 : 1;
+    const auto commandRow
+        = [&](const char* what, const std::vector<double>& big, const std::vector<double>& small) {
+              const std::string label = std::string(what) + ", 1,000,000 rows: median";
+              printRow(label.c_str(), fixed(median(big), 1, "ms"),
+                  "target: under 100 ms; peer 1,000 rows: " + fixed(median(small), 1, "ms"));
+          };
+    commandRow("tick all + repaint", bigCommands.tick, smallCommands.tick);
+    commandRow("untick all + repaint", bigCommands.untick, smallCommands.untick);
+    commandRow("remove one (double-click) + repaint", bigCommands.remove, smallCommands.remove);
+    commandRow("clear + repaint", bigCommands.clear, smallCommands.clear);
+    const bool commandsFast = median(bigCommands.tick) < 100 && median(bigCommands.untick) < 100
+        && median(bigCommands.remove) < 100 && median(bigCommands.clear) < 100;
+    return median(adds) < 2.0 && commandsFast ? 0 : 1;
 }

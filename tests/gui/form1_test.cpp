@@ -25,8 +25,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -546,6 +548,40 @@ private slots:
         QVERIFY(platform->errorReports().empty());
     }
 
+    // The keyboard reaches each list's menu with Shift+F10 as with the Menu key; a result's
+    // paragraph marks and line breaks show as marks in its row and stay in its text; the
+    // window, its size fixed, offers no maximise button.
+    void listsOpenTheirMenusByKeyboardAndShowEveryMark()
+    {
+        for (QTreeView* list : {form->ListView1, form->ListView2}) {
+            QString firstCommand;
+            QTimer::singleShot(0, [&firstCommand] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    firstCommand = menu->actions().front()->text();
+                    menu->close();
+                }
+            });
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+            QCoreApplication::processEvents(); // the look above, had no menu opened
+            QCOMPARE(firstCommand,
+                list == form->ListView1 ? QStringLiteral("Open") : QStringLiteral("Tick all"));
+        }
+
+        form->results().append("ort\rSectio");
+        form->results().append("one\r\ntwo\vthree\n");
+        settle();
+        const QAbstractItemModel* rows = form->ListView2->model();
+        QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("ort\u00B6Sectio"));
+        QCOMPARE(
+            rows->index(1, 0).data().toString(), QStringLiteral("one\u00B6two\u21B5three\u00B6"));
+        QCOMPARE(form->results().text(0), std::string_view("ort\rSectio"));
+
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);
+    }
+
     // Each dialog starts in the folder last used with it, remembered in the settings store.
     void dialogsStartWhereTheyWereLastUsed()
     {
@@ -646,6 +682,65 @@ private slots:
         QCOMPARE(form->pointer().value(), MousePointer::Default);
     }
 
+    // As runs add results the newest stays in view, during the run and after it, unless the
+    // user scrolled away from the end; back at the end, the list follows again.
+    void resultsFollowTheNewestUnlessScrolledAway()
+    {
+        FakeTextProvider reader;
+        reader.delay = std::chrono::milliseconds(35); // a yield or more per document
+        Workspace slowWorkspace(reader);
+        Form1 window(*platform, slowWorkspace, "/opt/lindenmoor");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < 24; ++i) {
+            const std::string path = "/doc" + std::to_string(i) + ".docx";
+            std::string text;
+            for (int line = 0; line < 10; ++line)
+                text += "line " + std::to_string(line) + " of " + std::to_string(i) + "\r";
+            reader.texts[path] = text;
+            slowWorkspace.documents().add(path);
+        }
+        QTreeView* list = window.ListView2;
+        QScrollBar* bar = list->verticalScrollBar();
+        const auto lastRowShown = [list] {
+            const int rows = list->model()->rowCount();
+            return rows > 0
+                && list->viewport()->rect().contains(
+                    list->visualRect(list->model()->index(rows - 1, 0)));
+        };
+        int yieldsPastAScreen = 0;
+        int yieldsAtTheEnd = 0;
+        platform->onProcessEvents = [&] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            if (bar->maximum() == 0)
+                return;
+            ++yieldsPastAScreen;
+            yieldsAtTheEnd += lastRowShown() ? 1 : 0;
+        };
+        const auto run = [&] {
+            QTest::mouseClick(window.PushButton7, Qt::LeftButton);
+            settle();
+            settle();
+        };
+        run();
+        QCOMPARE(window.results().count(), 240u);
+        QVERIFY(lastRowShown());
+        QVERIFY(yieldsPastAScreen > 0);
+        QCOMPARE(yieldsAtTheEnd, yieldsPastAScreen);
+
+        bar->setValue(0); // the user looks at the first results
+        run();
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!lastRowShown());
+
+        bar->setValue(bar->maximum()); // and back at the end
+        run();
+        QCOMPARE(window.results().count(), 720u);
+        QVERIFY(lastRowShown());
+        platform->onProcessEvents = nullptr;
+    }
+
     // Documents that cannot be read are gathered while the run goes on and reported once, at
     // its end, in one report that names each; the run can be stopped meanwhile.
     void unreadableDocumentsAreReportedOnceAtTheEnd()
@@ -736,7 +831,8 @@ private slots:
         fixture::TemporaryFolder folder;
         const std::string memo = folder.file("memo.docx");
         fixture::Docx docx{fixture::paragraph("Ref AB-1234")
-            + "<w:p><w:r><w:t>see note</w:t></w:r><w:r><w:commentReference w:id=\"1\"/></w:r></w:p>"};
+            + "<w:p><w:r><w:t>see note</w:t></w:r><w:r><w:commentReference "
+              "w:id=\"1\"/></w:r></w:p>"};
         docx.comments = "<w:comment w:id=\"1\">" + fixture::paragraph("ask ab-99") + "</w:comment>";
         fixture::writeFile(memo, fixture::makeDocx(docx));
         form->documents().add(memo);
