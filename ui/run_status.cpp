@@ -3,7 +3,10 @@
 #include "common/platform.h"
 #include "ui/qt_text.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
+#include <QSizePolicy>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -39,9 +42,10 @@ RunStatus::RunStatus(Platform& platform, QWidget* parent, Rows rows)
     CancelButton->setAutoDefault(true);
     // The count beside the bar rather than over it, where half of it would sit on the fill.
     ProgressBar->setTextVisible(false);
+    // The bar gives way to the count: it may shrink to a sliver, the count never.
+    ProgressBar->setMinimumWidth(24);
+    ProgressBar->setSizePolicy(QSizePolicy::Ignored, ProgressBar->sizePolicy().verticalPolicy());
     CountText->setTextFormat(Qt::PlainText);
-    CountText->setMinimumWidth(
-        CountText->fontMetrics().horizontalAdvance(QStringLiteral("100,000 of 100,000")));
     CountText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StatusText->setTextFormat(Qt::PlainText);
     StatusText->setMinimumWidth(1); // shortened to fit, never widening the area
@@ -116,8 +120,11 @@ void RunStatus::letEventsIn()
         locale.setNumberOptions(QLocale::DefaultNumberOptions); // "12,345", in the C locale too
         const QString count = locale.toString(static_cast<qulonglong>(m_index))
             + QStringLiteral(" of ") + locale.toString(static_cast<qulonglong>(m_total));
-        // Past a hundred thousand documents the count takes its room from the file's name.
-        const int countWidth = CountText->fontMetrics().horizontalAdvance(count);
+        // Room for the count as the window's font draws it (the skin may have changed that
+        // font since), and for a hundred thousand documents, so that it does not jump about.
+        const QFontMetrics metrics = CountText->fontMetrics();
+        const int countWidth = std::max(metrics.horizontalAdvance(count),
+            metrics.horizontalAdvance(QStringLiteral("100,000 of 100,000")));
         if (countWidth > CountText->minimumWidth()) {
             CountText->setMinimumWidth(countWidth);
             layout()->activate();

@@ -388,6 +388,11 @@ private slots:
             workspace->documents().add(path);
         }
         Form2& form = openBetween();
+        // A heavier font than the one the window was made with, as a skin may give it.
+        QFont heavier = form.font();
+        heavier.setBold(true);
+        heavier.setPointSizeF(heavier.pointSizeF() * 1.2);
+        form.setFont(heavier);
         form.Text3->setText(QStringLiteral("<"));
         form.Text4->setText(QStringLiteral(">"));
         const auto fits = [](const QLabel* label) {
