@@ -3,10 +3,13 @@
 # menu), on a virtual screen with a window manager, and takes screenshots on the way:
 #   1-progress-1x.png      the main window during a long run over documents in a folder
 #                          whose path has 200 characters
-#   2-results-menu-1x.png  the results list's menu, open
-#   3-text-sets-1x.png     the text-sets window opened again after a run
-#   4-preferences-1x.png   Preferences (Ctrl+Comma) with comments and expressions ticked
-#   5-caption-1x.png       the main window whose results options say what is read
+#   2-unreadable-1x.png    the report of the 30 damaged documents among them
+#   3-results-1x.png       the results list when the run is over, showing its newest results
+#   4-results-menu-1x.png  the results list's menu, open
+#   5-text-sets-1x.png     the text-sets window opened again after a run
+#   6-between-1x.png       "Extract Between" during a run, its progress under its texts
+#   7-preferences-1x.png   Preferences (Ctrl+Comma) with comments and expressions ticked
+#   8-caption-1x.png       the main window whose results options say what is read
 # At 1x scale, and again at 2x with SCALE=2. Needs Xvfb, openbox, xdotool and ImageMagick
 # (installed when missing). Usage: scripts/screenshots.sh [OUTPUT_FOLDER]
 set -euo pipefail
@@ -39,6 +42,12 @@ for i in $(seq -w 1 400); do
     cp "build/default/app/Samples/Long Report.docx" "$folder/Long Report $i.docx"
 done
 cp "build/default/app/Samples/A Door (text sets).docx" "$folder/A Door.docx"
+# Thirty that came back damaged, in a folder of their own beside it.
+damaged="$folder-returned by the printer"
+mkdir -p "$damaged"
+for i in $(seq -w 1 30); do
+    printf 'PK\003\004 cut short' >"$damaged/Quarterly Report $i.docx"
+done
 
 Xvfb "$display" -screen 0 $((1600 * scale))x$((900 * scale))x24 >/dev/null 2>&1 & server=$!
 sleep 1
@@ -46,40 +55,47 @@ export DISPLAY=$display
 openbox >/dev/null 2>&1 & manager=$!
 sleep 1
 export LINDENMOOR_DEVELOPMENT=1 QT_SCALE_FACTOR=$scale HOME=$work
-build/default/app/lindenmoor >/dev/null 2>&1 & program=$!
+start_program() {
+    build/default/app/lindenmoor >/dev/null 2>&1 & program=$!
+}
+start_program
 
 window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
 keys() { xdotool key --delay 60 "$@"; sleep 0.4; }
 type_text() { xdotool type --delay 5 "$1"; sleep 0.3; }
 shot() { sleep "${2:-0.5}"; import -window root "$out/$1"; echo "$out/$1"; }
 
-main=$(window Lindenmoor)
-xdotool windowactivate --sync "$main"
-sleep 1
 # "Add All Word File(s) In Folder": Tab from the document list to it, Enter; the extension;
 # the folder, typed into the folder dialog's name field.
-keys Tab Tab Return
-type_text docx
-keys Return
-sleep 1
-type_text "$folder"
-keys Return
-sleep 2
+add_folder() {
+    main=$(window Lindenmoor)
+    xdotool windowactivate --sync "$main"
+    sleep 1
+    keys Tab Tab Return
+    type_text docx
+    keys Return
+    sleep 1
+    type_text "$1"
+    keys Return
+    sleep 2
+}
+add_folder "$folder"
 # From that button to the text box of "Extract Lines By Number:", where Enter runs it.
 for _ in $(seq 1 12); do keys Tab; done
 type_text "1,2,3"
 keys Return
 shot "1-progress-${scale}x.png" 1.3
-# The run ends with "Done.", which Enter closes.
+# The run ends with "Done.", which Enter closes; the list shows its newest results.
 sleep 20
 keys Return
+shot "3-results-${scale}x.png" 0.5
 
 # The results list's menu, opened with the right mouse button over the list.
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT / 2)) click 1
 sleep 0.3
 xdotool click 3
-shot "2-results-menu-${scale}x.png" 1
+shot "4-results-menu-${scale}x.png" 1
 keys Escape
 
 # The text-sets window: back from the results list to its button, a set, a run; the window
@@ -94,15 +110,39 @@ keys Tab Tab Tab Return # "Start Extracting"
 sleep 12
 xdotool windowactivate --sync "$main"
 keys Return             # the main window's button, focused again
-shot "3-text-sets-${scale}x.png" 1
+shot "5-text-sets-${scale}x.png" 1
 
 # Preferences by keyboard: Ctrl+Comma, comments and regular expressions by their mnemonics;
 # Enter takes them, and the results options' caption says what is read.
 keys Escape             # the text-sets window, opened again above
 xdotool windowactivate --sync "$main"
+
+# "Extract Between": two buttons back from the text-sets one; the start and end texts, Enter.
+keys shift+Tab shift+Tab Return
+between=$(window "Extract Between")
+xdotool windowactivate --sync "$between"
+type_text " "           # every word: a run of a few seconds
+keys Tab
+type_text " "
+keys Return
+shot "6-between-${scale}x.png" 1.3
+sleep 30
+keys Escape
+xdotool windowactivate --sync "$main"
 keys ctrl+comma
 window Preferences >/dev/null
 keys alt+c alt+r
-shot "4-preferences-${scale}x.png" 0.5
+shot "7-preferences-${scale}x.png" 0.5
 keys Return
-shot "5-caption-${scale}x.png" 0.5
+shot "8-caption-${scale}x.png" 0.5
+
+# Again from the start, with the damaged documents: "Extract All Lines", five buttons on from
+# the folder button, ends with the report of every one of them.
+kill "$program"
+wait "$program" 2>/dev/null || true
+start_program
+add_folder "$damaged"
+for _ in $(seq 1 5); do keys Tab; done
+keys Return
+window "Application Error" >/dev/null
+shot "2-unreadable-${scale}x.png" 1
