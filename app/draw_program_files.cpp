@@ -80,8 +80,9 @@ int main(int argc, char* argv[])
     for (const int size : kIconSizes) {
         const QString sized = QStringLiteral("icons/%1x%1").arg(size);
         folder.mkpath(sized);
-        ok &= lindenmoor::applicationIcon().pixmap(size, size).save(
-            folder.filePath(sized + QStringLiteral("/lindenmoor.png")));
+        ok &= lindenmoor::applicationIcon()
+                  .pixmap(size, size)
+                  .save(folder.filePath(sized + QStringLiteral("/lindenmoor.png")));
     }
     return ok ? 0 : 1;
 }

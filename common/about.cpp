@@ -35,7 +35,8 @@ std::string aboutText(const LibraryVersions& frontEndLibraries)
     std::string text = std::string(identity::kApplicationTitle) + " "
         + std::string(identity::kVersion) + "\n"
         + "Pulls text out of many word-processor documents at once.\n\n"
-        + std::string(identity::kCopyright) + "\n" + std::string(identity::kLicence) + "\n\nLibraries: ";
+        + std::string(identity::kCopyright) + "\n" + std::string(identity::kLicence)
+        + "\n\nLibraries: ";
     LibraryVersions libraries = frontEndLibraries;
     const LibraryVersions core = libraryVersions();
     libraries.insert(libraries.end(), core.begin(), core.end());

@@ -81,8 +81,8 @@ std::size_t asciiRunEnd(std::string_view bytes, std::size_t from) noexcept
     std::size_t i = from;
 #if defined(__SSE2__)
     for (; i + 16 <= size; i += 16)
-        if (const int high = _mm_movemask_epi8(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i))))
+        if (const int high
+            = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i))))
             return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
 #endif
     std::uint64_t word = 0;

@@ -15,8 +15,8 @@ class Workspace;
 
 // What a command does with one document that was read: its text and where its rows end (or
 // its laid-out lines), the results it adds, and the numbered steps that fail.
-using DocumentBody = std::function<void(
-    const DocumentText& document, RunResults& results, StepReport& report)>;
+using DocumentBody
+    = std::function<void(const DocumentText& document, RunResults& results, StepReport& report)>;
 
 // Runs body over every document of the workspace's list, in list order, while the documents
 // after it are read ahead on the workspace's jobs; its results go to the workspace's result

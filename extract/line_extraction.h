@@ -23,8 +23,8 @@ enum class Matching { PlainText, RegularExpression };
 // once; an expression is compiled once, and throws Error when it is not valid.
 class LineQuery {
 public:
-    LineQuery(LineFilter filter, std::string_view searchText,
-        Matching matching = Matching::PlainText);
+    LineQuery(
+        LineFilter filter, std::string_view searchText, Matching matching = Matching::PlainText);
 
     LineFilter filter() const noexcept { return m_filter; }
     // Whether the piece passes the containment test; scratch is reusable space.

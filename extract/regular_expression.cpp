@@ -96,8 +96,8 @@ RegularExpression::RegularExpression(std::string_view utf8Expression)
     UParseError where{};
     {
         Utf8Text expression(utf8Expression);
-        m_pattern.reset(icu::RegexPattern::compile(
-            expression.get(), UREGEX_CASE_INSENSITIVE, where, status));
+        m_pattern.reset(
+            icu::RegexPattern::compile(expression.get(), UREGEX_CASE_INSENSITIVE, where, status));
     }
     if (U_FAILURE(status)) {
         std::string message = "The regular expression \"" + std::string(utf8Expression)
@@ -127,8 +127,8 @@ bool RegularExpression::foundIn(std::string_view utf8Text) const
         throw Error("The regular expression took too long on a text of "
             + std::to_string(utf8Text.size()) + " bytes and was given up there");
     if (U_FAILURE(status))
-        throw Error(std::string("The regular expression could not be matched: ")
-            + u_errorName(status));
+        throw Error(
+            std::string("The regular expression could not be matched: ") + u_errorName(status));
     return found;
 }
 

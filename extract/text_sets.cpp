@@ -81,7 +81,8 @@ RunOutcome runTextSets(Workspace& workspace, const std::vector<std::string>& set
     }
     return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
         [&](const DocumentText& document, RunResults& results, StepReport& report) {
-            extractTextSets(document.text, kind, *query, results, report, [&] { observer.yield(); });
+            extractTextSets(
+                document.text, kind, *query, results, report, [&] { observer.yield(); });
         });
 }
 

@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try {
-        lindenmoor::documentTextFromBytes(std::string_view(reinterpret_cast<const char*>(data), size),
+        lindenmoor::documentTextFromBytes(
+            std::string_view(reinterpret_cast<const char*>(data), size),
             size % 2 ? lindenmoor::TextParts::all() : lindenmoor::TextParts());
     } catch (const lindenmoor::Error&) {
     }

@@ -78,7 +78,8 @@ std::vector<std::pair<std::string, std::string>> docSeeds()
     parts.textBoxes = {{0, 1026}, {6, 0, true}};
     parts.shapes = {{4, 1026}};
     return {{"pieces.doc", makeDoc(pieces)}, {"table.doc", makeDoc(table)},
-        {"notes.doc", makeDoc(notes)}, {"hidden.doc", makeDoc(hidden)}, {"parts.doc", makeDoc(parts)}};
+        {"notes.doc", makeDoc(notes)}, {"hidden.doc", makeDoc(hidden)},
+        {"parts.doc", makeDoc(parts)}};
 }
 
 // A document with everything the layout reads: defaults, styles, a theme, numbering, a
@@ -129,11 +130,14 @@ std::string formattedDoc()
         {u"heading 1", false, false, 0, sprm(0x845E, word16(360)), sprm(0x0835, "\x81")}};
     doc.characterRuns = {{8, 18, sprm(0x4A43, word16(40)) + sprm(0x8840, word16(20))}};
     const std::string inTable = sprm(0x2416, "\1");
-    const std::string definition = std::string("\2") + word16(0) + word16(2000) + word16(4000)
-        + std::string(40, '\0');
-    doc.paragraphRuns = {{0, 8, {}, 1}, {8, 18, sprm(0xC60D, std::string("\4\0\1") + word16(1000) + "\2")},
-        {18, 20, inTable}, {20, 22, inTable},
-        {22, 23, inTable + sprm(0x2417, "\1") + sprm(0xD608, word16(static_cast<int>(definition.size()) + 1) + definition)}};
+    const std::string definition
+        = std::string("\2") + word16(0) + word16(2000) + word16(4000) + std::string(40, '\0');
+    doc.paragraphRuns
+        = {{0, 8, {}, 1}, {8, 18, sprm(0xC60D, std::string("\4\0\1") + word16(1000) + "\2")},
+            {18, 20, inTable}, {20, 22, inTable},
+            {22, 23,
+                inTable + sprm(0x2417, "\1")
+                    + sprm(0xD608, word16(static_cast<int>(definition.size()) + 1) + definition)}};
     doc.sections = {{27, sprm(0xB01F, word16(12240)) + sprm(0x500B, word16(1))},
         {static_cast<std::uint32_t>(text.size()), sprm(0xB021, word16(2000))}};
     return makeDoc(doc);
@@ -180,13 +184,17 @@ int main(int argc, char* argv[])
     write(out / "document", "sample.rtf", rtf);
     write(out / "rtf_layout", "sample.rtf", rtf);
     write(out / "rtf_layout", "formatted.rtf",
-        "{\\rtf1\\ansi\\deff0\\deftab708{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fmodern{\\*\\panose 0}"
+        "{\\rtf1\\ansi\\deff0\\deftab708{\\fonttbl{\\f0 Times New "
+        "Roman;}{\\f1\\fmodern{\\*\\panose 0}"
         "Courier New CE;}}{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0\\li720\\b\\fs28 Head;}"
         "{\\*\\cs10\\i Emphasis;}}\\paperw11906\\margl1134\\margr1134\\gutter200\\cols2\\colsx720"
-        "\\pard\\plain\\s1 Head\\par\\pard\\plain\\li360\\fi-360\\tqr\\tx4000\\tb2000{\\listtext\\f1 1."
-        "\\tab}{\\cs10 item}\\tab x\\par\\trowd\\trgaph108\\trpaddl100\\trpaddfl3\\clvmgf\\cellx3000"
+        "\\pard\\plain\\s1 "
+        "Head\\par\\pard\\plain\\li360\\fi-360\\tqr\\tx4000\\tb2000{\\listtext\\f1 1."
+        "\\tab}{\\cs10 item}\\tab "
+        "x\\par\\trowd\\trgaph108\\trpaddl100\\trpaddfl3\\clvmgf\\cellx3000"
         "\\clpadt50\\clpadft3\\cellx6000\\pard\\intbl{\\expndtw20\\charscalex80\\scaps a}\\cell"
-        "\\pard\\intbl\\itap2 inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\nestrow}{\\nonesttables"
+        "\\pard\\intbl\\itap2 "
+        "inner\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\nestrow}{\\nonesttables"
         "\\par}\\pard\\intbl b\\cell\\row\\sect\\sectd\\pgwsxn12240\\marglsxn1800\\margrsxn1800"
         "\\pard\\plain{\\super 2}{\\sub 3}\\par}");
     const std::string html = "<html><head><meta charset=\"windows-1252\"><title>t</title>"
@@ -194,18 +202,19 @@ int main(int argc, char* argv[])
                              "x&nbsp;&amp;</p><ul><li><p>item</p></li></ul><pre>\n a  b\n</pre>"
                              "<table><tr><th>A</th><td><table><td>in</table></td></tr></table>"
                              "</body></html>";
-    const std::string archive = "Content-Type: multipart/related; boundary=\"b\"; start=\"<r>\"\r\n"
-                                "\r\n--b\r\nContent-Type: text/html; charset=utf-8\r\n"
-                                "Content-ID: <r>\r\nContent-Transfer-Encoding: quoted-printable\r\n"
-                                "\r\n<p>a=3Db =\r\nc=C3=A9</p>\r\n--b\r\nContent-Type: image/png\r\n"
-                                "Content-Transfer-Encoding: base64\r\n\r\niVBORw0K\r\n--b--\r\n";
+    const std::string archive
+        = "Content-Type: multipart/related; boundary=\"b\"; start=\"<r>\"\r\n"
+          "\r\n--b\r\nContent-Type: text/html; charset=utf-8\r\n"
+          "Content-ID: <r>\r\nContent-Transfer-Encoding: quoted-printable\r\n"
+          "\r\n<p>a=3Db =\r\nc=C3=A9</p>\r\n--b\r\nContent-Type: image/png\r\n"
+          "Content-Transfer-Encoding: base64\r\n\r\niVBORw0K\r\n--b--\r\n";
     // The HTML target's first byte chooses: even for a page, odd for a web archive.
     write(out / "html", "page.html", std::string(1, '\0') + html);
     write(out / "html", "archive.mht", std::string(1, '\1') + archive);
     Docx imports{paragraph("before") + "<w:altChunk r:id=\"h\"/><w:altChunk r:id=\"m\"/>"
         + "<w:altChunk r:id=\"r\"/><w:altChunk r:id=\"d\"/>"};
-    imports.imports = {{"h", "a.html", "text/html", html}, {"m", "b.mht", "message/rfc822", archive},
-        {"r", "c.rtf", "application/rtf", rtf},
+    imports.imports = {{"h", "a.html", "text/html", html},
+        {"m", "b.mht", "message/rfc822", archive}, {"r", "c.rtf", "application/rtf", rtf},
         {"d", "d.docx",
             "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
             makeDocx({paragraph("inner")})}};
@@ -277,7 +286,8 @@ int main(int argc, char* argv[])
         "fo:letter-spacing=\"0.1mm\" style:text-scale=\"90%\" style:text-position=\"super 58%\" "
         "fo:font-variant=\"small-caps\"/></style:style></office:automatic-styles>"
         "<office:master-styles><style:master-page style:name=\"M\" style:page-layout-name=\"P\"/>"
-        "</office:master-styles><office:body><office:text><text:h text:style-name=\"H\">Head</text:h>"
+        "</office:master-styles><office:body><office:text><text:h "
+        "text:style-name=\"H\">Head</text:h>"
         "<text:list text:style-name=\"L\"><text:list-item><text:p>one <text:span "
         "text:style-name=\"T\">two</text:span></text:p></text:list-item></text:list><table:table>"
         "<table:table-column table:style-name=\"C\" table:number-columns-repeated=\"2\"/>"

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include <QFontMetrics>
-#include <QSizePolicy>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSizePolicy>
 
 namespace lindenmoor {
 

@@ -128,8 +128,8 @@ std::optional<std::string> decodeCharset(std::string_view bytes, std::string_vie
 {
     const std::string name(charset);
     // What the web calls Latin-1 and ASCII is Windows-1252, which ICU knows apart.
-    if (strcasecmp(name.c_str(), "windows-1252") == 0
-        || strcasecmp(name.c_str(), "iso-8859-1") == 0 || strcasecmp(name.c_str(), "us-ascii") == 0)
+    if (strcasecmp(name.c_str(), "windows-1252") == 0 || strcasecmp(name.c_str(), "iso-8859-1") == 0
+        || strcasecmp(name.c_str(), "us-ascii") == 0)
         return windows1252ToUtf8(bytes);
     if (strcasecmp(name.c_str(), "utf-8") == 0 && isValidUtf8(bytes))
         return std::string(bytes);

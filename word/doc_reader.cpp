@@ -349,11 +349,11 @@ private:
                     characters.push_back(run);
                 });
         std::vector<Run<std::uint16_t>> paragraphs;
-        forEachParagraphFormatting([&](std::uint32_t start, std::uint32_t end,
-                                       std::string_view papx) {
-            if (papx.size() >= 2)
-                paragraphs.push_back({start, end, le::u16(papx, 0, "a formatting page")});
-        });
+        forEachParagraphFormatting(
+            [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
+                if (papx.size() >= 2)
+                    paragraphs.push_back({start, end, le::u16(papx, 0, "a formatting page")});
+            });
         const auto byStart = [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; };
         std::sort(characters.begin(), characters.end(), byStart);
         std::sort(paragraphs.begin(), paragraphs.end(), byStart);
@@ -375,12 +375,13 @@ private:
             if (character && character->style)
                 styled = styleHides(*character->style) || styled;
             CharacterFlags flags;
-            flags.hidden = character && character->vanish ? toggledOver(*character->vanish, styled)
-                                                          : styled;
+            flags.hidden
+                = character && character->vanish ? toggledOver(*character->vanish, styled) : styled;
             flags.deleted = character && character->deleted;
             if (!flags.hidden && !flags.deleted)
                 continue;
-            if (!runs.empty() && runs.back().fcEnd == start && runs.back().flags.hidden == flags.hidden
+            if (!runs.empty() && runs.back().fcEnd == start
+                && runs.back().flags.hidden == flags.hidden
                 && runs.back().flags.deleted == flags.deleted)
                 runs.back().fcEnd = cuts[i + 1];
             else
@@ -401,21 +402,21 @@ private:
     std::vector<Run<ParagraphFlags>> readParagraphRuns() const
     {
         std::vector<Run<ParagraphFlags>> runs;
-        forEachParagraphFormatting([&](std::uint32_t start, std::uint32_t end,
-                                       std::string_view papx) {
-            if (papx.size() < 2)
-                return;
-            Run<ParagraphFlags> run{start, end, {}};
-            forEachSprm(papx.substr(2), [&](std::uint16_t sprm, std::string_view operand) {
-                const bool on = !operand.empty() && operand[0] != 0;
-                if (sprm == 0x2417 || sprm == 0x244C) // sprmPFTtp, sprmPFInnerTtp
-                    run.flags.rowEnd |= on;
-                else if (sprm == 0x244B) // sprmPFInnerTableCell
-                    run.flags.innerCellEnd |= on;
+        forEachParagraphFormatting(
+            [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
+                if (papx.size() < 2)
+                    return;
+                Run<ParagraphFlags> run{start, end, {}};
+                forEachSprm(papx.substr(2), [&](std::uint16_t sprm, std::string_view operand) {
+                    const bool on = !operand.empty() && operand[0] != 0;
+                    if (sprm == 0x2417 || sprm == 0x244C) // sprmPFTtp, sprmPFInnerTtp
+                        run.flags.rowEnd |= on;
+                    else if (sprm == 0x244B) // sprmPFInnerTableCell
+                        run.flags.innerCellEnd |= on;
+                });
+                if (run.flags.rowEnd || run.flags.innerCellEnd)
+                    runs.push_back(run);
             });
-            if (run.flags.rowEnd || run.flags.innerCellEnd)
-                runs.push_back(run);
-        });
         std::sort(runs.begin(), runs.end(),
             [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; });
         return runs;
@@ -591,9 +592,9 @@ private:
         flushText();
         const ParagraphFlags* flags = flagsAt(m_paragraphRuns, fc);
         using Mark = DocFormattingListener::Mark;
-        const Mark mark = flags && flags->rowEnd                       ? Mark::Row
-            : cellMark || (flags && flags->innerCellEnd)               ? Mark::Cell
-                                                                       : Mark::Paragraph;
+        const Mark mark = flags && flags->rowEnd         ? Mark::Row
+            : cellMark || (flags && flags->innerCellEnd) ? Mark::Cell
+                                                         : Mark::Paragraph;
         if (m_story.layout)
             m_listener->beforeMark(mark, cp, fc);
         if (mark == Mark::Row) {

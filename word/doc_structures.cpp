@@ -130,8 +130,14 @@ StyleSheet readStyleSheet(std::string_view table, std::uint32_t fc, std::uint32_
         const std::size_t nameLength = le::u16(entry, baseSize, where);
         std::size_t upx = baseSize + 2 + 2 * nameLength + 2;
         const int upxCount = style.kind == 1 ? 2 : style.kind == 3 ? 3 : 1;
-        const int paragraphUpx = style.kind == 1 ? 0 : style.kind == 3 ? 1 : style.kind == 4 ? 0 : -1;
-        const int characterUpx = style.kind == 1 ? 1 : style.kind == 2 ? 0 : style.kind == 3 ? 2 : -1;
+        const int paragraphUpx = style.kind == 1 ? 0
+            : style.kind == 3                    ? 1
+            : style.kind == 4                    ? 0
+                                                 : -1;
+        const int characterUpx = style.kind == 1 ? 1
+            : style.kind == 2                    ? 0
+            : style.kind == 3                    ? 2
+                                                 : -1;
         for (int u = 0; u < upxCount && upx + 2 <= entry.size(); ++u) {
             const std::uint16_t upxSize = le::u16(entry, upx, where);
             const std::string_view data = le::slice(entry, upx + 2, upxSize, where);

@@ -130,8 +130,8 @@ template <class Visit> void forEachCharacterRun(std::string_view page, Visit&& v
         const std::size_t offset = 2 * static_cast<unsigned char>(page[4 * (count + 1) + i]);
         std::string_view grpprl;
         if (offset != 0)
-            grpprl = le::slice(page, offset + 1, le::u8(page, offset, "a formatting page"),
-                "a formatting page");
+            grpprl = le::slice(
+                page, offset + 1, le::u8(page, offset, "a formatting page"), "a formatting page");
         visit(start, end, grpprl);
     }
 }
@@ -146,8 +146,7 @@ template <class Visit> void forEachParagraphRun(std::string_view page, Visit&& v
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t start = le::u32(page, 4 * i, "a formatting page");
         const std::uint32_t end = le::u32(page, 4 * (i + 1), "a formatting page");
-        const std::size_t offset
-            = 2 * static_cast<unsigned char>(page[4 * (count + 1) + 13 * i]);
+        const std::size_t offset = 2 * static_cast<unsigned char>(page[4 * (count + 1) + 13 * i]);
         if (offset == 0)
             continue;
         std::size_t size = 2 * std::size_t{le::u8(page, offset, "a formatting page")};

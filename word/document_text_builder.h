@@ -92,8 +92,8 @@ private:
     // The story last opened if it is held by holder; nullopt otherwise.
     std::optional<OpenStory> close(Holder holder);
     void closeNote(Holder holder);
-    void appendStory(const Story& story, std::string_view body, std::size_t skipped,
-        std::string_view ending);
+    void appendStory(
+        const Story& story, std::string_view body, std::size_t skipped, std::string_view ending);
 
     TextParts m_parts;
     std::size_t m_limit;

@@ -1,8 +1,8 @@
 #include "word/document_texts.h"
 
-#include "common/run_observer.h"
 #include "common/error.h"
 #include "common/reading_budget.h"
+#include "common/run_observer.h"
 #include "common/step_report.h"
 #include "word/document_text_provider.h"
 
@@ -38,7 +38,7 @@ DocumentTexts::DocumentTexts(std::vector<std::string> paths, DocumentTextProvide
     // Each worker has its share of the ceiling, and a stack and heap of its own beside it.
     const std::size_t workers = m_provider.concurrent()
         ? std::min({std::size_t{jobs}, m_paths.size(),
-              std::max<std::size_t>(1, m_ceiling.capacity() / kCeilingPerWorker)})
+            std::max<std::size_t>(1, m_ceiling.capacity() / kCeilingPerWorker)})
         : 0;
     if (workers <= 1)
         return; // one at a time, on the caller's thread

@@ -87,11 +87,13 @@ void readHeadersAndFooters(const ZipArchive& package,
         const auto relationship = std::find_if(related.begin(), related.end(),
             [&](const Relationship& r) { return r.id == reference.relationshipId && !r.external; });
         if (relationship == related.end()
-            || std::find(partsRead.begin(), partsRead.end(), relationship->target) != partsRead.end())
+            || std::find(partsRead.begin(), partsRead.end(), relationship->target)
+                != partsRead.end())
             return;
         partsRead.push_back(relationship->target);
         sink.beginHeaderFooter(kind, reference.section);
-        readStoryPart(package, relationship->target, DocxStory::Part::HeaderFooter, styleSheet, sink);
+        readStoryPart(
+            package, relationship->target, DocxStory::Part::HeaderFooter, styleSheet, sink);
         sink.endHeaderFooter();
     };
     std::size_t start = 0;

@@ -33,8 +33,8 @@ public:
     };
 
     // Content the part imports from other parts is read where it stands, through imports.
-    DocxStory(Part part, const DocxStyleSheet& styles, TextSink& sink,
-        const ImportedContent& imports);
+    DocxStory(
+        Part part, const DocxStyleSheet& styles, TextSink& sink, const ImportedContent& imports);
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override;
     void endElement(const XmlName& name) override;

@@ -401,7 +401,9 @@ void onCharacters(void* context, const xmlChar* characters, int length)
     });
 }
 
-void onError(void*, xmlErrorPtr) { }
+void onError(void*, xmlErrorPtr)
+{
+}
 
 struct ParserFree {
     void operator()(htmlParserCtxtPtr parser) const { htmlFreeParserCtxt(parser); }

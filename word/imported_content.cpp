@@ -179,8 +179,10 @@ void ImportedContent::readPart(const std::string& part, TextSink& sink) const
     try {
         BudgetedBytes memory;
         const std::string bytes = m_package.readAll(*index, &memory);
-        if (bytes.starts_with("PK\x03\x04") && (type.empty() || isWordprocessingMainPart(type)
-                || type.starts_with("application/vnd.openxmlformats-officedocument.wordprocessingml")
+        if (bytes.starts_with("PK\x03\x04")
+            && (type.empty() || isWordprocessingMainPart(type)
+                || type.starts_with(
+                    "application/vnd.openxmlformats-officedocument.wordprocessingml")
                 || type.starts_with("application/vnd.oasis.opendocument.text"))) {
             readPackage(ZipArchive(bytes), sink); // a whole document, as Word takes it
         } else if (isWordprocessingMainPart(type)) {

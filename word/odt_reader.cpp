@@ -44,9 +44,9 @@ int numberAttribute(
 // Shapes whose paragraphs are their text, as a text box's are.
 bool isShapeWithText(std::string_view local)
 {
-    static constexpr std::string_view kShapes[] = {"text-box", "custom-shape", "rect", "ellipse",
-        "circle", "polygon", "polyline", "path", "line", "connector", "caption", "measure",
-        "regular-polygon"};
+    static constexpr std::string_view kShapes[]
+        = {"text-box", "custom-shape", "rect", "ellipse", "circle", "polygon", "polyline", "path",
+            "line", "connector", "caption", "measure", "regular-polygon"};
     return std::find(std::begin(kShapes), std::end(kShapes), local) != std::end(kShapes);
 }
 

@@ -244,8 +244,8 @@ private:
         endStory(state().opens);
         if (m_listener) {
             if (state().destination == Destination::ListText
-                && (m_groups.size() < 2 || m_groups[m_groups.size() - 2].destination
-                        != Destination::ListText)) {
+                && (m_groups.size() < 2
+                    || m_groups[m_groups.size() - 2].destination != Destination::ListText)) {
                 m_listener->listLabel(m_label);
                 m_label.clear();
             }

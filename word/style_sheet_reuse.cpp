@@ -63,8 +63,7 @@ std::shared_ptr<const DocxStyleSheet> reusedStyleSheet(const ZipArchive& package
         return read();
     // Per detail, the one used last first.
     thread_local std::array<std::vector<KeptSheet>, 2> keptByDetail;
-    std::vector<KeptSheet>& kept
-        = keptByDetail[detail == DocxStyleSheet::Detail::Layout ? 1 : 0];
+    std::vector<KeptSheet>& kept = keptByDetail[detail == DocxStyleSheet::Detail::Layout ? 1 : 0];
     const auto found = std::find_if(
         kept.begin(), kept.end(), [&](const KeptSheet& sheet) { return sheet.parts == parts; });
     if (found != kept.end()) {

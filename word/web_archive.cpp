@@ -15,11 +15,10 @@ constexpr int kMaxNesting = 8; // multiparts inside multiparts
 
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x))
-                   == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x))
+            == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 std::string_view trimmed(std::string_view text)
@@ -67,8 +66,8 @@ Entity parseEntity(std::string_view bytes)
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
-        entity.fields.emplace_back(
-            std::string(trimmed(line.substr(0, colon))), std::string(trimmed(line.substr(colon + 1))));
+        entity.fields.emplace_back(std::string(trimmed(line.substr(0, colon))),
+            std::string(trimmed(line.substr(colon + 1))));
     }
     entity.body = bytes.substr(at);
     return entity;
@@ -101,7 +100,8 @@ struct ContentType {
             std::string_view value = trimmed(rest.substr(equals + 1));
             if (value.starts_with('"')) {
                 const std::size_t close = value.find('"', 1);
-                return std::string(value.substr(1, close == std::string_view::npos ? close : close - 1));
+                return std::string(
+                    value.substr(1, close == std::string_view::npos ? close : close - 1));
             }
             return std::string(trimmed(value.substr(0, value.find(';'))));
         }
@@ -202,7 +202,8 @@ std::string fromQuotedPrintable(std::string_view text)
             ++i;
         } else if (i + 2 < text.size() && text[i + 1] == '\r' && text[i + 2] == '\n') {
             i += 2;
-        } else if (i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        } else if (i + 2 < text.size() && hexValue(text[i + 1]) >= 0
+            && hexValue(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
             i += 2;
         } else {

@@ -36,13 +36,15 @@ inline bool isWordNs(const XmlName& name)
 }
 inline bool isMarkupCompatibility(const XmlName& name)
 {
-    return name.known == KnownNamespace::NotLookedUp ? name.ns == kMarkupCompatibilityNs
-                                                     : name.known == KnownNamespace::MarkupCompatibility;
+    return name.known == KnownNamespace::NotLookedUp
+        ? name.ns == kMarkupCompatibilityNs
+        : name.known == KnownNamespace::MarkupCompatibility;
 }
 inline bool isMath(const XmlName& name)
 {
-    return name.known == KnownNamespace::NotLookedUp ? name.ns == kMathNs || name.ns == kStrictMathNs
-                                                     : name.known == KnownNamespace::Math;
+    return name.known == KnownNamespace::NotLookedUp
+        ? name.ns == kMathNs || name.ns == kStrictMathNs
+        : name.known == KnownNamespace::Math;
 }
 
 // An on/off property: absent value means on; "false", "0" and "off" mean off.

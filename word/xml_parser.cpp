@@ -58,7 +58,8 @@ bool needsDecoding(std::string_view text)
                 return true;
         return false;
     }
-    return std::memchr(text.data(), '&', text.size()) || std::memchr(text.data(), '\r', text.size());
+    return std::memchr(text.data(), '&', text.size())
+        || std::memchr(text.data(), '\r', text.size());
 }
 
 bool isNameStart(char c)
@@ -187,10 +188,7 @@ private:
         return {names + frame.nameStart, frame.nameSize};
     }
 
-    std::string_view openName() const
-    {
-        return nameOf(m_frames.back());
-    }
+    std::string_view openName() const { return nameOf(m_frames.back()); }
 
     bool text(std::size_t& at)
     {

@@ -45,8 +45,8 @@ protected:
 // The attributes of one element; valid only during the startElement call.
 class XmlAttributes {
 public:
-    explicit XmlAttributes(
-        const std::vector<XmlAttribute>& attributes, const XmlNamespaceScope* scope = nullptr) noexcept
+    explicit XmlAttributes(const std::vector<XmlAttribute>& attributes,
+        const XmlNamespaceScope* scope = nullptr) noexcept
         : m_attributes(attributes)
         , m_scope(scope)
     {

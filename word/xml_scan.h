@@ -1,9 +1,10 @@
 #pragma once
 
 // The byte scans the XML tokenizer makes at every tag and text: where a name ends, where an
-// attribute value's closing quote is, and where a text ends. Names and values are short and of every length, so a
-// loop over bytes mostly pays for mispredicting its own end; with SSE2 (every x86-64) sixteen
-// bytes are looked at in one step and the answer is found without a branch per byte.
+// attribute value's closing quote is, and where a text ends. Names and values are short and of
+// every length, so a loop over bytes mostly pays for mispredicting its own end; with SSE2 (every
+// x86-64) sixteen bytes are looked at in one step and the answer is found without a branch per
+// byte.
 
 #include <cstddef>
 #include <cstdint>
@@ -121,8 +122,8 @@ inline std::size_t textEnd(std::string_view data, std::size_t from, bool& needsD
     for (; p + 16 <= data.size(); p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + p));
         const auto less = static_cast<unsigned>(_mm_movemask_epi8(detail::equal(bytes, '<')));
-        const auto marks = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(detail::equal(bytes, '&'), detail::equal(bytes, '\r'))));
+        const auto marks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(detail::equal(bytes, '&'), detail::equal(bytes, '\r'))));
         if (less) {
             needsDecoding = decode || (marks & (less - 1)) != 0;
             return p + static_cast<std::size_t>(__builtin_ctz(less));

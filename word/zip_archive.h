@@ -54,8 +54,8 @@ private:
 
     // Refuses a part that states a size over a limit, or a ratio past the limit.
     void checkStatedSize(std::size_t size) const;
-    void inflateWhole(zip* archive, std::uint64_t index, std::size_t packed, std::size_t size,
-        std::uint32_t crc);
+    void inflateWhole(
+        zip* archive, std::uint64_t index, std::size_t packed, std::size_t size, std::uint32_t crc);
     // raw: the packed bytes as they lie; otherwise as libzip unpacks them.
     void open(zip* archive, std::uint64_t index, bool raw);
     std::size_t readInflated(char* to, std::size_t size);

@@ -183,7 +183,8 @@ TEST_F(Commands, ExpressionsAreCheckedBeforeReadingAndPartsAskedForAreRead)
     EXPECT_TRUE(observer.log.empty());
 
     workspace.setTextParts(TextParts().with(TextPart::Comments));
-    EXPECT_EQ(runLines(workspace, LineFilter::Containing, "^order \\d+$", observer).resultsAdded, 2u);
+    EXPECT_EQ(
+        runLines(workspace, LineFilter::Containing, "^order \\d+$", observer).resultsAdded, 2u);
     EXPECT_EQ(provider.askedParts.load(), TextParts().with(TextPart::Comments));
     workspace.results().clear();
     EXPECT_EQ(runTextSets(workspace, {"^no", "7$"}, SetElements::Lines, observer).resultsAdded, 2u);

@@ -135,10 +135,10 @@ TEST(DocReader, LeavesOutHiddenText)
 TEST(DocReader, LeavesOutTextHiddenByItsStyle)
 {
     Doc doc = plain(u"shown secret shown\rnote to self\rlast\r");
-    doc.styles = {{u"Normal"}, {u"Secret", true, true}, {u"Shown", true, false},
-        {u"Private", false, true}};
+    doc.styles = {
+        {u"Normal"}, {u"Secret", true, true}, {u"Shown", true, false}, {u"Private", false, true}};
     doc.characterStyles = {{{5, 12}, 1}, {{12, 18}, 2}}; // " secret" hidden, " shown" not
-    doc.paragraphStyles = {{{19, 32}, 3}};               // the whole second paragraph
+    doc.paragraphStyles = {{{19, 32}, 3}}; // the whole second paragraph
     EXPECT_EQ(textOf(doc), "shown shown\rlast\r");
 }
 

@@ -136,7 +136,8 @@ TEST(DocxReader, HiddenTextIsLeftOut)
 TEST(DocxReader, EachDocumentHidesTextByItsOwnStyles)
 {
     const std::string body = "<w:p>"
-        + run("<w:rPr><w:rStyle w:val=\"Secret\"/></w:rPr><w:t xml:space=\"preserve\">secret </w:t>")
+        + run(
+            "<w:rPr><w:rStyle w:val=\"Secret\"/></w:rPr><w:t xml:space=\"preserve\">secret </w:t>")
         + run("<w:t>open</w:t>") + "</w:p>";
     const std::string hiding
         = "<w:style w:type=\"character\" w:styleId=\"Secret\"><w:rPr><w:vanish/></w:rPr></w:style>";
@@ -195,7 +196,8 @@ TEST(DocxReader, AlternateContentGivesTheFirstChoiceItUnderstandsElseTheFallback
         + "><mc:Choice Requires=\"w16se\"><w16se:symEx w16se:font=\"Segoe UI Emoji\" "
           "w16se:char=\"1F600\"/></mc:Choice><mc:Fallback><w:t>\xF0\x9F\x98\x80</w:t>"
           "</mc:Fallback></mc:AlternateContent></w:r>";
-    EXPECT_EQ(textOf({"<w:p>" + run("<w:t xml:space=\"preserve\">smile </w:t>") + emoji + "</w:p>"}),
+    EXPECT_EQ(
+        textOf({"<w:p>" + run("<w:t xml:space=\"preserve\">smile </w:t>") + emoji + "</w:p>"}),
         "smile \xF0\x9F\x98\x80\r");
 
     const std::string body = "<w:p>" + alternatives({{"wps", "[shape]"}}, "[vml]") + "|"
@@ -329,10 +331,10 @@ TEST(DocxReader, OtherPartsAreReadOnlyWhenAskedFor)
     EXPECT_EQ(documentTextFromBytes(bytes, TextParts::all()),
         "boxword\rbefore after\x02\x05\fsecond\r"
         "hdrword\rfirstpage\rftrword\rsecondfooter\r endword commentword\rmore\r");
-    fixture::expectEachPartAlone(bytes, {
-        {TextPart::Headers, {"hdrword", "firstpage"}},
-        {TextPart::Footers, {"ftrword", "secondfooter"}}, {TextPart::TextBoxes, {"boxword"}},
-        {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}});
+    fixture::expectEachPartAlone(bytes,
+        {{TextPart::Headers, {"hdrword", "firstpage"}},
+            {TextPart::Footers, {"ftrword", "secondfooter"}}, {TextPart::TextBoxes, {"boxword"}},
+            {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}});
 
     // A box in a table cell goes in front of the cell's paragraph; a hidden run's box is hidden.
     const std::string table = "<w:tbl><w:tr><w:tc><w:p>" + run("<w:t>cell</w:t>")

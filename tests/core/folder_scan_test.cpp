@@ -26,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-
 // Every file a scan lists, as full paths in the order given.
 Names scannedFiles(const std::string& root, const std::vector<std::string>& patterns)
 {

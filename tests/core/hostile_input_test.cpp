@@ -197,7 +197,8 @@ TEST(HostileInput, FilesThatAreNoDocumentSaySo)
 {
     EXPECT_EQ(failureOf(std::string("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF", 14)),
         "Not a Word document: the file is a Windows program");
-    EXPECT_EQ(documentTextFromBytes(""), "\r"); // opened as an empty document, as word processors do
+    EXPECT_EQ(
+        documentTextFromBytes(""), "\r"); // opened as an empty document, as word processors do
 
     fixture::TemporaryFolder folder;
     EXPECT_EQ(readFailure(folder.path()), "The path is a folder, not a file");

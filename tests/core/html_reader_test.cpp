@@ -48,8 +48,9 @@ TEST(HtmlReader, TakesTheCharacterSetFromTheCallerTheMarkOrThePage)
     EXPECT_EQ(textOf("<p>caf\xE9</p>"), "café\r"); // not UTF-8: Windows-1252
     EXPECT_EQ(textOf("<p>caf\xC3\xA9</p>"), "café\r");
     EXPECT_EQ(textOf("<meta charset=\"shift_jis\"><p>\x93\xfa\x96\x7b</p>"), "日本\r");
-    EXPECT_EQ(textOf("<meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\">"
-                     "<p>\xcf\xf0\xe8</p>"),
+    EXPECT_EQ(
+        textOf("<meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\">"
+               "<p>\xcf\xf0\xe8</p>"),
         "При\r");
     EXPECT_EQ(textOf("<p>\xcf\xf0\xe8</p>", "windows-1251"), "При\r");
     EXPECT_EQ(textOf("\xEF\xBB\xBF<p>caf\xC3\xA9</p>", "windows-1251"), "café\r");
@@ -58,8 +59,8 @@ TEST(HtmlReader, TakesTheCharacterSetFromTheCallerTheMarkOrThePage)
 
 TEST(HtmlReader, ReadsWhatItCanOfBrokenAndHostileMarkup)
 {
-    EXPECT_EQ(textOf("<p>unclosed <b>bold <i>both</p>text</b></i></div>"),
-        "unclosed bold both\rtext\r");
+    EXPECT_EQ(
+        textOf("<p>unclosed <b>bold <i>both</p>text</b></i></div>"), "unclosed bold both\rtext\r");
     EXPECT_EQ(textOf("text \x01\x07 controls"), "text controls\r");
     EXPECT_EQ(textOf(""), "\r");
     std::string deep;
@@ -85,11 +86,12 @@ TEST(WebArchive, FindsTheRootPageAndUndoesItsTransferEncoding)
     EXPECT_EQ(page.html, "<p>café</p>");
     EXPECT_EQ(page.charset, "utf-8");
 
-    const std::string nested = "Content-Type: multipart/mixed; boundary=\"outer\"\n\n--outer\n"
-                               "Content-Type: multipart/alternative; boundary=inner\n\n--inner\n"
-                               "Content-Type: text/plain\n\nplain\n--inner\nContent-Type: text/html\n"
-                               "Content-Transfer-Encoding: quoted-printable\n\n<p>a=3Db =\nc</p>\n"
-                               "--inner--\n--outer--\n";
+    const std::string nested
+        = "Content-Type: multipart/mixed; boundary=\"outer\"\n\n--outer\n"
+          "Content-Type: multipart/alternative; boundary=inner\n\n--inner\n"
+          "Content-Type: text/plain\n\nplain\n--inner\nContent-Type: text/html\n"
+          "Content-Transfer-Encoding: quoted-printable\n\n<p>a=3Db =\nc</p>\n"
+          "--inner--\n--outer--\n";
     EXPECT_EQ(webArchivePage(nested).html, "<p>a=b c</p>");
     EXPECT_THROW(webArchivePage("Content-Type: text/plain\n\nno page"), Error);
     EXPECT_THROW(webArchivePage(""), Error);

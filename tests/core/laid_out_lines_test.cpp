@@ -110,7 +110,7 @@ TEST(LaidOutLines, EachFaceIsMeasuredInItsOwnWidths)
     } faces[] = {{"", 2159}, {"<w:b/>", 2214}, {"<w:i/>", 2140}, {"<w:b/><w:i/>", 2208}};
     for (const auto& face : faces) {
         Docx docx{.body = std::string("<w:p><w:r><w:rPr>") + face.properties
-            + "</w:rPr><w:t>quarterly budget review next</w:t></w:r></w:p>"};
+                + "</w:rPr><w:t>quarterly budget review next</w:t></w:r></w:p>"};
         docx.styles = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Calibri\" "
                       "w:hAnsi=\"Calibri\"/><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault>"
                       "</w:docDefaults>";
@@ -275,24 +275,23 @@ TEST(LaidOutLines, ALimitGivesTheFirstLinesWhereverItFalls)
 // and then: an indented paragraph (68), a list label before a hanging indent, 20 pt text (39),
 // a table whose cells hold 20 and 18 characters, and a second section of 48.
 const std::string kWords = repeated("abcdefghi", 10); // 99 characters, words of 9
-const Lines kExpectedLines = {
-    repeated("abcdefghi", 7) + " ", repeated("abcdefghi", 3), // 78: seven words a line
-    repeated("abcdefghi", 6) + " ", repeated("abcdefghi", 4), // 68 after a 1,200 indent
-    // The label is no text, but it and its tab take the room to the 1,440 indent: 66 left.
-    repeated("abcdefghi", 6) + " ", repeated("abcdefghi", 4),
-    repeated("abcdefghi", 4) + " ", repeated("abcdefghi", 4) + " ", "abcdefghi abcdefghi", // 20 pt
-    "abcdefghi abcdefghi ", "abcdefghi", "abcdefghi ", "abcdefghi", // cells of 20 and 18
-    "end of section", repeated("abcdefghi", 4) + " ", repeated("abcdefghi", 4) + " ",
-    repeated("abcdefghi", 2)};
+const Lines kExpectedLines
+    = {repeated("abcdefghi", 7) + " ", repeated("abcdefghi", 3), // 78: seven words a line
+        repeated("abcdefghi", 6) + " ", repeated("abcdefghi", 4), // 68 after a 1,200 indent
+        // The label is no text, but it and its tab take the room to the 1,440 indent: 66 left.
+        repeated("abcdefghi", 6) + " ", repeated("abcdefghi", 4), repeated("abcdefghi", 4) + " ",
+        repeated("abcdefghi", 4) + " ", "abcdefghi abcdefghi", // 20 pt
+        "abcdefghi abcdefghi ", "abcdefghi", "abcdefghi ", "abcdefghi", // cells of 20 and 18
+        "end of section", repeated("abcdefghi", 4) + " ", repeated("abcdefghi", 4) + " ",
+        repeated("abcdefghi", 2)};
 
 TEST(LaidOutLines, RtfIsLaidOutFromItsOwnFormatting)
 {
-    const std::string rtf
-        = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
-          "{\\f1\\fmodern{\\*\\panose 02070309020205020404}Courier New;}}"
-          "{\\stylesheet{\\s0 Normal;}{\\s1\\li1200\\f1\\fs20 Indented;}}"
-          "\\paperw12240\\margl1440\\margr1440\\deftab720\n"
-          "\\pard\\plain\\f1\\fs20 "
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
+                            "{\\f1\\fmodern{\\*\\panose 02070309020205020404}Courier New;}}"
+                            "{\\stylesheet{\\s0 Normal;}{\\s1\\li1200\\f1\\fs20 Indented;}}"
+                            "\\paperw12240\\margl1440\\margr1440\\deftab720\n"
+                            "\\pard\\plain\\f1\\fs20 "
         + kWords
         + "\\par\n"
           "\\pard\\plain\\s1\\f1\\fs20 "
@@ -307,7 +306,8 @@ TEST(LaidOutLines, RtfIsLaidOutFromItsOwnFormatting)
           "\\trowd\\trgaph108\\trleft0\\cellx2616\\cellx4800\n"
           "\\pard\\intbl\\plain\\f1\\fs20 abcdefghi abcdefghi abcdefghi\\cell "
           "abcdefghi abcdefghi\\cell\\row\n"
-          "\\pard\\plain\\f1\\fs20 end of section\\sect\\sectd\\pgwsxn12240\\marglsxn3240\\margrsxn3240"
+          "\\pard\\plain\\f1\\fs20 end of "
+          "section\\sect\\sectd\\pgwsxn12240\\marglsxn3240\\margrsxn3240"
           "\\pard\\plain\\f1\\fs20 "
         + kWords + "\\par}";
     EXPECT_EQ(linesOf(rtf), kExpectedLines);
@@ -315,7 +315,8 @@ TEST(LaidOutLines, RtfIsLaidOutFromItsOwnFormatting)
     // (within a paragraph, at its end, in a table, past the last line).
     for (const std::size_t limit : {0, 1, 2, 3, 12, 13, 17, 18, 40}) {
         const Lines first(kExpectedLines.begin(),
-            kExpectedLines.begin() + static_cast<std::ptrdiff_t>(std::min(limit, kExpectedLines.size())));
+            kExpectedLines.begin()
+                + static_cast<std::ptrdiff_t>(std::min(limit, kExpectedLines.size())));
         EXPECT_EQ(linesOf(rtf, limit), first) << limit;
     }
 }
@@ -337,8 +338,8 @@ TEST(LaidOutLines, RtfPagesAndSpacingOfAnySizeGiveLines)
              "\\paperw-2147483647\\margl2147483647\\gutter2147483647\\cols45\\colsx2147483647",
              "\\pgwsxn0\\colno1\\colw-2147483647", "\\expnd780001800", "\\expnd-2147483647",
              "\\expndtw2147483647"}) {
-        std::string lines
-            = documentLinesFromBytes("{\\rtf1{\\fonttbl{\\f0 Arial;}}" + geometry + " one two\\par}");
+        std::string lines = documentLinesFromBytes(
+            "{\\rtf1{\\fonttbl{\\f0 Arial;}}" + geometry + " one two\\par}");
         // A column narrower than a letter holds one letter a line.
         std::erase_if(lines, [](char c) { return c == '\n' || c == ' '; });
         EXPECT_EQ(lines, "onetwo") << geometry;
@@ -432,13 +433,13 @@ TEST(LaidOutLines, WordBinaryIsLaidOutFromItsOwnFormatting)
     doc.characterRuns = {{0, 300, {}}, {300, 400, sprm(0x4A43, word16(40))}};
     const std::string inTable = sprm(0x2416, "\1");
     std::string row = sprm(0x2417, "\1") + sprm(0x9602, word16(108)); // the row's definition:
-    std::string definition = std::string("\2") + word16(0) + word16(2616) + word16(4800)
-        + std::string(40, '\0');
+    std::string definition
+        = std::string("\2") + word16(0) + word16(2616) + word16(4800) + std::string(40, '\0');
     row += sprm(0xD608, word16(static_cast<int>(definition.size()) + 1) + definition);
     const std::uint32_t cells = 400, firstCell = 430, rowEnd = 450, section = 466;
-    doc.paragraphRuns = {{100, 200, {}, 1},
-        {200, 300, sprm(0x845E, word16(1440))},
-        {cells, firstCell, inTable}, {firstCell, rowEnd, inTable}, {rowEnd, rowEnd + 1, inTable + row}};
+    doc.paragraphRuns
+        = {{100, 200, {}, 1}, {200, 300, sprm(0x845E, word16(1440))}, {cells, firstCell, inTable},
+            {firstCell, rowEnd, inTable}, {rowEnd, rowEnd + 1, inTable + row}};
     const std::string page = sprm(0xB01F, word16(12240));
     doc.sections = {{section, page + sprm(0xB021, word16(1440)) + sprm(0xB022, word16(1440))},
         {static_cast<std::uint32_t>(text.size()),
@@ -449,12 +450,13 @@ TEST(LaidOutLines, WordBinaryIsLaidOutFromItsOwnFormatting)
 
 TEST(LaidOutLines, OpenDocumentIsLaidOutFromItsOwnFormatting)
 {
-    const std::string ns = " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-                           " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-                           " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-                           " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
-                           " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
-                           " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\"";
+    const std::string ns
+        = " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+          " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+          " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+          " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+          " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\"";
     const std::string styles = "<office:document-styles" + ns
         + "><office:font-face-decls><style:font-face style:name=\"Mono\" "
           "svg:font-family=\"'Courier New'\"/></office:font-face-decls><office:styles>"
@@ -472,7 +474,8 @@ TEST(LaidOutLines, OpenDocumentIsLaidOutFromItsOwnFormatting)
           "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-"
           "properties fo:page-width=\"8.5in\" fo:margin-left=\"1in\" fo:margin-right=\"1in\"/>"
           "</style:page-layout><style:page-layout style:name=\"pm2\"><style:page-layout-"
-          "properties fo:page-width=\"8.5in\" fo:margin-left=\"2.25in\" fo:margin-right=\"2.25in\"/>"
+          "properties fo:page-width=\"8.5in\" fo:margin-left=\"2.25in\" "
+          "fo:margin-right=\"2.25in\"/>"
           "</style:page-layout></office:automatic-styles><office:master-styles>"
           "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>"
           "<style:master-page style:name=\"Second\" style:page-layout-name=\"pm2\"/>"
@@ -505,8 +508,9 @@ TEST(LaidOutLines, OpenDocumentIsLaidOutFromItsOwnFormatting)
         + p("", "abcdefghi abcdefghi") + "</table:table-cell></table:table-row></table:table>"
         + p("", "end of section") + p("NewPage", kWords) + "</office:text></office:body>"
         + "</office:document-content>";
-    const std::string odt = fixture::makeZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
-        {"styles.xml", styles}, {"content.xml", content}});
+    const std::string odt
+        = fixture::makeZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+            {"styles.xml", styles}, {"content.xml", content}});
     EXPECT_EQ(linesOf(odt), kExpectedLines);
 }
 

@@ -6,9 +6,9 @@
 #include "common/step_report.h"
 #include "results/results_list.h"
 #include "results/run_results.h"
+#include "tests/support/docx_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_text_provider.h"
-#include "tests/support/docx_fixture.h"
 #include "word/document_reader.h"
 #include "word/word_reader.h"
 
@@ -38,7 +38,8 @@ std::vector<std::string> linesOf(std::string_view text, LineFilter filter,
     return entries(list);
 }
 
-std::vector<std::string> matching(std::string_view text, LineFilter filter, std::string_view expression)
+std::vector<std::string> matching(
+    std::string_view text, LineFilter filter, std::string_view expression)
 {
     return linesOf(text, filter, expression, false, {}, Matching::RegularExpression);
 }
@@ -80,8 +81,8 @@ TEST(ExtractLines, AllLinesGivesEachTableRowAsAPiece)
         table += "</w:tr>";
     }
     table += "</w:tbl>";
-    const std::string docx = fixture::makeDocx({fixture::paragraph("before") + table
-        + fixture::paragraph("after")});
+    const std::string docx
+        = fixture::makeDocx({fixture::paragraph("before") + table + fixture::paragraph("after")});
     EXPECT_EQ(rowsOf(docx), (Lines{"before", "a1 b1 c1 ", "a2 b2 c2 ", "a3 b3 c3 ", "after"}));
     EXPECT_EQ(rowsOf(docx, LineFilter::Containing),
         (Lines{"before", "a1", "\ab1", "\ac1", "\a", "\aa2", "\ab2", "\ac2", "\a", "\aa3", "\ab3",
@@ -93,15 +94,17 @@ TEST(ExtractLines, AllLinesGivesEachTableRowAsAPiece)
         + "</w:tbl><w:p/></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>"});
     EXPECT_EQ(rowsOf(nested), (Lines{"out", "in  ", "  "}));
 
-    const std::string rtf = "{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000\\pard\\intbl a1\\cell b1\\cell"
-                            "\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl a2\\cell \\cell\\row"
-                            "\\pard after\\par}";
+    const std::string rtf
+        = "{\\rtf1\\ansi \\trowd\\cellx1000\\cellx2000\\pard\\intbl a1\\cell b1\\cell"
+          "\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl a2\\cell \\cell\\row"
+          "\\pard after\\par}";
     EXPECT_EQ(rowsOf(rtf), (Lines{"a1 b1 ", "a2  ", "after"}));
 
     // A table in a footnote keeps its rows where the footnotes follow the main text.
-    fixture::Docx noted{"<w:p><w:r><w:t>x</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>"};
-    noted.footnotes = "<w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r></w:p>" + table
-        + "</w:footnote>";
+    fixture::Docx noted{
+        "<w:p><w:r><w:t>x</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>"};
+    noted.footnotes
+        = "<w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r></w:p>" + table + "</w:footnote>";
     EXPECT_EQ(rowsOf(fixture::makeDocx(noted)),
         (Lines{"x\x02", "a1 b1 c1 ", "a2 b2 c2 ", "a3 b3 c3 ", " "}));
 }
@@ -145,9 +148,10 @@ TEST(ExtractLines, RegularExpressionsMatchAnywhereIgnoringCase)
 
 TEST(ExtractLines, InvalidExpressionsAreRefusedSayingWhereAndWhy)
 {
-    EXPECT_EQ(refusalOf("inv(\\d+"), "The regular expression \"inv(\\d+\" is not valid "
-                                     "(U_REGEX_MISMATCHED_PAREN, a parenthesis is not closed or "
-                                     "was never opened) at character 8");
+    EXPECT_EQ(refusalOf("inv(\\d+"),
+        "The regular expression \"inv(\\d+\" is not valid "
+        "(U_REGEX_MISMATCHED_PAREN, a parenthesis is not closed or "
+        "was never opened) at character 8");
     EXPECT_NE(refusalOf("x[a-").find("at character"), std::string::npos) << refusalOf("x[a-");
     EXPECT_NE(refusalOf("é{2,1}").find("a {min,max} count is not valid"), std::string::npos);
     EXPECT_EQ(refusalOf("a{2,3}b"), "");

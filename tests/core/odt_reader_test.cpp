@@ -115,8 +115,8 @@ TEST(OdtReader, OtherPartsAreReadOnlyWhenAskedFor)
 {
     const std::string styleNs = " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
                                 " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
-    const std::string styles
-        = "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+    const std::string styles = "<office:document-styles "
+                               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
         + styleNs
         + "><office:master-styles><style:master-page style:name=\"Standard\">"
           "<style:header><text:p>hdrword</text:p></style:header>"
@@ -128,21 +128,23 @@ TEST(OdtReader, OtherPartsAreReadOnlyWhenAskedFor)
         = "<text:p>before <draw:frame><draw:text-box><text:p>boxword</text:p></draw:text-box>"
           "</draw:frame>after<text:note text:note-class=\"endnote\"><text:note-citation>i"
           "</text:note-citation><text:note-body><text:p>endword</text:p></text:note-body>"
-          "</text:note><office:annotation><dc:creator xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+          "</text:note><office:annotation><dc:creator "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
           "A</dc:creator><text:p>commentword</text:p><text:p>more</text:p></office:annotation>"
           "</text:p><text:p>second</text:p>";
-    const std::string bytes = fixture::makeZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
-        {"META-INF/manifest.xml", "<manifest:manifest/>"},
-        {"content.xml", kContentStart + body + kContentEnd}, {"styles.xml", styles}});
+    const std::string bytes
+        = fixture::makeZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+            {"META-INF/manifest.xml", "<manifest:manifest/>"},
+            {"content.xml", kContentStart + body + kContentEnd}, {"styles.xml", styles}});
 
     EXPECT_EQ(documentTextFromBytes(bytes), "before after\x02\x05\rsecond\r");
     EXPECT_EQ(documentTextFromBytes(bytes, TextParts::all()),
         "boxword\rbefore after\x02\x05\rsecond\rhdrword\rftrword\rsecondfooter\rendword "
         "commentword\rmore\r");
-    fixture::expectEachPartAlone(bytes, {
-        {TextPart::Headers, {"hdrword"}}, {TextPart::Footers, {"ftrword", "secondfooter"}},
-        {TextPart::TextBoxes, {"boxword"}}, {TextPart::Endnotes, {"endword"}},
-        {TextPart::Comments, {"commentword"}}});
+    fixture::expectEachPartAlone(bytes,
+        {{TextPart::Headers, {"hdrword"}}, {TextPart::Footers, {"ftrword", "secondfooter"}},
+            {TextPart::TextBoxes, {"boxword"}}, {TextPart::Endnotes, {"endword"}},
+            {TextPart::Comments, {"commentword"}}});
 }
 
 TEST(OdtReader, ReadsFlatDocuments)

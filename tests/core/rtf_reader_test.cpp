@@ -62,8 +62,9 @@ TEST(RtfReader, FontsOfAnotherCharacterSetKeepTheirOwnCodePage)
     EXPECT_EQ(textOf("{\\f0 \\'93quoted\\'94 caf\\'e9} {\\f3 \\'93\\'fa\\'96\\'7b}\\par", japanese),
         "\u201cquoted\u201d café 日本\r");
     EXPECT_EQ(textOf("\\'93\\'fa\\par", "\\ansi\\ansicpg932"), "日\r"); // no font: the document's
-    EXPECT_EQ(documentTextFromBytes("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset1\\cpg1251 "
-                                    "Own;}{\\f1\\fcharset1 Default;}}{\\f0 \\'cf}{\\f1 \\'93\\'fa}}"),
+    EXPECT_EQ(
+        documentTextFromBytes("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset1\\cpg1251 "
+                              "Own;}{\\f1\\fcharset1 Default;}}{\\f0 \\'cf}{\\f1 \\'93\\'fa}}"),
         "П日\r");
 }
 
@@ -133,24 +134,25 @@ TEST(RtfReader, AppendsFootnotesButNotEndnotes)
 
 TEST(RtfReader, OtherPartsAreReadOnlyWhenAskedFor)
 {
-    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
-                            "\\sectd{\\headerr \\pard hdrword\\par}{\\footerr \\pard ftrword\\par}"
-                            "{\\headerf \\pard firstpage\\par}"
-                            "\\pard before {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}"
-                            "{\\shptxt \\pard boxword\\par}}{\\shprslt{\\*\\do\\dobxcolumn"
-                            "{\\dptxbxtext \\pard boxword\\par}}}}after"
-                            "{\\super\\chftn}{\\footnote\\ftnalt \\pard{\\super\\chftn} endword}"
-                            "{\\*\\atnid AB}{\\*\\atnauthor A}\\chatn{\\*\\annotation{\\*\\atndate 1}"
-                            "\\pard{\\chatn }commentword\\par more}\\par"
-                            "\\sect\\sectd{\\footer \\pard secondfooter\\par}\\pard second\\par}";
+    const std::string rtf
+        = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+          "\\sectd{\\headerr \\pard hdrword\\par}{\\footerr \\pard ftrword\\par}"
+          "{\\headerf \\pard firstpage\\par}"
+          "\\pard before {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}"
+          "{\\shptxt \\pard boxword\\par}}{\\shprslt{\\*\\do\\dobxcolumn"
+          "{\\dptxbxtext \\pard boxword\\par}}}}after"
+          "{\\super\\chftn}{\\footnote\\ftnalt \\pard{\\super\\chftn} endword}"
+          "{\\*\\atnid AB}{\\*\\atnauthor A}\\chatn{\\*\\annotation{\\*\\atndate 1}"
+          "\\pard{\\chatn }commentword\\par more}\\par"
+          "\\sect\\sectd{\\footer \\pard secondfooter\\par}\\pard second\\par}";
     EXPECT_EQ(documentTextFromBytes(rtf), "before after\x02\x05\r\fsecond\r");
     EXPECT_EQ(documentTextFromBytes(rtf, TextParts::all()),
         "boxword\rbefore after\x02\x05\r\fsecond\r"
         "hdrword\rfirstpage\rftrword\rsecondfooter\r endword commentword\rmore\r");
-    fixture::expectEachPartAlone(rtf, {
-        {TextPart::Headers, {"hdrword", "firstpage"}},
-        {TextPart::Footers, {"ftrword", "secondfooter"}}, {TextPart::TextBoxes, {"boxword"}},
-        {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}});
+    fixture::expectEachPartAlone(rtf,
+        {{TextPart::Headers, {"hdrword", "firstpage"}},
+            {TextPart::Footers, {"ftrword", "secondfooter"}}, {TextPart::TextBoxes, {"boxword"}},
+            {TextPart::Endnotes, {"endword"}}, {TextPart::Comments, {"commentword"}}});
 }
 
 TEST(RtfReader, ReadsDeepNestingAndRefusesWhatOnlyMemoryCouldHold)

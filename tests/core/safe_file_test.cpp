@@ -26,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 void save(const std::string& path, std::string_view bytes, IfExists ifExists = IfExists::Replace)
 {
     SafeFileWriter file(path, ifExists);

@@ -39,7 +39,8 @@ TEST(WordWidths, GivesBackEachWordsOwnAdvances)
     for (std::size_t i = 0; i < words.size(); ++i) {
         const float* found = widths.find(words[i]);
         ASSERT_NE(found, nullptr) << i;
-        EXPECT_EQ(std::vector<float>(found, found + words[i].size()), advancesOf(i, words[i].size()))
+        EXPECT_EQ(
+            std::vector<float>(found, found + words[i].size()), advancesOf(i, words[i].size()))
             << i;
     }
     EXPECT_EQ(widths.find(U"w5000"), nullptr);

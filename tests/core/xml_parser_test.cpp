@@ -236,9 +236,10 @@ private:
         XmlName byUri = name;
         byUri.known = KnownNamespace::NotLookedUp;
         const auto says = [](const XmlName& of) {
-            return wml::isWordNs(of) ? "word" : wml::isMarkupCompatibility(of) ? "mc"
-                : wml::isMath(of)                                            ? "math"
-                                                                             : "other";
+            return wml::isWordNs(of)             ? "word"
+                : wml::isMarkupCompatibility(of) ? "mc"
+                : wml::isMath(of)                ? "math"
+                                                 : "other";
         };
         told.push_back(std::string(name.local) + ":" + says(name)
             + (std::string(says(name)) == says(byUri) ? "" : " (the URI says otherwise)"));
@@ -248,9 +249,9 @@ private:
 TEST(XmlParser, TellsTheWordNamespacesApartHoweverTheyAreBound)
 {
     const std::string word(wml::kTransitionalNs);
-    const std::string xml = "<w:document xmlns:w='" + word + "' xmlns:mc='" + std::string(wml::kMarkupCompatibilityNs)
-        + "'><w:p w:val='1'><w:t xmlns:w='" + std::string(wml::kStrictMathNs)
-        + "'/><mc:Choice xmlns='" + std::string(wml::kStrictNs)
+    const std::string xml = "<w:document xmlns:w='" + word + "' xmlns:mc='"
+        + std::string(wml::kMarkupCompatibilityNs) + "'><w:p w:val='1'><w:t xmlns:w='"
+        + std::string(wml::kStrictMathNs) + "'/><mc:Choice xmlns='" + std::string(wml::kStrictNs)
         + "'><r/></mc:Choice></w:p><w:t xmlns:w='urn:other' w:x='2' xml:space='preserve'/>"
           "<w:t/></w:document>";
     KnownRecorder recorder;
@@ -430,7 +431,8 @@ TEST(XmlParser, NamesAndValuesOfEveryLengthAgreeWithExpat)
         }
         EXPECT_EQ(ours(xml), expected) << xml;
     };
-    const char* const marks[] = {"&amp;", "\t", "\n", "\r", "\r\n", " ", "'", "\"", ">", "<", "=", "/"};
+    const char* const marks[]
+        = {"&amp;", "\t", "\n", "\r", "\r\n", " ", "'", "\"", ">", "<", "=", "/"};
     for (std::size_t length = 1; length <= 40; ++length) {
         const std::string name = "w:" + std::string(length, 'n');
         const std::string attribute = std::string(length, 'a');

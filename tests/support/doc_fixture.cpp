@@ -295,8 +295,8 @@ std::string makeDoc(const Doc& doc)
         std::uint32_t last;
         std::string properties;
     };
-    const auto addPage = [&](std::vector<FormattedRange> ranges, bool paragraphs,
-                             std::size_t fcAt, std::size_t lcbAt) {
+    const auto addPage = [&](std::vector<FormattedRange> ranges, bool paragraphs, std::size_t fcAt,
+                             std::size_t lcbAt) {
         if (ranges.empty())
             return;
         std::sort(ranges.begin(), ranges.end(),
@@ -432,7 +432,8 @@ std::string makeDoc(const Doc& doc)
             const Doc::Style& style = doc.styles[index];
             std::string entry(10, '\0');
             put16(entry, 0, 0x0FFE);
-            put16(entry, 2, static_cast<std::uint16_t>((style.character ? 2 : 1) | (style.base << 4)));
+            put16(entry, 2,
+                static_cast<std::uint16_t>((style.character ? 2 : 1) | (style.base << 4)));
             put16(entry, entry.size(), static_cast<std::uint16_t>(style.name.size()));
             for (const char16_t c : style.name)
                 put16(entry, entry.size(), c);

@@ -73,8 +73,9 @@ void readTabChanges(std::string_view operand, bool withTolerance, DocParagraphPr
 void applyTabs(std::vector<TabStop>& tabs, const DocParagraphProperties& changes)
 {
     for (const int position : changes.tabsDeleted)
-        tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
-                       [&](const TabStop& stop) { return std::abs(stop.position - position) <= 1; }),
+        tabs.erase(
+            std::remove_if(tabs.begin(), tabs.end(),
+                [&](const TabStop& stop) { return std::abs(stop.position - position) <= 1; }),
             tabs.end());
     for (const TabStop& stop : changes.tabsAdded) {
         tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
@@ -286,15 +287,18 @@ DocFormatting::DocFormatting(std::string_view document, std::string_view table, 
     readFonts(table, fib);
     for (const std::string_view page :
         doc::formattedPages(document, table, fib.fcPlcfBtePapx, fib.lcbPlcfBtePapx))
-        doc::forEachParagraphRun(page, [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
-            if (papx.size() >= 2)
-                m_paragraphs.push_back({start, end, le::u16(papx, 0, "a formatting page"), papx.substr(2)});
-        });
+        doc::forEachParagraphRun(
+            page, [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
+                if (papx.size() >= 2)
+                    m_paragraphs.push_back(
+                        {start, end, le::u16(papx, 0, "a formatting page"), papx.substr(2)});
+            });
     for (const std::string_view page :
         doc::formattedPages(document, table, fib.fcPlcfBteChpx, fib.lcbPlcfBteChpx))
-        doc::forEachCharacterRun(page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
-            m_characters.push_back({start, end, grpprl});
-        });
+        doc::forEachCharacterRun(
+            page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                m_characters.push_back({start, end, grpprl});
+            });
     const auto byStart = [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; };
     std::stable_sort(m_paragraphs.begin(), m_paragraphs.end(), byStart);
     std::stable_sort(m_characters.begin(), m_characters.end(), byStart);
@@ -312,7 +316,8 @@ void DocFormatting::readFonts(std::string_view table, const doc::Fib& fib)
     if (fib.lcbSttbfFfn < 4)
         return;
     try {
-        const std::string_view sttb = le::slice(table, fib.fcSttbfFfn, fib.lcbSttbfFfn, "the font table");
+        const std::string_view sttb
+            = le::slice(table, fib.fcSttbfFfn, fib.lcbSttbfFfn, "the font table");
         const std::uint16_t count = le::u16(sttb, 0, "the font table");
         std::size_t at = 4;
         for (std::uint16_t i = 0; i < count && at < sttb.size(); ++i) {
@@ -377,7 +382,8 @@ void DocFormatting::readSections(
     try {
         if (fib.lcbPlcfSed < 4)
             throwDamaged("no sections");
-        const std::string_view plc = le::slice(table, fib.fcPlcfSed, fib.lcbPlcfSed, "the sections");
+        const std::string_view plc
+            = le::slice(table, fib.fcPlcfSed, fib.lcbPlcfSed, "the sections");
         const std::size_t count = (plc.size() - 4) / 16;
         for (std::size_t i = 0; i <= count; ++i)
             m_sectionStarts.push_back(le::u32(plc, 4 * i, "the sections"));
@@ -518,11 +524,11 @@ RunFormat DocFormatting::applyCharacter(RunFormat format, const DocCharacterProp
     const auto fontName = [&](std::uint16_t font) {
         return font < m_fonts.size() && !m_fonts[font].empty() ? m_fonts[font] : format.family;
     };
-    const auto toggle = [](const std::optional<unsigned char>& own,
-                            const std::optional<unsigned char>& style) {
-        const bool styledOn = style && *style == 1;
-        return own ? doc::toggledOver(*own, styledOn) : styledOn;
-    };
+    const auto toggle
+        = [](const std::optional<unsigned char>& own, const std::optional<unsigned char>& style) {
+              const bool styledOn = style && *style == 1;
+              return own ? doc::toggledOver(*own, styledOn) : styledOn;
+          };
     format.family = fontName(direct.font.value_or(styled.font.value_or(m_sheet.defaultFont)));
     format.halfPoints = direct.halfPoints.value_or(styled.halfPoints.value_or(20));
     format.bold = toggle(direct.bold, styled.bold);
@@ -531,7 +537,8 @@ RunFormat DocFormatting::applyCharacter(RunFormat format, const DocCharacterProp
     format.smallCaps = toggle(direct.smallCaps, styled.smallCaps);
     format.spacingTwips = direct.spacingTwips.value_or(styled.spacingTwips.value_or(0));
     format.scalePercent = direct.scalePercent.value_or(styled.scalePercent.value_or(100));
-    format.position = direct.position.value_or(styled.position.value_or(RunFormat::Position::Baseline));
+    format.position
+        = direct.position.value_or(styled.position.value_or(RunFormat::Position::Baseline));
     return format;
 }
 
@@ -540,7 +547,8 @@ RunFormat DocFormatting::styleRun(std::uint16_t style) const
     return applyCharacter(RunFormat(), {}, styleCharacter(style));
 }
 
-RunFormat DocFormatting::runFormat(const ParagraphRun* paragraph, const CharacterRun* character) const
+RunFormat DocFormatting::runFormat(
+    const ParagraphRun* paragraph, const CharacterRun* character) const
 {
     DocCharacterProperties direct;
     if (character)

@@ -59,16 +59,16 @@ public:
             const std::uint32_t fcDop = le::u32(document, 0x192, "the document properties");
             const std::uint32_t lcbDop = le::u32(document, 0x196, "the document properties");
             if (lcbDop >= 12 && fcDop <= table.size() && table.size() - fcDop >= 12)
-                m_defaultTabStop = std::max<int>(1, le::u16(table, fcDop + 10, "the document properties"));
+                m_defaultTabStop
+                    = std::max<int>(1, le::u16(table, fcDop + 10, "the document properties"));
         }
     }
 
     bool formatChangesAt(std::uint32_t fc) override
     {
         // Most characters lie in the runs of the one before.
-        const auto within = [fc](const auto* run) {
-            return run && fc >= run->fcStart && fc < run->fcEnd;
-        };
+        const auto within
+            = [fc](const auto* run) { return run && fc >= run->fcStart && fc < run->fcEnd; };
         if (m_started && within(m_paragraph) && within(m_character))
             return false;
         return !m_started || m_formatting->paragraphAt(fc) != m_paragraph
@@ -124,7 +124,8 @@ public:
     bool endsSection(std::uint32_t cp) const override
     {
         const auto& starts = m_formatting->sectionStarts();
-        return starts.size() > 2 && std::binary_search(starts.begin() + 1, starts.end() - 1, cp + 1);
+        return starts.size() > 2
+            && std::binary_search(starts.begin() + 1, starts.end() - 1, cp + 1);
     }
 
 private:
@@ -158,8 +159,8 @@ private:
             return;
         const auto depth = m_open.size();
         m_builder.leaveCell();
-        m_done[depth].push_back({m_cellIndex[depth]++, m_open.back().firstParagraph,
-            m_builder.paragraphCount()});
+        m_done[depth].push_back(
+            {m_cellIndex[depth]++, m_open.back().firstParagraph, m_builder.paragraphCount()});
         m_open.pop_back();
     }
 
@@ -200,8 +201,8 @@ private:
         ListLabel made;
         made.suffix = level->follow;
         const std::uint16_t style = paragraph ? paragraph->style : 0;
-        made.format = m_formatting->applyCharacter(
-            m_formatting->styleRun(style), level->character, {});
+        made.format
+            = m_formatting->applyCharacter(m_formatting->styleRun(style), level->character, {});
         if (!level->character.font)
             made.format.family = m_formatting->styleRun(style).family;
         std::string text;

@@ -2,9 +2,9 @@
 
 #include "common/file_bytes.h"
 #include "common/reading_budget.h"
+#include "word/compound_file.h"
 #include "word/document_format.h"
 #include "word/document_reader.h"
-#include "word/compound_file.h"
 #include "word/layout/doc_layout_reader.h"
 #include "word/layout/docx_layout_reader.h"
 #include "word/layout/font_catalog.h"
@@ -85,8 +85,7 @@ std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit
             readWordBinaryLayout(file, builder);
         else
             readDocument(bytes, builder); // says what the file is instead
-    }
-    else if (format == FileFormat::FlatOpenDocument)
+    } else if (format == FileFormat::FlatOpenDocument)
         readFlatOpenDocumentLayout(bytes, builder);
     else
         readDocument(bytes, builder);

@@ -76,8 +76,25 @@ enum class Element : std::uint8_t {
     Foreign, // of another namespace
     SeeThrough, // markup compatibility: its alternative sits where it does
     Word, // any other Word element
-    Body, P, R, PPr, RPr, PStyle, RStyle, SectPr,
-    Tbl, TblPr, TblGrid, GridCol, TblCellMar, Tr, TrPr, GridBefore, Tc, TcPr, TcMar,
+    Body,
+    P,
+    R,
+    PPr,
+    RPr,
+    PStyle,
+    RStyle,
+    SectPr,
+    Tbl,
+    TblPr,
+    TblGrid,
+    GridCol,
+    TblCellMar,
+    Tr,
+    TrPr,
+    GridBefore,
+    Tc,
+    TcPr,
+    TcMar,
     // Text boxes, pictures and the record of earlier formatting say nothing about the main
     // text's lines.
     Skipped,
@@ -86,19 +103,19 @@ enum class Element : std::uint8_t {
 
 Element wordElement(std::string_view local)
 {
-    static constexpr std::pair<std::string_view, Element> kElements[] = {{"p", Element::P},
-        {"r", Element::R}, {"pPr", Element::PPr}, {"rPr", Element::RPr},
-        {"pStyle", Element::PStyle}, {"rStyle", Element::RStyle}, {"body", Element::Body},
-        {"sectPr", Element::SectPr}, {"tbl", Element::Tbl}, {"tblPr", Element::TblPr},
-        {"tblGrid", Element::TblGrid}, {"gridCol", Element::GridCol},
-        {"tblCellMar", Element::TblCellMar}, {"tr", Element::Tr}, {"trPr", Element::TrPr},
-        {"gridBefore", Element::GridBefore}, {"tc", Element::Tc}, {"tcPr", Element::TcPr},
-        {"tcMar", Element::TcMar}, {"txbxContent", Element::Skipped},
-        {"drawing", Element::Skipped}, {"pict", Element::Skipped}, {"object", Element::Skipped},
-        {"pPrChange", Element::Skipped}, {"rPrChange", Element::Skipped},
-        {"sectPrChange", Element::Skipped}, {"tblPrChange", Element::Skipped},
-        {"tcPrChange", Element::Skipped}, {"trPrChange", Element::Skipped},
-        {"tblGridChange", Element::Skipped}, {"numberingChange", Element::Skipped}};
+    static constexpr std::pair<std::string_view, Element> kElements[]
+        = {{"p", Element::P}, {"r", Element::R}, {"pPr", Element::PPr}, {"rPr", Element::RPr},
+            {"pStyle", Element::PStyle}, {"rStyle", Element::RStyle}, {"body", Element::Body},
+            {"sectPr", Element::SectPr}, {"tbl", Element::Tbl}, {"tblPr", Element::TblPr},
+            {"tblGrid", Element::TblGrid}, {"gridCol", Element::GridCol},
+            {"tblCellMar", Element::TblCellMar}, {"tr", Element::Tr}, {"trPr", Element::TrPr},
+            {"gridBefore", Element::GridBefore}, {"tc", Element::Tc}, {"tcPr", Element::TcPr},
+            {"tcMar", Element::TcMar}, {"txbxContent", Element::Skipped},
+            {"drawing", Element::Skipped}, {"pict", Element::Skipped}, {"object", Element::Skipped},
+            {"pPrChange", Element::Skipped}, {"rPrChange", Element::Skipped},
+            {"sectPrChange", Element::Skipped}, {"tblPrChange", Element::Skipped},
+            {"tcPrChange", Element::Skipped}, {"trPrChange", Element::Skipped},
+            {"tblGridChange", Element::Skipped}, {"numberingChange", Element::Skipped}};
     for (const auto& [name, element] : kElements)
         if (name == local)
             return element;
@@ -483,7 +500,8 @@ void readWordprocessingLayout(const ZipArchive& package, LayoutBuilder& builder)
     const std::string mainPart = wordprocessingMainPart(package);
     const std::vector<Relationship> related = readRelationships(package, mainPart);
     // One style sheet answers both what is seen and how wide it is.
-    const std::shared_ptr<const DocxStyleSheet> shared = reusedStyleSheet(package, related, DocxStyleSheet::Detail::Layout);
+    const std::shared_ptr<const DocxStyleSheet> shared
+        = reusedStyleSheet(package, related, DocxStyleSheet::Detail::Layout);
     const DocxStyleSheet& sheet = *shared;
 
     const ImportedContent imports(package, mainPart, sheet);

@@ -198,7 +198,8 @@ void LayoutBuilder::text(std::string_view utf8)
     else
         append(withReplacementCharacters(utf8));
     // Carriage returns and line feeds inside text show as spaces.
-    std::replace_if(m_text.begin() + static_cast<std::ptrdiff_t>(from), m_text.end(),
+    std::replace_if(
+        m_text.begin() + static_cast<std::ptrdiff_t>(from), m_text.end(),
         [](char c) { return c == '\r' || c == '\n'; }, ' ');
 }
 
@@ -343,8 +344,8 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
             const std::size_t end
                 = s + 1 < paragraph.spanEnd ? m_spans[s + 1].begin : paragraph.textEnd;
             spanStarts.push_back(decoded.size());
-            appendUtf32(decoded,
-                std::string_view(m_text).substr(m_spans[s].begin, end - m_spans[s].begin));
+            appendUtf32(
+                decoded, std::string_view(m_text).substr(m_spans[s].begin, end - m_spans[s].begin));
         }
         const std::u32string_view text(decoded);
         formatChanges.clear();

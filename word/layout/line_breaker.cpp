@@ -317,7 +317,8 @@ private:
         bool found = false;
         if (m_geometry.tabs)
             for (const TabStop& candidate : *m_geometry.tabs)
-                if (candidate.kind != TabStop::Kind::Bar && candidate.position > m_pen.x() + kTolerance) {
+                if (candidate.kind != TabStop::Kind::Bar
+                    && candidate.position > m_pen.x() + kTolerance) {
                     stop = candidate;
                     found = true;
                     break;

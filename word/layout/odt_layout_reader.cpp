@@ -188,9 +188,9 @@ private:
             } else if (local == "table-column" && !m_tables.empty()) {
                 const OdtStyle* style = m_styles.style(
                     std::string(attributes.find(kTableNs, "style-name").value_or("")));
-                const int repeat = std::clamp(
-                    integerOf(attributes.find(kTableNs, "number-columns-repeated"), 1), 1,
-                    kMaxColumns);
+                const int repeat
+                    = std::clamp(integerOf(attributes.find(kTableNs, "number-columns-repeated"), 1),
+                        1, kMaxColumns);
                 std::vector<int>& columns = m_tables.back().columns;
                 for (int i = 0; i < repeat && columns.size() < kMaxColumns; ++i)
                     columns.push_back(style && style->columnWidth ? *style->columnWidth : 0);
@@ -291,8 +291,8 @@ private:
         m_itemLabelPending = false;
         auto& counters = m_counters[styleName];
         counters[index] = m_itemStart ? *m_itemStart
-            : counters[index]       ? counters[index] + 1
-                                    : level.start;
+            : counters[index]         ? counters[index] + 1
+                                      : level.start;
         for (std::size_t deeper = index + 1; deeper < counters.size(); ++deeper)
             counters[deeper] = 0;
 
@@ -330,14 +330,17 @@ private:
         const int repeat = std::clamp(
             integerOf(attributes.find(kTableNs, "number-columns-repeated"), 1), 1, kMaxColumns);
         int width = 0;
-        const std::size_t end = std::min(table.column + static_cast<std::size_t>(span), table.columns.size());
+        const std::size_t end
+            = std::min(table.column + static_cast<std::size_t>(span), table.columns.size());
         if (table.column < end)
-            width = std::accumulate(table.columns.begin() + static_cast<std::ptrdiff_t>(table.column),
-                table.columns.begin() + static_cast<std::ptrdiff_t>(end), 0);
+            width
+                = std::accumulate(table.columns.begin() + static_cast<std::ptrdiff_t>(table.column),
+                    table.columns.begin() + static_cast<std::ptrdiff_t>(end), 0);
         if (width <= 0)
-            width = m_styles.pageTextWidth({}) / static_cast<int>(std::max<std::size_t>(1, table.columns.size()));
-        if (const OdtStyle* style = m_styles.style(
-                std::string(attributes.find(kTableNs, "style-name").value_or(""))))
+            width = m_styles.pageTextWidth({})
+                / static_cast<int>(std::max<std::size_t>(1, table.columns.size()));
+        if (const OdtStyle* style
+            = m_styles.style(std::string(attributes.find(kTableNs, "style-name").value_or(""))))
             width -= style->paddingLeft.value_or(0) + style->paddingRight.value_or(0);
         // The covered cells that follow stand for the other columns a span takes.
         table.column += static_cast<std::size_t>(repeat);

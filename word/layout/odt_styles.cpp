@@ -40,7 +40,8 @@ std::optional<double> percentOf(std::string_view text)
 std::string familyName(std::string_view value)
 {
     value = value.substr(0, value.find(','));
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\'' || value.front() == '"'))
+    while (
+        !value.empty() && (value.front() == ' ' || value.front() == '\'' || value.front() == '"'))
         value.remove_prefix(1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\'' || value.back() == '"'))
         value.remove_suffix(1);
@@ -103,8 +104,8 @@ void OdtTextProperties::applyTo(RunFormat& format) const
     if (points)
         format.halfPoints = std::clamp(static_cast<int>(std::lround(*points * 2)), 1, 3276);
     else if (percent)
-        format.halfPoints
-            = std::clamp(static_cast<int>(std::lround(format.halfPoints * *percent / 100)), 1, 3276);
+        format.halfPoints = std::clamp(
+            static_cast<int>(std::lround(format.halfPoints * *percent / 100)), 1, 3276);
     if (bold)
         format.bold = *bold;
     if (italic)
@@ -144,7 +145,8 @@ void OdtStyleSheet::readTextProperties(
         }
     }
     if (const auto weight = attributes.find(kFoNs, "font-weight"))
-        into.bold = *weight == "bold" || (*weight >= "600" && *weight <= "900" && weight->size() == 3);
+        into.bold
+            = *weight == "bold" || (*weight >= "600" && *weight <= "900" && weight->size() == 3);
     if (const auto style = attributes.find(kFoNs, "font-style"))
         into.italic = *style == "italic" || *style == "oblique";
     if (const auto transform = attributes.find(kFoNs, "text-transform"))
@@ -186,7 +188,8 @@ void OdtStyleSheet::startElement(
         m_level = nullptr;
         m_pageLayout = nullptr;
         if (name.ns == kStyleNs && local == "font-face") {
-            const std::string family = familyName(attributes.find(kSvgNs, "font-family").value_or(""));
+            const std::string family
+                = familyName(attributes.find(kSvgNs, "font-family").value_or(""));
             m_fontFaces[attribute(kStyleNs, "name")]
                 = family.empty() ? attribute(kStyleNs, "name") : family;
         } else if (name.ns == kStyleNs && local == "default-style") {

@@ -29,12 +29,66 @@ constexpr int kMaxRowTwips = 200'000; // a row's edges, well beyond any page
 // The control words this follows.
 enum class Word : unsigned char {
     Other,
-    Par, Sect, Cell, NestCell, Row, NestRow, F, S, Cs, Ds, Ts, Sbasedon,
-    Plain, Fs, B, I, Caps, Scaps, Expnd, Expndtw, Charscalex, Super, Sub, NoSuperSub,
-    Pard, Li, Ri, Fi, Tqr, Tqc, Tqdec, Tx, Tb, Intbl, Itap,
-    Deff, Deftab, Paperw, Margl, Margr, Gutter, Sectd, Pgwsxn, Marglsxn, Margrsxn, Guttersxn,
-    Cols, Colsx, Colno, Colw,
-    Trowd, Trleft, Trgaph, Trpaddl, Trpaddr, Cellx, Clvmrg, Clmrg, Clpadt, Clpadr,
+    Par,
+    Sect,
+    Cell,
+    NestCell,
+    Row,
+    NestRow,
+    F,
+    S,
+    Cs,
+    Ds,
+    Ts,
+    Sbasedon,
+    Plain,
+    Fs,
+    B,
+    I,
+    Caps,
+    Scaps,
+    Expnd,
+    Expndtw,
+    Charscalex,
+    Super,
+    Sub,
+    NoSuperSub,
+    Pard,
+    Li,
+    Ri,
+    Fi,
+    Tqr,
+    Tqc,
+    Tqdec,
+    Tx,
+    Tb,
+    Intbl,
+    Itap,
+    Deff,
+    Deftab,
+    Paperw,
+    Margl,
+    Margr,
+    Gutter,
+    Sectd,
+    Pgwsxn,
+    Marglsxn,
+    Margrsxn,
+    Guttersxn,
+    Cols,
+    Colsx,
+    Colno,
+    Colw,
+    Trowd,
+    Trleft,
+    Trgaph,
+    Trpaddl,
+    Trpaddr,
+    Cellx,
+    Clvmrg,
+    Clmrg,
+    Clpadt,
+    Clpadr,
 };
 
 Word wordOf(std::string_view word)
@@ -43,12 +97,11 @@ Word wordOf(std::string_view word)
         {"sect", Word::Sect}, {"cell", Word::Cell}, {"nestcell", Word::NestCell},
         {"row", Word::Row}, {"nestrow", Word::NestRow}, {"f", Word::F}, {"s", Word::S},
         {"cs", Word::Cs}, {"ds", Word::Ds}, {"ts", Word::Ts}, {"sbasedon", Word::Sbasedon},
-        {"plain", Word::Plain},
-        {"fs", Word::Fs}, {"b", Word::B}, {"i", Word::I}, {"caps", Word::Caps},
-        {"scaps", Word::Scaps}, {"expnd", Word::Expnd}, {"expndtw", Word::Expndtw},
-        {"charscalex", Word::Charscalex}, {"super", Word::Super}, {"sub", Word::Sub},
-        {"nosupersub", Word::NoSuperSub}, {"pard", Word::Pard}, {"li", Word::Li},
-        {"lin", Word::Li}, {"ri", Word::Ri}, {"rin", Word::Ri}, {"fi", Word::Fi},
+        {"plain", Word::Plain}, {"fs", Word::Fs}, {"b", Word::B}, {"i", Word::I},
+        {"caps", Word::Caps}, {"scaps", Word::Scaps}, {"expnd", Word::Expnd},
+        {"expndtw", Word::Expndtw}, {"charscalex", Word::Charscalex}, {"super", Word::Super},
+        {"sub", Word::Sub}, {"nosupersub", Word::NoSuperSub}, {"pard", Word::Pard},
+        {"li", Word::Li}, {"lin", Word::Li}, {"ri", Word::Ri}, {"rin", Word::Ri}, {"fi", Word::Fi},
         {"tqr", Word::Tqr}, {"tqc", Word::Tqc}, {"tqdec", Word::Tqdec}, {"tx", Word::Tx},
         {"tb", Word::Tb}, {"intbl", Word::Intbl}, {"itap", Word::Itap}, {"deff", Word::Deff},
         {"deftab", Word::Deftab}, {"paperw", Word::Paperw}, {"margl", Word::Margl},
@@ -466,8 +519,8 @@ private:
             c.smallCaps = on;
             return;
         case Word::Expnd: // quarter points
-            c.spacingTwips = static_cast<int>(
-                std::clamp(parameter.value_or(0) * 5LL, -31680LL, 31680LL));
+            c.spacingTwips
+                = static_cast<int>(std::clamp(parameter.value_or(0) * 5LL, -31680LL, 31680LL));
             return;
         case Word::Expndtw:
             c.spacingTwips = twips();
@@ -544,8 +597,9 @@ private:
         }
         if (body && parameter)
             documentFormatting(word, *parameter, group);
-        else if (body && (word == Word::Sectd || word == Word::Trowd || word == Word::Clvmrg
-                     || word == Word::Clmrg))
+        else if (body
+            && (word == Word::Sectd || word == Word::Trowd || word == Word::Clvmrg
+                || word == Word::Clmrg))
             documentFormatting(word, 0, group);
     }
 
@@ -740,8 +794,9 @@ private:
                     - cell.paddingRight.value_or(row.paddingRight.value_or(row.gap));
                 covered = cell.covered;
             } else {
-                width = m_section.textWidth() / static_cast<int>(std::max<std::size_t>(
-                            1, std::max(row.cells.size(), index + 1)));
+                width = m_section.textWidth()
+                    / static_cast<int>(
+                        std::max<std::size_t>(1, std::max(row.cells.size(), index + 1)));
             }
             if (m_out)
                 m_out->enterCell(std::max(width, 1), covered);
@@ -867,8 +922,7 @@ private:
 };
 
 // Takes nothing: the first reading only collects row definitions.
-class NoText final : public TextSink {
-};
+class NoText final : public TextSink { };
 
 // Passes the text to the builder, with what RTF leaves to its reader: a footnote whose mark
 // came as \chftn just before it shows its number there (one with a mark of its own has shown

@@ -25,8 +25,8 @@ std::size_t WordWidths::slotOf(std::uint64_t hash, std::u32string_view word) con
         if (candidate.length == 0)
             return slot;
         if (candidate.hash == hash && candidate.length == word.size()
-            && std::memcmp(m_characters.data() + candidate.at, word.data(),
-                   word.size() * sizeof(char32_t))
+            && std::memcmp(
+                   m_characters.data() + candidate.at, word.data(), word.size() * sizeof(char32_t))
                 == 0)
             return slot;
     }
