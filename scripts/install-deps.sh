@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libexpat1-dev libzip-dev zlib1g-dev libdeflate-dev libicu-dev libxml2-dev
     libharfbuzz-dev libfontconfig-dev libfreetype-dev
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev clang-format
     fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea
 )
 case ${1:-} in
