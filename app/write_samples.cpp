@@ -4,17 +4,29 @@
 #include "common/text.h"
 #include "extract/between_extraction.h"
 #include "extract/text_sets.h"
-#include "tests/support/doc_fixture.h"
-#include "tests/support/docx_fixture.h"
+#include "samples/doc_writer.h"
+#include "samples/docx_writer.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace lindenmoor::fixture;
+using namespace lindenmoor::samples;
+
+// Writes bytes as the file at path, replacing it; throws when it cannot be written whole.
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
 
 // The sample texts the help messages show, so that the samples give what the help promises.
 std::vector<std::string> helpLines(const std::string& help, std::size_t first, std::size_t last)
@@ -196,12 +208,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    std::filesystem::create_directories(folder);
-    writeFile(folder + "/Quarterly Report.docx", quarterlyReport());
-    writeFile(folder + "/A Door (text sets).docx", poemDocx());
-    writeFile(folder + "/Long Report.docx", longReport());
-    writeFile(folder + "/Letters A to G.doc", lettersDoc());
-    writeFile(folder + "/Newsletter.rtf", newsletterRtf());
-    writeFile(folder + "/Garden Minutes.odt", minutesOdt());
+    try {
+        std::filesystem::create_directories(folder);
+        writeFile(folder + "/Quarterly Report.docx", quarterlyReport());
+        writeFile(folder + "/A Door (text sets).docx", poemDocx());
+        writeFile(folder + "/Long Report.docx", longReport());
+        writeFile(folder + "/Letters A to G.doc", lettersDoc());
+        writeFile(folder + "/Newsletter.rtf", newsletterRtf());
+        writeFile(folder + "/Garden Minutes.odt", minutesOdt());
+    } catch (const std::exception& error) {
+        std::cerr << "lindenmoor-write-samples: " << error.what() << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -1,8 +1,8 @@
 // Writes the seed inputs of the fuzz targets: small documents of every kind the readers take,
-// made by the project's own test fixtures. Usage: make_fuzz_seeds OUTPUT_FOLDER
+// made by the program's own sample writers. Usage: make_fuzz_seeds OUTPUT_FOLDER
 
-#include "tests/support/doc_fixture.h"
-#include "tests/support/docx_fixture.h"
+#include "samples/doc_writer.h"
+#include "samples/docx_writer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using namespace lindenmoor::fixture;
+using namespace lindenmoor::samples;
 
 namespace {
 

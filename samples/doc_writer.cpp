@@ -1,9 +1,9 @@
-#include "tests/support/doc_fixture.h"
+#include "samples/doc_writer.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace lindenmoor::fixture {
+namespace lindenmoor::samples {
 
 namespace {
 
@@ -461,4 +461,4 @@ std::string makeDoc(const Doc& doc)
     return makeCompoundFile({{"WordDocument", word}, {"1Table", table}});
 }
 
-} // namespace lindenmoor::fixture
+} // namespace lindenmoor::samples
