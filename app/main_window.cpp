@@ -91,7 +91,7 @@ Form1::Form1(Platform& platform, Workspace& workspace, std::string programFolder
     setFont(windowFont());
     m_pointer = new WindowPointer(*this);
     createControls();
-    applyDesignColours(*this);
+    applyWhiteBackground(*this);
     connectHandlers();
     SkinFramework1 = std::make_unique<SkinFramework>();
     drawForWebVisit = drawFromClock;

@@ -32,7 +32,7 @@ void colourWindow(QWidget& window, const QColor& colour)
 
 } // namespace
 
-void applyDesignColours(QWidget& window)
+void applyWhiteBackground(QWidget& window)
 {
     colourWindow(window, Qt::white);
 }

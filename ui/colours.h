@@ -4,9 +4,9 @@ class QWidget;
 
 namespace lindenmoor {
 
-// The design's background: white for the window and for its frames, option buttons, check
+// The main window's background: white for the window and for its frames, option buttons, check
 // boxes and labels.
-void applyDesignColours(QWidget& window);
+void applyWhiteBackground(QWidget& window);
 
 // The colour step: the system's button face for the window and for its frames, option
 // buttons, check boxes and labels; lists, text boxes and buttons keep their own.

@@ -5,11 +5,14 @@
 #include "common/text.h"
 #include "extract/workspace.h"
 #include "tests/support/fake_text_provider.h"
+#include "tests/support/list_entries.h"
 
 #include <gtest/gtest.h>
 
 namespace lindenmoor {
 namespace {
+
+using fixture::entries;
 
 using Texts = std::vector<std::string>;
 
@@ -24,14 +27,6 @@ Texts between(
                 ++*yields;
         });
     return found;
-}
-
-Texts entries(const ResultsList& list)
-{
-    Texts texts;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        texts.emplace_back(list.text(i));
-    return texts;
 }
 
 TEST(ScanBetween, FollowsTheWorkedExamples)

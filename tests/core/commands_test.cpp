@@ -9,6 +9,7 @@
 #include "extract/workspace.h"
 
 #include "tests/support/fake_text_provider.h"
+#include "tests/support/list_entries.h"
 #include "tests/support/recording_observer.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,9 @@
 namespace lindenmoor {
 namespace {
 
-using Lines = std::vector<std::string>;
+using fixture::entries;
 
-Lines entries(const ResultsList& list)
-{
-    Lines texts;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        texts.emplace_back(list.text(i));
-    return texts;
-}
+using Lines = std::vector<std::string>;
 
 struct Commands : ::testing::Test {
     FakeTextProvider provider;

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "tests/support/doc_fixture.h"
 
+#include "tests/support/failures.h"
 #include "tests/support/text_parts_check.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +13,13 @@
 namespace lindenmoor {
 namespace {
 
+using fixture::failureOf;
+
 using fixture::Doc;
 
 std::string textOf(const Doc& doc, TextParts parts = {})
 {
     return documentTextFromBytes(fixture::makeDoc(doc), parts);
-}
-
-std::string failureOf(const std::string& bytes, TextParts parts = {})
-{
-    try {
-        documentTextFromBytes(bytes, parts);
-        return "";
-    } catch (const Error& error) {
-        return error.what();
-    }
 }
 
 TextParts only(TextPart part)

@@ -1,6 +1,7 @@
 #include "documents/document_list.h"
 
 #include "common/error.h"
+#include "tests/support/list_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,7 @@
 namespace lindenmoor {
 namespace {
 
-std::vector<std::string> entries(const DocumentList& list)
-{
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        texts.push_back(list.text(i));
-    return texts;
-}
+using fixture::entries;
 
 struct RecordingListener : ListListener {
     std::vector<std::string> events;

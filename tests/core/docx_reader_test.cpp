@@ -3,12 +3,15 @@
 #include "common/error.h"
 #include "tests/support/docx_fixture.h"
 
+#include "tests/support/failures.h"
 #include "tests/support/text_parts_check.h"
 
 #include <gtest/gtest.h>
 
 namespace lindenmoor {
 namespace {
+
+using fixture::failureOf;
 
 using fixture::Docx;
 using fixture::paragraph;
@@ -24,16 +27,6 @@ std::string run(const std::string& inner)
 }
 
 // The message a document that cannot be read gives, or "" when it reads.
-std::string failureOf(const std::string& bytes)
-{
-    try {
-        documentTextFromBytes(bytes);
-        return "";
-    } catch (const Error& error) {
-        return error.what();
-    }
-}
-
 TEST(DocxReader, ParagraphsEndWithCarriageReturns)
 {
     EXPECT_EQ(

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/file_bytes.h"
 #include "tests/support/docx_fixture.h"
+#include "tests/support/failures.h"
 #include "word/document_reader.h"
 #include "word/document_text_builder.h"
 #include "word/layout/document_lines.h"
@@ -30,14 +31,11 @@ using fixture::paragraph;
 // The reason a document is refused; empty when it reads.
 std::string failureOf(std::string_view bytes)
 {
-    try {
+    return fixture::errorOf([&] {
         documentTextFromBytes(bytes);
         // The layout reads the same containers and must refuse the same input.
         documentLinesFromBytes(bytes);
-        return {};
-    } catch (const Error& error) {
-        return error.what();
-    }
+    });
 }
 
 std::string readFailure(const std::string& path)

@@ -9,6 +9,7 @@
 #include "tests/support/docx_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_text_provider.h"
+#include "tests/support/list_entries.h"
 #include "word/document_reader.h"
 #include "word/word_reader.h"
 
@@ -17,13 +18,7 @@
 namespace lindenmoor {
 namespace {
 
-std::vector<std::string> entries(const ResultsList& list)
-{
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        texts.emplace_back(list.text(i));
-    return texts;
-}
+using fixture::entries;
 
 std::vector<std::string> linesOf(std::string_view text, LineFilter filter,
     std::string_view search = {}, bool showSource = false, std::vector<std::size_t> rowEnds = {},

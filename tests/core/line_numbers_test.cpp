@@ -1,6 +1,7 @@
 #include "extract/line_numbers.h"
 
 #include "common/error.h"
+#include "tests/support/failures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,7 @@ namespace {
 
 std::string failureOf(std::string_view list)
 {
-    try {
-        parseLineNumberList(list);
-        return {};
-    } catch (const Error& error) {
-        return error.what();
-    }
+    return fixture::errorOf([&] { parseLineNumberList(list); });
 }
 
 TEST(LineNumberList, TakesWholeNumbersFromOneWithSpacesAround)

@@ -4,12 +4,15 @@
 #include "common/error.h"
 #include "tests/support/docx_fixture.h"
 
+#include "tests/support/failures.h"
 #include "tests/support/text_parts_check.h"
 
 #include <gtest/gtest.h>
 
 namespace lindenmoor {
 namespace {
+
+using fixture::failureOf;
 
 const std::string kContentStart
     = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -31,16 +34,6 @@ std::string odt(const std::string& body,
 std::string textOf(const std::string& body)
 {
     return documentTextFromBytes(odt(body));
-}
-
-std::string failureOf(const std::string& bytes)
-{
-    try {
-        documentTextFromBytes(bytes);
-        return "";
-    } catch (const Error& error) {
-        return error.what();
-    }
 }
 
 TEST(OdtReader, ParagraphsHeadingsAndWhiteSpace)

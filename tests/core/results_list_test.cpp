@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/run_observer.h"
+#include "tests/support/list_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@
 namespace lindenmoor {
 namespace {
 
-std::vector<std::string> entries(const ResultsList& list)
-{
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        texts.emplace_back(list.text(i));
-    return texts;
-}
+using fixture::entries;
 
 // One result of a run from the document listed as entry, as a command adds it.
 bool addResult(ResultTarget& list, const ResultOptions& options, const ResultStyle& style,

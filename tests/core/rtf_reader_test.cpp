@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 
+#include "tests/support/failures.h"
 #include "tests/support/text_parts_check.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace lindenmoor {
 namespace {
+
+using fixture::failureOf;
 
 std::string textOf(
     const std::string& body, const std::string& header = "\\ansi\\ansicpg1252\\deff0")
@@ -20,16 +23,6 @@ std::string textOf(
           "{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
           "{\\info{\\title Not text}{\\author Nobody}}"
         + body + "}");
-}
-
-std::string failureOf(const std::string& bytes)
-{
-    try {
-        documentTextFromBytes(bytes);
-        return "";
-    } catch (const Error& error) {
-        return error.what();
-    }
 }
 
 TEST(RtfReader, ParagraphsBreaksAndSpecialCharacters)

@@ -1,6 +1,7 @@
 #include "word/xml_parser.h"
 
 #include "common/error.h"
+#include "tests/support/failures.h"
 #include "word/wordprocessingml.h"
 
 #include <expat.h>
@@ -192,12 +193,7 @@ std::string attributeOf(std::string_view xml, std::string_view ns, std::string_v
 
 std::string failureOf(std::string_view xml)
 {
-    try {
-        ours(xml);
-        return "";
-    } catch (const Error& error) {
-        return error.what();
-    }
+    return fixture::errorOf([&] { ours(xml); });
 }
 
 TEST(XmlParser, ResolvesNamespacesByUriNotPrefix)

@@ -4,6 +4,7 @@
 #include "extract/line_numbers.h"
 #include "tests/support/docx_fixture.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/list_entries.h"
 #include "ui/preferences_dialog.h"
 #include "ui/run_status.h"
 #include "ui/twips.h"
@@ -41,21 +42,7 @@ Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 namespace {
 
-std::vector<std::string> entries(const DocumentList& list)
-{
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        texts.push_back(list.text(i));
-    return texts;
-}
-
-std::vector<std::string> entries(const ResultsList& list)
-{
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        texts.emplace_back(list.text(i));
-    return texts;
-}
+using fixture::entries;
 
 void moveMouseOver(QWidget* widget, QPoint at = {2, 2})
 {

@@ -5,6 +5,7 @@
 #include "extract/workspace.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_text_provider.h"
+#include "tests/support/list_entries.h"
 #include "ui/run_status.h"
 #include "ui/twips.h"
 #include "ui/window_pointer.h"
@@ -27,15 +28,9 @@ using namespace lindenmoor;
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using fixture::entries;
 
-Texts entries(const ResultsList& list)
-{
-    Texts texts;
-    for (std::size_t i = 0; i < list.count(); ++i)
-        texts.emplace_back(list.text(i));
-    return texts;
-}
+using Texts = std::vector<std::string>;
 
 void moveMouseOver(QWidget* widget)
 {
@@ -122,7 +117,7 @@ private slots:
         platform.reset();
     }
 
-    void betweenWindowIsLaidOutAsDesigned()
+    void betweenWindowHasItsLayout()
     {
         Form2& form = openBetween();
         QVERIFY(form.isVisible());
@@ -231,7 +226,7 @@ private slots:
         QVERIFY(!shown[0].ends_with("\r") && !shown[2].ends_with("\r"));
     }
 
-    void textSetsWindowIsLaidOutAsDesigned()
+    void textSetsWindowHasItsLayout()
     {
         Form3& form = openSets();
         const Twips twips = Twips::forWidget(form);

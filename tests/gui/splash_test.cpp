@@ -40,7 +40,7 @@ private:
 private slots:
     void init() { platform = FakePlatform(); }
 
-    void showsTheFirstPictureSizedAsDesigned()
+    void showsTheFirstPictureAtItsSize()
     {
         addPicture("b.png", 100, 100);
         addPicture("a.png", 4800, 3600);
