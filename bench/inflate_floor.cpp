@@ -4,7 +4,7 @@
 // Usage: inflate_floor [--jobs N] [--zlib] FOLDER
 
 #include "common/file_bytes.h"
-#include "word/zip_archive.h"
+#include "word/shared/zip_archive.h"
 
 #include <algorithm>
 #include <atomic>

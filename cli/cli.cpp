@@ -20,10 +20,10 @@
 #include "extract/text_sets.h"
 #include "extract/workspace.h"
 #include "results/result_target.h"
+#include "word/document_lines.h"
 #include "word/document_reader.h"
 #include "word/document_text_provider.h"
-#include "word/layout/document_lines.h"
-#include "word/reader_limits.h"
+#include "word/shared/reader_limits.h"
 
 #include <algorithm>
 #include <cstring>

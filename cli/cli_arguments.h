@@ -1,6 +1,6 @@
 #pragma once
 
-#include "word/text_parts.h"
+#include "word/shared/text_parts.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "common/step_report.h"
 #include "common/text.h"
 #include "results/run_results.h"
-#include "word/text_marks.h"
+#include "word/shared/text_marks.h"
 
 namespace lindenmoor {
 

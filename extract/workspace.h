@@ -5,7 +5,7 @@
 #include "results/add_result.h"
 #include "results/result_output.h"
 #include "results/results_list.h"
-#include "word/text_parts.h"
+#include "word/shared/text_parts.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 // Any bytes as a compound file: header, sector tables, directory and every stream in it.
 
 #include "common/error.h"
-#include "word/compound_file.h"
+#include "word/shared/compound_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // (headers, footers, text boxes, endnotes, comments).
 
 #include "common/error.h"
-#include "word/compound_file.h"
-#include "word/doc_reader.h"
-#include "word/document_text_builder.h"
+#include "word/doc/doc_reader.h"
+#include "word/model/document_text_builder.h"
+#include "word/shared/compound_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // styles, formatting runs, sections, rows' table definitions and lists.
 
 #include "common/error.h"
-#include "word/compound_file.h"
-#include "word/layout/doc_layout_reader.h"
+#include "word/doc/doc_layout_reader.h"
 #include "word/layout/font_catalog.h"
 #include "word/layout/layout_builder.h"
+#include "word/shared/compound_file.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // a page may be refused.
 
 #include "common/error.h"
-#include "word/html_reader.h"
-#include "word/text_sink.h"
-#include "word/web_archive.h"
+#include "word/html/html_reader.h"
+#include "word/html/web_archive.h"
+#include "word/model/text_sink.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // (styles, themes, numbering, sections, tables), font lookup, shaping and line breaking.
 
 #include "common/error.h"
-#include "word/layout/document_lines.h"
+#include "word/document_lines.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // footers, text boxes, endnotes, annotations).
 
 #include "common/error.h"
-#include "word/document_text_builder.h"
-#include "word/odt_reader.h"
+#include "word/model/document_text_builder.h"
+#include "word/odt/odt_reader.h"
 
 #include <cstddef>
 #include <cstdint>

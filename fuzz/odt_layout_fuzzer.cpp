@@ -4,7 +4,7 @@
 #include "common/error.h"
 #include "word/layout/font_catalog.h"
 #include "word/layout/layout_builder.h"
-#include "word/layout/odt_layout_reader.h"
+#include "word/odt/odt_layout_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Any bytes as a plain-text document: byte-order marks, UTF-8, UTF-16 and Windows-1252.
 
 #include "common/error.h"
-#include "word/document_text_builder.h"
-#include "word/plain_text_reader.h"
+#include "word/model/document_text_builder.h"
+#include "word/text/plain_text_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // inputs of odd length are read with every part (headers, footers, shapes, notes, comments).
 
 #include "common/error.h"
-#include "word/rtf_reader.h"
-#include "word/text_sink.h"
+#include "word/model/text_sink.h"
+#include "word/rtf/rtf_reader.h"
 
 #include <cstddef>
 #include <cstdint>

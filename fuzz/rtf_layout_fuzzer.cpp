@@ -2,7 +2,7 @@
 // sheet, fonts, paragraph, character, section and row properties, nested rows and list labels.
 
 #include "common/error.h"
-#include "word/layout/document_lines.h"
+#include "word/document_lines.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // The first two bytes choose how the input is cut; the rest is the part.
 
 #include "common/error.h"
-#include "word/xml_parser.h"
+#include "word/shared/xml_parser.h"
 
 #include <expat.h>
 

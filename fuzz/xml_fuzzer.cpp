@@ -1,7 +1,7 @@
 // Any bytes as an XML part, through a handler that looks at every attribute it is given.
 
 #include "common/error.h"
-#include "word/xml_parser.h"
+#include "word/shared/xml_parser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any bytes as a zip archive: the directory, then every entry inflated to its end.
 
 #include "common/error.h"
-#include "word/zip_archive.h"
+#include "word/shared/zip_archive.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,17 +2,17 @@
 
 #include "common/file_bytes.h"
 #include "common/reading_budget.h"
-#include "word/compound_file.h"
-#include "word/doc_reader.h"
+#include "word/doc/doc_reader.h"
 #include "word/document_format.h"
-#include "word/document_text_builder.h"
-#include "word/docx_reader.h"
-#include "word/odt_reader.h"
-#include "word/plain_text_reader.h"
-#include "word/read_errors.h"
-#include "word/reader_limits.h"
-#include "word/rtf_reader.h"
-#include "word/zip_archive.h"
+#include "word/docx/package_reader.h"
+#include "word/model/document_text_builder.h"
+#include "word/odt/odt_reader.h"
+#include "word/rtf/rtf_reader.h"
+#include "word/shared/compound_file.h"
+#include "word/shared/read_errors.h"
+#include "word/shared/reader_limits.h"
+#include "word/shared/zip_archive.h"
+#include "word/text/plain_text_reader.h"
 
 namespace lindenmoor {
 
@@ -36,24 +36,6 @@ void readCompoundFile(std::string_view bytes, TextSink& sink)
 }
 
 } // namespace
-
-bool isWordprocessingPackage(const ZipArchive& package)
-{
-    return package.contains("[Content_Types].xml") || package.contains("_rels/.rels");
-}
-
-void readPackage(const ZipArchive& package, TextSink& sink)
-{
-    if (isWordprocessingPackage(package)) {
-        readWordprocessingML(package, sink);
-        return;
-    }
-    if (package.contains("mimetype")) {
-        readOpenDocumentPackage(package, sink);
-        return;
-    }
-    throwNotWordDocument("the file is a zip archive");
-}
 
 void readDocument(std::string_view bytes, TextSink& sink)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "word/document_text.h"
-#include "word/text_parts.h"
+#include "word/model/document_text.h"
+#include "word/shared/text_parts.h"
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,6 @@
 namespace lindenmoor {
 
 class TextSink;
-class ZipArchive;
 
 // The text of a document as Word returns it: the main text with paragraphs ended by CR and
 // cells and rows by CR followed by 7, then each footnote followed by one space. The format
@@ -23,9 +22,5 @@ std::string documentTextFromBytes(std::string_view bytes, TextParts parts = {});
 
 // Tells sink what the document holds, whatever its format, with the same errors.
 void readDocument(std::string_view bytes, TextSink& sink);
-
-// A package's text: WordprocessingML or OpenDocument, told by the parts it holds.
-bool isWordprocessingPackage(const ZipArchive& package);
-void readPackage(const ZipArchive& package, TextSink& sink);
 
 } // namespace lindenmoor

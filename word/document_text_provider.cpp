@@ -1,7 +1,7 @@
 #include "word/document_text_provider.h"
 
+#include "word/document_lines.h"
 #include "word/document_reader.h"
-#include "word/layout/document_lines.h"
 
 namespace lindenmoor {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "word/document_text.h"
-#include "word/layout/document_lines.h"
-#include "word/text_parts.h"
+#include "word/document_lines.h"
+#include "word/model/document_text.h"
+#include "word/shared/text_parts.h"
 
 #include <string>
 

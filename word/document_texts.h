@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/memory_ceiling.h"
-#include "word/document_text.h"
-#include "word/layout/document_lines.h"
-#include "word/text_parts.h"
+#include "word/document_lines.h"
+#include "word/model/document_text.h"
+#include "word/shared/text_parts.h"
 
 #include <condition_variable>
 #include <cstddef>

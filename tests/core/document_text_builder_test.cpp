@@ -1,8 +1,8 @@
 #include "common/error.h"
 #include "word/document_format.h"
 #include "word/document_reader.h"
-#include "word/document_text_builder.h"
-#include "word/plain_text_reader.h"
+#include "word/model/document_text_builder.h"
+#include "word/text/plain_text_reader.h"
 
 #include <gtest/gtest.h>
 

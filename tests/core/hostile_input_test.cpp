@@ -5,10 +5,10 @@
 #include "common/file_bytes.h"
 #include "tests/support/docx_fixture.h"
 #include "tests/support/failures.h"
+#include "word/document_lines.h"
 #include "word/document_reader.h"
-#include "word/document_text_builder.h"
-#include "word/layout/document_lines.h"
-#include "word/reader_limits.h"
+#include "word/model/document_text_builder.h"
+#include "word/shared/reader_limits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // HTML as documents import it: paragraphs, tables, white space, character sets, and markup
 // no browser would choke on; web archives around it.
 
-#include "word/html_reader.h"
-#include "word/web_archive.h"
+#include "word/html/html_reader.h"
+#include "word/html/web_archive.h"
 
 #include "common/error.h"
-#include "word/document_text_builder.h"
+#include "word/model/document_text_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "word/layout/document_lines.h"
+#include "word/document_lines.h"
 
 #include "common/error.h"
 #include "tests/support/doc_fixture.h"

@@ -1,5 +1,5 @@
+#include "word/document_lines.h"
 #include "word/document_reader.h"
-#include "word/layout/document_lines.h"
 
 #include "common/error.h"
 #include "tests/support/docx_fixture.h"

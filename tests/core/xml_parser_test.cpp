@@ -1,8 +1,8 @@
-#include "word/xml_parser.h"
+#include "word/shared/xml_parser.h"
 
 #include "common/error.h"
 #include "tests/support/failures.h"
-#include "word/wordprocessingml.h"
+#include "word/shared/wordprocessingml.h"
 
 #include <expat.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "word/document_reader.h"
-#include "word/text_parts.h"
+#include "word/shared/text_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "word/text_marks.h"
+#include "word/shared/text_marks.h"
 
 // The marks of the document text as the layout meets them, one character each.
 namespace lindenmoor::characters {

@@ -6,7 +6,7 @@
 #include "word/layout/font_catalog.h"
 #include "word/layout/line_breaker.h"
 #include "word/layout/text_measurer.h"
-#include "word/reader_limits.h"
+#include "word/shared/reader_limits.h"
 
 #include <algorithm>
 #include <cmath>

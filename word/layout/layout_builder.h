@@ -1,8 +1,7 @@
 #pragma once
 
 #include "common/reading_budget.h"
-#include "word/layout/formatting.h"
-#include "word/text_sink.h"
+#include "word/model/layout_sink.h"
 
 #include <limits>
 #include <string>
@@ -15,7 +14,7 @@ class FontCatalog;
 // Collects a document's main text with what decides where its lines break, then lays it
 // out. Readers that know the formatting tell it before the text it applies to; for the
 // others, every paragraph is set in one default format at the width of a default page.
-class LayoutBuilder final : public TextSink, public FormattingSink {
+class LayoutBuilder final : public LayoutSink {
 public:
     explicit LayoutBuilder(FontCatalog& catalog);
 
@@ -30,26 +29,17 @@ public:
     void setRunFormat(const RunFormat& format) override { m_runFormat = format; }
     void setParagraphFormat(const ParagraphFormat& format) override { m_paragraphFormat = format; }
     void setSectionWidth(int twips) override;
-    // A new section starts with the next paragraph, as wide as twips (for formats whose
-    // paragraphs say where a new page layout starts).
-    void startSection(int twips);
+    void startSection(int twips) override;
     void enterCell(int widthTwips, bool covered) override;
     void leaveCell() override;
     // Used when a section states no width.
     void setDefaultSectionWidth(int twips) { m_defaultSectionWidth = twips; }
-    // Whether a word wider than a line is first cut where its format changes (see breakLines),
-    // as Word documents are laid out.
-    void setWordsCutAtFormatChanges(bool cut) { m_wordsCutAtFormatChanges = cut; }
-    // The paragraphs collected so far; and, for paragraphs [from, to) in cells of an outermost
-    // table, cells made factor times as wide (margins, which stay, taken off after).
-    std::size_t paragraphCount() const noexcept { return m_paragraphs.size(); }
-    void scaleCellWidths(std::size_t from, std::size_t to, double factor, int margins);
-    // For readers that learn a cell's width only at the end of its row: the paragraphs
-    // [from, to) in cells depth tables deep take width, or give no lines when covered.
-    void resolveCell(std::size_t from, std::size_t to, std::size_t depth, int width, bool covered);
+    void setWordsCutAtFormatChanges(bool cut) override { m_wordsCutAtFormatChanges = cut; }
+    std::size_t paragraphCount() const noexcept override { return m_paragraphs.size(); }
+    void scaleCellWidths(std::size_t from, std::size_t to, double factor, int margins) override;
+    void resolveCell(
+        std::size_t from, std::size_t to, std::size_t depth, int width, bool covered) override;
 
-    // Lays the text out: every line of the main text in order, each followed by LF; or only
-    // the first lineLimit lines, measuring the text no further than they need.
     std::string finish(std::size_t lineLimit = std::numeric_limits<std::size_t>::max());
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "word/layout/formatting.h"
+#include "word/model/formatting.h"
 
 #include <cstddef>
 #include <limits>

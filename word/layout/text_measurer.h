@@ -1,7 +1,7 @@
 #pragma once
 
-#include "word/layout/formatting.h"
 #include "word/layout/word_widths.h"
+#include "word/model/formatting.h"
 
 #include <cstdint>
 #include <string>

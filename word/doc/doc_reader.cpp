@@ -1,0 +1,932 @@
+#include "word/doc/doc_reader.h"
+
+#include "common/encoding.h"
+#include "word/doc/doc_structures.h"
+#include "word/model/text_sink.h"
+#include "word/shared/compound_file.h"
+#include "word/shared/little_endian.h"
+#include "word/shared/read_errors.h"
+#include "word/shared/reader_limits.h"
+#include "word/shared/xml_walk.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lindenmoor {
+
+namespace {
+
+using doc::forEachSprm;
+using doc::toggled;
+using doc::toggledOver;
+
+// Character properties this reader cares about.
+struct CharacterFlags {
+    bool hidden = false;
+    bool deleted = false;
+};
+
+// Paragraph properties that turn a paragraph mark into a table mark.
+struct ParagraphFlags {
+    bool rowEnd = false; // the row's own mark (depth 1 stored as 7, deeper as 13)
+    bool innerCellEnd = false; // a cell end of a nested table, stored as 13
+};
+
+template <class Flags> struct Run {
+    std::uint32_t fcStart;
+    std::uint32_t fcEnd;
+    Flags flags;
+};
+
+struct Piece {
+    std::uint32_t cpStart;
+    std::uint32_t cpEnd;
+    std::uint32_t fc; // as stored: bit 30 marks 8-bit text
+    std::uint16_t prm;
+    bool compressed() const { return (fc & 0x40000000) != 0; }
+    std::uint32_t byteOffset() const { return compressed() ? (fc & 0x3FFFFFFF) / 2 : fc; }
+};
+
+// The parts of a document's text, in the order in which they follow each other.
+enum class Part : unsigned char {
+    Main,
+    Footnotes,
+    Headers, // and footers, with the separators of the notes
+    Comments,
+    Endnotes,
+    TextBoxes,
+    HeaderTextBoxes,
+};
+
+// A PLC of the table stream: count + 1 CPs, then count elements of elementSize bytes each.
+struct Plc {
+    std::string_view bytes;
+    std::size_t count = 0;
+    std::size_t elementSize = 0;
+
+    std::uint32_t cp(std::size_t i) const { return le::u32(bytes, 4 * i, "a table of positions"); }
+    std::string_view element(std::size_t i) const
+    {
+        return bytes.substr(4 * (count + 1) + elementSize * i, elementSize);
+    }
+};
+
+// table[fc, fc + lcb) as a PLC. Throws Error naming what when that lies outside the table or
+// no count of elements fits its size.
+Plc readPlc(std::string_view table, std::uint32_t fc, std::uint32_t lcb, std::size_t elementSize,
+    const std::string& what)
+{
+    const std::string_view bytes = le::slice(table, fc, lcb, what.c_str());
+    if (bytes.size() < 4 || (bytes.size() - 4) % (4 + elementSize) != 0)
+        throwDamaged(what + " have an impossible size");
+    return {bytes, (bytes.size() - 4) / (4 + elementSize), elementSize};
+}
+
+// Footnotes, endnotes or comments: the kind's name in what the reader reports, and the size of
+// the data each reference has.
+struct NoteKind {
+    const char* name;
+    const char* article;
+    std::size_t referenceSize;
+};
+constexpr NoteKind kFootnotes{"footnote", "a", 2};
+constexpr NoteKind kEndnotes{"endnote", "an", 2};
+constexpr NoteKind kComments{"comment", "a", 30};
+
+// The notes (or comments) of a document: where the main text refers to each, and where each
+// one's text starts in its part, with one more start that ends the last.
+struct Notes {
+    struct Reference {
+        std::uint32_t cp;
+        bool numbered; // shown by the mark 2, which the reference stands for
+    };
+    std::vector<Reference> references;
+    std::vector<std::uint32_t> textStarts;
+};
+
+// A text box's story, in the CPs of the whole text.
+struct TextBox {
+    std::uint32_t cpStart;
+    std::uint32_t cpEnd;
+    bool inHeaders; // a box of the headers and footers
+    bool anchored; // its shape stands in the text, where the box is told
+};
+
+// What a story's walk tells where a character stands, besides the character: a note's or a
+// comment's reference, or the anchor of a text box.
+struct Anchor {
+    enum class Kind : unsigned char { Footnote, Endnote, Comment, TextBox };
+    std::uint32_t cp;
+    Kind kind;
+    std::uint32_t index; // of the note, the comment or the text box
+    bool numbered = false; // a footnote shown by the mark 2, which its reference stands for
+};
+
+const std::vector<Anchor>& noAnchors()
+{
+    static const std::vector<Anchor> none;
+    return none;
+}
+
+// Character properties of a run as its formatting states them, before styles are applied.
+struct CharacterRunProperties {
+    std::optional<unsigned char> vanish; // sprmCFVanish, sprmCFSpecVanish
+    bool deleted = false;
+    std::optional<std::uint16_t> style; // sprmCIstd: the character style
+};
+
+void readCharacterRunProperties(std::string_view grpprl, CharacterRunProperties& into)
+{
+    forEachSprm(grpprl, [&](std::uint16_t sprm, std::string_view operand) {
+        switch (sprm) {
+        case 0x083C:
+        case 0x0818:
+            into.vanish = static_cast<unsigned char>(operand.empty() ? 0 : operand[0]);
+            break;
+        case 0x0800:
+            into.deleted = toggled(operand);
+            break;
+        case 0x4A30: // sprmCIstd
+            if (operand.size() >= 2)
+                into.style = le::u16(operand, 0, "a property");
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void applyCharacterSprm(std::uint16_t sprm, std::string_view operand, CharacterFlags& flags)
+{
+    switch (sprm) {
+    case 0x083C: // sprmCFVanish
+    case 0x0818: // sprmCFSpecVanish
+        flags.hidden = toggled(operand);
+        break;
+    case 0x0800: // sprmCFRMarkDel
+        flags.deleted = toggled(operand);
+        break;
+    default:
+        break;
+    }
+}
+
+class WordBinaryReader {
+public:
+    WordBinaryReader(const CompoundFile& file, TextSink& sink, DocFormattingListener* listener)
+        : m_sink(sink)
+        , m_listener(listener)
+    {
+        std::optional<std::string> document = file.readStream("WordDocument", m_documentMemory);
+        if (!document)
+            throwNotWordDocument("the compound file holds no Word document");
+        m_document = std::move(*document);
+        m_fib = doc::readFib(m_document);
+        if (m_fib.encrypted)
+            throwProtected();
+        std::optional<std::string> table
+            = file.readStream(m_fib.tableStream1 ? "1Table" : "0Table", m_tableMemory);
+        if (!table)
+            throwDamaged("the table stream is missing");
+        m_table = std::move(*table);
+        readPieceTable();
+        m_styleHidden = readStyleSheet();
+        m_characterRuns = std::any_of(m_styleHidden.begin(), m_styleHidden.end(),
+                              [](bool hidden) { return hidden; })
+            ? readStyledCharacterRuns()
+            : readCharacterRuns();
+        m_paragraphRuns = readParagraphRuns();
+        if (m_fib.lcbPlcffndRef != 0 && m_fib.ccpFtn != 0)
+            m_footnotes = readNotes(kFootnotes, m_fib.fcPlcffndRef, m_fib.lcbPlcffndRef,
+                m_fib.fcPlcffndTxt, m_fib.lcbPlcffndTxt);
+        readPartsAskedFor();
+        if (m_listener)
+            m_listener->opened(m_document, m_table, m_fib);
+    }
+
+    void read()
+    {
+        const std::uint64_t footnotesEnd = std::uint64_t{m_fib.ccpText} + m_fib.ccpFtn;
+        if (m_pieces.empty() || footnotesEnd > m_pieces.back().cpEnd)
+            throwDamaged("the text runs past the piece table");
+        emitStory(0, m_fib.ccpText, m_mainAnchors, true);
+        // Boxes whose shape stands nowhere in the text (in a group of shapes, say) follow it.
+        for (const TextBox& box : m_textBoxes)
+            if (!box.inHeaders && !box.anchored)
+                tellTextBox(box);
+        tellNotes(m_footnotes, Part::Footnotes, kFootnotes, &TextSink::beginFootnote,
+            &TextSink::endFootnote);
+        if (m_sink.wants(TextPart::Headers) || m_sink.wants(TextPart::Footers))
+            tellHeadersAndFooters();
+        tellNotes(
+            m_endnotes, Part::Endnotes, kEndnotes, &TextSink::beginEndnote, &TextSink::endEndnote);
+        tellNotes(
+            m_comments, Part::Comments, kComments, &TextSink::beginComment, &TextSink::endComment);
+    }
+
+private:
+    void readPieceTable()
+    {
+        const std::string_view clx
+            = le::slice(m_table, m_fib.fcClx, m_fib.lcbClx, "the piece table");
+        std::size_t at = 0;
+        while (at < clx.size() && clx[at] == 0x01) { // property changes the pieces refer to
+            const std::uint16_t size = le::u16(clx, at + 1, "the piece table");
+            m_pieceProperties.push_back(le::slice(clx, at + 3, size, "the piece table"));
+            at += 3 + size;
+        }
+        if (at >= clx.size() || clx[at] != 0x02)
+            throwDamaged("the piece table is missing");
+        const std::uint32_t size = le::u32(clx, at + 1, "the piece table");
+        const std::string_view plc = le::slice(clx, at + 5, size, "the piece table");
+        if (plc.size() < 4 || (plc.size() - 4) % 12 != 0)
+            throwDamaged("the piece table has an impossible size");
+        const std::size_t count = (plc.size() - 4) / 12;
+        if (count > limits::kMaxPieces)
+            throwDamaged("the piece table holds more than the limit of "
+                + std::to_string(limits::kMaxPieces) + " pieces");
+        m_pieces.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Piece piece;
+            piece.cpStart = le::u32(plc, 4 * i, "the piece table");
+            piece.cpEnd = le::u32(plc, 4 * (i + 1), "the piece table");
+            const std::size_t pcd = 4 * (count + 1) + 8 * i;
+            piece.fc = le::u32(plc, pcd + 2, "the piece table");
+            piece.prm = le::u16(plc, pcd + 6, "the piece table");
+            if (piece.cpEnd < piece.cpStart
+                || (!m_pieces.empty() && piece.cpStart != m_pieces.back().cpEnd))
+                throwDamaged("the piece table is out of order");
+            const std::uint64_t bytes
+                = std::uint64_t{piece.cpEnd - piece.cpStart} * (piece.compressed() ? 1 : 2);
+            if (piece.byteOffset() > m_document.size()
+                || bytes > m_document.size() - piece.byteOffset())
+                throwDamaged("a piece of text lies outside the document");
+            m_pieces.push_back(piece);
+        }
+    }
+
+    std::vector<std::string_view> formattedPages(std::uint32_t fc, std::uint32_t lcb) const
+    {
+        return doc::formattedPages(m_document, m_table, fc, lcb);
+    }
+
+    std::vector<Run<CharacterFlags>> readCharacterRuns() const
+    {
+        std::vector<Run<CharacterFlags>> runs;
+        for (const std::string_view page :
+            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx))
+            doc::forEachCharacterRun(
+                page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                    Run<CharacterFlags> run{start, end, {}};
+                    forEachSprm(grpprl, [&](std::uint16_t sprm, std::string_view operand) {
+                        applyCharacterSprm(sprm, operand, run.flags);
+                    });
+                    if (run.flags.hidden || run.flags.deleted)
+                        runs.push_back(run);
+                });
+        std::sort(runs.begin(), runs.end(),
+            [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; });
+        return runs;
+    }
+
+    // Whether each style (by index) hides its text, through its own character properties or
+    // those of the styles it is based on. A style sheet that cannot be read hides nothing.
+    std::vector<bool> readStyleSheet() const
+    {
+        struct Style {
+            std::uint16_t base = doc::Style::kNone;
+            std::optional<unsigned char> vanish;
+        };
+        std::vector<Style> styles;
+        try {
+            for (const doc::Style& read :
+                doc::readStyleSheet(m_table, m_fib.fcStshf, m_fib.lcbStshf).styles) {
+                CharacterRunProperties properties;
+                readCharacterRunProperties(read.character, properties);
+                styles.push_back({read.base, properties.vanish});
+            }
+        } catch (const Error&) {
+            return {};
+        }
+        // Each style's value over its base's, the chain followed at most once round.
+        std::vector<bool> hidden(styles.size(), false);
+        for (std::size_t i = 0; i < styles.size(); ++i) {
+            std::vector<std::size_t> chain;
+            for (std::size_t at = i; at < styles.size() && chain.size() <= styles.size();
+                 at = styles[at].base)
+                chain.push_back(at);
+            bool value = false;
+            for (auto link = chain.rbegin(); link != chain.rend(); ++link)
+                if (styles[*link].vanish)
+                    value = toggledOver(*styles[*link].vanish, value);
+            hidden[i] = value;
+        }
+        return hidden;
+    }
+
+    bool styleHides(std::uint16_t style) const
+    {
+        return style < m_styleHidden.size() && m_styleHidden[style];
+    }
+
+    // The hidden and deleted runs of a document whose styles hide text: each stretch of text
+    // takes its character style's value, or its paragraph style's, and its own formatting
+    // over that.
+    std::vector<Run<CharacterFlags>> readStyledCharacterRuns() const
+    {
+        std::vector<Run<CharacterRunProperties>> characters;
+        for (const std::string_view page :
+            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx))
+            doc::forEachCharacterRun(
+                page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                    Run<CharacterRunProperties> run{start, end, {}};
+                    readCharacterRunProperties(grpprl, run.flags);
+                    characters.push_back(run);
+                });
+        std::vector<Run<std::uint16_t>> paragraphs;
+        forEachParagraphFormatting(
+            [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
+                if (papx.size() >= 2)
+                    paragraphs.push_back({start, end, le::u16(papx, 0, "a formatting page")});
+            });
+        const auto byStart = [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; };
+        std::sort(characters.begin(), characters.end(), byStart);
+        std::sort(paragraphs.begin(), paragraphs.end(), byStart);
+
+        std::vector<std::uint32_t> cuts;
+        for (const auto& run : characters)
+            cuts.insert(cuts.end(), {run.fcStart, run.fcEnd});
+        for (const auto& run : paragraphs)
+            cuts.insert(cuts.end(), {run.fcStart, run.fcEnd});
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+        std::vector<Run<CharacterFlags>> runs;
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            const std::uint32_t start = cuts[i];
+            const CharacterRunProperties* character = flagsAt(characters, start);
+            const std::uint16_t* paragraph = flagsAt(paragraphs, start);
+            bool styled = styleHides(paragraph ? *paragraph : 0);
+            if (character && character->style)
+                styled = styleHides(*character->style) || styled;
+            CharacterFlags flags;
+            flags.hidden
+                = character && character->vanish ? toggledOver(*character->vanish, styled) : styled;
+            flags.deleted = character && character->deleted;
+            if (!flags.hidden && !flags.deleted)
+                continue;
+            if (!runs.empty() && runs.back().fcEnd == start
+                && runs.back().flags.hidden == flags.hidden
+                && runs.back().flags.deleted == flags.deleted)
+                runs.back().fcEnd = cuts[i + 1];
+            else
+                runs.push_back({start, cuts[i + 1], flags});
+        }
+        return runs;
+    }
+
+    // Calls visit(start, end, papx) for each paragraph formatting run: the paragraph's style
+    // (two bytes), then its properties.
+    template <class Visit> void forEachParagraphFormatting(Visit&& visit) const
+    {
+        for (const std::string_view page :
+            formattedPages(m_fib.fcPlcfBtePapx, m_fib.lcbPlcfBtePapx))
+            doc::forEachParagraphRun(page, visit);
+    }
+
+    std::vector<Run<ParagraphFlags>> readParagraphRuns() const
+    {
+        std::vector<Run<ParagraphFlags>> runs;
+        forEachParagraphFormatting(
+            [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
+                if (papx.size() < 2)
+                    return;
+                Run<ParagraphFlags> run{start, end, {}};
+                forEachSprm(papx.substr(2), [&](std::uint16_t sprm, std::string_view operand) {
+                    const bool on = !operand.empty() && operand[0] != 0;
+                    if (sprm == 0x2417 || sprm == 0x244C) // sprmPFTtp, sprmPFInnerTtp
+                        run.flags.rowEnd |= on;
+                    else if (sprm == 0x244B) // sprmPFInnerTableCell
+                        run.flags.innerCellEnd |= on;
+                });
+                if (run.flags.rowEnd || run.flags.innerCellEnd)
+                    runs.push_back(run);
+            });
+        std::sort(runs.begin(), runs.end(),
+            [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; });
+        return runs;
+    }
+
+    Notes readNotes(const NoteKind& kind, std::uint32_t fcReferences, std::uint32_t lcbReferences,
+        std::uint32_t fcTexts, std::uint32_t lcbTexts) const
+    {
+        const std::string name = kind.name;
+        const Plc references = readPlc(m_table, fcReferences, lcbReferences, kind.referenceSize,
+            "the " + name + " references");
+        const std::string texts = "the " + name + " texts";
+        const std::string_view starts = le::slice(m_table, fcTexts, lcbTexts, texts.c_str());
+        if (references.count > limits::kMaxFootnotes)
+            throwDamaged("the document holds more than the limit of "
+                + std::to_string(limits::kMaxFootnotes) + " " + name + "s");
+        if (starts.size() / 4 < references.count + 1)
+            throwDamaged(texts + " do not match their references");
+        Notes notes;
+        for (std::size_t i = 0; i < references.count; ++i) {
+            // Footnotes and endnotes say whether they are numbered; comments always show 5.
+            const bool numbered
+                = kind.referenceSize == 2 && le::u16(references.element(i), 0, "a reference") != 0;
+            notes.references.push_back({references.cp(i), numbered});
+        }
+        for (std::size_t i = 0; i <= references.count; ++i)
+            notes.textStarts.push_back(le::u32(starts, 4 * i, texts.c_str()));
+        return notes;
+    }
+
+    // The endnotes, comments and text boxes the sink asks for, and where the main text (or a
+    // header) refers to each; the footnotes' references are always told.
+    void readPartsAskedFor()
+    {
+        if (m_sink.wants(TextPart::Endnotes) && m_fib.lcbPlcfendRef != 0 && m_fib.ccpEdn != 0)
+            m_endnotes = readNotes(kEndnotes, m_fib.fcPlcfendRef, m_fib.lcbPlcfendRef,
+                m_fib.fcPlcfendTxt, m_fib.lcbPlcfendTxt);
+        if (m_sink.wants(TextPart::Comments) && m_fib.lcbPlcfandRef != 0 && m_fib.ccpAtn != 0)
+            m_comments = readNotes(kComments, m_fib.fcPlcfandRef, m_fib.lcbPlcfandRef,
+                m_fib.fcPlcfandTxt, m_fib.lcbPlcfandTxt);
+        if (m_sink.wants(TextPart::TextBoxes)) {
+            readTextBoxes(Part::TextBoxes, m_fib.fcPlcftxbxTxt, m_fib.lcbPlcftxbxTxt,
+                m_fib.fcPlcSpaMom, m_fib.lcbPlcSpaMom, m_mainAnchors);
+            if (m_sink.wants(TextPart::Headers) || m_sink.wants(TextPart::Footers))
+                readTextBoxes(Part::HeaderTextBoxes, m_fib.fcPlcfHdrtxbxTxt,
+                    m_fib.lcbPlcfHdrtxbxTxt, m_fib.fcPlcSpaHdr, m_fib.lcbPlcSpaHdr,
+                    m_headerAnchors);
+        }
+        const auto addReferences = [&](const Notes& notes, Anchor::Kind kind) {
+            for (std::size_t i = 0; i < notes.references.size(); ++i)
+                m_mainAnchors.push_back({notes.references[i].cp, kind,
+                    static_cast<std::uint32_t>(i), notes.references[i].numbered});
+        };
+        addReferences(m_footnotes, Anchor::Kind::Footnote);
+        addReferences(m_endnotes, Anchor::Kind::Endnote);
+        addReferences(m_comments, Anchor::Kind::Comment);
+        const auto byPosition = [](const Anchor& a, const Anchor& b) { return a.cp < b.cp; };
+        std::stable_sort(m_mainAnchors.begin(), m_mainAnchors.end(), byPosition);
+        std::stable_sort(m_headerAnchors.begin(), m_headerAnchors.end(), byPosition);
+    }
+
+    // The text boxes of a part (of the main text or of the headers), and the anchors of those
+    // whose shape stands in the text they belong to. Stories kept for reuse hold no box, nor
+    // does the last story, which is always one of them. A chain of linked boxes has its text
+    // in the story of its first box.
+    void readTextBoxes(Part part, std::uint32_t fcStories, std::uint32_t lcbStories,
+        std::uint32_t fcShapes, std::uint32_t lcbShapes, std::vector<Anchor>& anchors)
+    {
+        if (lcbStories == 0 || partLength(part) == 0)
+            return;
+        const char* const where = "the text boxes";
+        const Plc stories = readPlc(m_table, fcStories, lcbStories, 22, where);
+        if (stories.count > limits::kMaxFootnotes)
+            throwDamaged("the document holds more than the limit of "
+                + std::to_string(limits::kMaxFootnotes) + " text boxes");
+        std::unordered_map<std::uint32_t, std::uint32_t> shapeAnchors; // by shape id
+        if (lcbShapes != 0) {
+            const Plc shapes = readPlc(m_table, fcShapes, lcbShapes, 26, "the shapes");
+            if (shapes.count > limits::kMaxFootnotes)
+                throwDamaged("the document holds more than the limit of "
+                    + std::to_string(limits::kMaxFootnotes) + " shapes");
+            for (std::size_t i = 0; i < shapes.count; ++i)
+                shapeAnchors.emplace(le::u32(shapes.element(i), 0, "the shapes"), shapes.cp(i));
+        }
+        const Part anchorPart = part == Part::TextBoxes ? Part::Main : Part::Headers;
+        const std::uint32_t start = partStart(part);
+        std::uint32_t storiesEnd = 0;
+        for (std::size_t i = 0; i + 1 < stories.count; ++i) {
+            const std::string_view story = stories.element(i);
+            if (le::u16(story, 8, where) != 0) // kept for reuse
+                continue;
+            const std::uint32_t from = stories.cp(i);
+            const std::uint32_t to = stories.cp(i + 1);
+            // Stories follow each other, so that no text is told twice.
+            if (from < storiesEnd || from >= to || to > partLength(part))
+                throwDamaged("a text box lies outside the text box text");
+            storiesEnd = to;
+            const auto shape = shapeAnchors.find(le::u32(story, 14, where));
+            const bool anchored = shape != shapeAnchors.end();
+            if (anchored) {
+                if (shape->second >= partLength(anchorPart))
+                    throwDamaged("a text box is anchored outside the text");
+                anchors.push_back({partStart(anchorPart) + shape->second, Anchor::Kind::TextBox,
+                    static_cast<std::uint32_t>(m_textBoxes.size())});
+            }
+            m_textBoxes.push_back(
+                {start + from, start + to, part == Part::HeaderTextBoxes, anchored});
+        }
+    }
+
+    // The length of a part, as the file information block gives it.
+    std::uint32_t partLength(Part part) const
+    {
+        const std::array<std::uint32_t, 7> lengths = {m_fib.ccpText, m_fib.ccpFtn, m_fib.ccpHdd,
+            m_fib.ccpAtn, m_fib.ccpEdn, m_fib.ccpTxbx, m_fib.ccpHdrTxbx};
+        return lengths[static_cast<std::size_t>(part)];
+    }
+
+    // The first CP of a part. Throws Error when the part runs past the piece table.
+    std::uint32_t partStart(Part part) const
+    {
+        std::uint64_t start = 0;
+        for (Part before = Part::Main; before != part;
+             before = static_cast<Part>(static_cast<int>(before) + 1))
+            start += partLength(before);
+        if (m_pieces.empty() || start + partLength(part) > m_pieces.back().cpEnd)
+            throwDamaged("the text runs past the piece table");
+        return static_cast<std::uint32_t>(start);
+    }
+
+    template <class Flags>
+    static const Flags* flagsAt(const std::vector<Run<Flags>>& runs, std::uint32_t fc)
+    {
+        auto after = std::upper_bound(runs.begin(), runs.end(), fc,
+            [](std::uint32_t value, const Run<Flags>& run) { return value < run.fcStart; });
+        if (after == runs.begin())
+            return nullptr;
+        const Run<Flags>& run = *(after - 1);
+        return fc < run.fcEnd ? &run.flags : nullptr;
+    }
+
+    CharacterFlags pieceFlags(const Piece& piece) const
+    {
+        CharacterFlags flags;
+        if (piece.prm & 1) { // Prm1: an index into the property changes
+            const std::size_t index = piece.prm >> 1;
+            if (index < m_pieceProperties.size())
+                forEachSprm(
+                    m_pieceProperties[index], [&](std::uint16_t sprm, std::string_view operand) {
+                        applyCharacterSprm(sprm, operand, flags);
+                    });
+        } else { // Prm0: one modifier inline
+            const unsigned isprm = (piece.prm >> 1) & 0x7F;
+            const char value = static_cast<char>(piece.prm >> 8);
+            const std::string_view operand(&value, 1);
+            if (isprm == 0x5C || isprm == 0x51)
+                flags.hidden = toggled(operand);
+            else if (isprm == 0x41)
+                flags.deleted = toggled(operand);
+        }
+        return flags;
+    }
+
+    void flushText()
+    {
+        if (!m_pending.empty())
+            m_sink.text(m_pending);
+        m_pending.clear();
+    }
+
+    void paragraphMark(std::uint32_t cp, std::uint32_t fc, bool cellMark)
+    {
+        flushText();
+        const ParagraphFlags* flags = flagsAt(m_paragraphRuns, fc);
+        using Mark = DocFormattingListener::Mark;
+        const Mark mark = flags && flags->rowEnd         ? Mark::Row
+            : cellMark || (flags && flags->innerCellEnd) ? Mark::Cell
+                                                         : Mark::Paragraph;
+        if (m_story.layout)
+            m_listener->beforeMark(mark, cp, fc);
+        if (mark == Mark::Row) {
+            m_sink.rowEnd();
+        } else if (mark == Mark::Cell) {
+            m_sink.paragraphEnd();
+            m_sink.cellEnd();
+        } else {
+            m_sink.paragraphEnd();
+        }
+        if (m_story.layout)
+            m_listener->afterMark(mark, cp);
+    }
+
+    void sectionMark(std::uint32_t cp, std::uint32_t fc)
+    {
+        flushText();
+        using Mark = DocFormattingListener::Mark;
+        m_listener->beforeMark(Mark::Section, cp, fc);
+        m_sink.sectionEnd();
+        m_listener->afterMark(Mark::Section, cp);
+    }
+
+    void character(
+        char32_t c, std::uint32_t cp, std::uint32_t fc, const CharacterFlags& pieceFlagsValue)
+    {
+        // Fields: code between 19 and 20 is left out, the result between 20 and 21 kept.
+        switch (c) {
+        case 0x13:
+            m_story.fields.begin();
+            return;
+        case 0x14:
+            m_story.fields.separate();
+            return;
+        case 0x15:
+            m_story.fields.end();
+            return;
+        default:
+            break;
+        }
+        if (m_story.fields.inCode())
+            return;
+        CharacterFlags flags = pieceFlagsValue;
+        if (const CharacterFlags* run = flagsAt(m_characterRuns, fc)) {
+            flags.hidden |= run->hidden;
+            flags.deleted |= run->deleted;
+        }
+        if (flags.hidden || flags.deleted)
+            return;
+        if (tellAnchorsAt(cp))
+            return; // a numbered footnote's mark, which its reference stands for
+        switch (c) {
+        case 0x0D:
+            paragraphMark(cp, fc, false);
+            return;
+        case 0x07:
+            paragraphMark(cp, fc, true);
+            return;
+        case 0x01: // pictures and objects
+        case 0x08: // drawn objects' anchors
+            return;
+        case 0x0C:
+            if (m_story.layout && m_listener->endsSection(cp)) {
+                sectionMark(cp, fc);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        if (m_story.layout && m_listener->formatChangesAt(fc)) {
+            flushText();
+            m_listener->characterFormat(fc);
+        }
+        appendUtf8(m_pending, c);
+    }
+
+    // Tells what stands at cp besides its character: references and text boxes. Returns
+    // whether the character is a numbered footnote's mark, which its reference stands for.
+    bool tellAnchorsAt(std::uint32_t cp)
+    {
+        const std::vector<Anchor>& anchors = *m_story.anchors;
+        std::size_t& next = m_story.nextAnchor;
+        while (next < anchors.size() && anchors[next].cp < cp)
+            ++next;
+        bool markTold = false;
+        while (next < anchors.size() && anchors[next].cp == cp) {
+            const Anchor& anchor = anchors[next++];
+            const std::string id = std::to_string(anchor.index);
+            flushText();
+            switch (anchor.kind) {
+            case Anchor::Kind::Footnote:
+                m_sink.footnoteReference(id, anchor.numbered);
+                markTold |= anchor.numbered;
+                break;
+            case Anchor::Kind::Endnote:
+                m_sink.endnoteReference(id);
+                break;
+            case Anchor::Kind::Comment:
+                m_sink.commentReference(id);
+                break;
+            case Anchor::Kind::TextBox:
+                tellTextBox(m_textBoxes[anchor.index]);
+                break;
+            }
+        }
+        return markTold;
+    }
+
+    // The CP where the next anchor at or after cp stands; end when none does before it.
+    std::uint32_t nextAnchorFrom(std::uint32_t cp, std::uint32_t end)
+    {
+        const std::vector<Anchor>& anchors = *m_story.anchors;
+        std::size_t& next = m_story.nextAnchor;
+        while (next < anchors.size() && anchors[next].cp < cp)
+            ++next;
+        return next < anchors.size() ? std::min(end, anchors[next].cp) : end;
+    }
+
+    // A text box's paragraphs; the story the box stands in goes on as it was.
+    void tellTextBox(const TextBox& box)
+    {
+        const StoryState around = m_story;
+        m_sink.beginTextBox();
+        emitStory(box.cpStart, box.cpEnd, noAnchors());
+        m_sink.endTextBox();
+        m_story = around;
+    }
+
+    // Each note's (or comment's) text between begin and end, with the id of its reference.
+    template <class Begin, class End>
+    void tellNotes(const Notes& notes, Part part, const NoteKind& kind, Begin begin, End end)
+    {
+        if (notes.references.empty())
+            return;
+        const std::uint32_t start = partStart(part);
+        for (std::size_t i = 0; i < notes.references.size(); ++i) {
+            const std::uint32_t from = notes.textStarts[i];
+            const std::uint32_t to = notes.textStarts[i + 1];
+            if (from > to || to > partLength(part))
+                throwDamaged(std::string(kind.article) + " " + kind.name + " lies outside the "
+                    + kind.name + " text");
+            (m_sink.*begin)(std::to_string(i));
+            emitStory(start + from, start + to, noAnchors());
+            (m_sink.*end)();
+        }
+    }
+
+    // Each section's headers (odd pages, first page, even pages), then its footers in the same
+    // order, each story once. The text boxes of the headers whose shape stands in none of them
+    // follow as one more header or footer.
+    void tellHeadersAndFooters()
+    {
+        std::size_t sections = 0;
+        if (m_fib.lcbPlcfHdd != 0 && m_fib.ccpHdd != 0) {
+            const std::uint32_t start = partStart(Part::Headers);
+            const char* const where = "the headers and footers";
+            const std::string_view plc
+                = le::slice(m_table, m_fib.fcPlcfHdd, m_fib.lcbPlcfHdd, where);
+            if (plc.size() < 8)
+                throwDamaged("the headers and footers have an impossible size");
+            // Each CP starts a story but the last two: one ends the last story, one is unused.
+            const std::size_t stories = plc.size() / 4 - 2;
+            if (stories > limits::kMaxFootnotes)
+                throwDamaged("the document holds more than the limit of "
+                    + std::to_string(limits::kMaxFootnotes) + " headers and footers");
+            const auto bound = [&](std::size_t i) { return le::u32(plc, 4 * i, where); };
+            // The first stories are the separators and notices of the notes. Then each section
+            // has six: even header, odd header, even footer, odd footer, first header, first
+            // footer.
+            constexpr std::size_t kNoteSeparators = 6;
+            constexpr std::array<std::size_t, 3> kHeaders = {1, 4, 0};
+            constexpr std::array<std::size_t, 3> kFooters = {3, 5, 2};
+            std::set<std::pair<std::uint32_t, std::uint32_t>> told;
+            for (std::size_t first = kNoteSeparators; first < stories; first += 6, ++sections) {
+                for (const TextPart part : {TextPart::Headers, TextPart::Footers}) {
+                    if (!m_sink.wants(part))
+                        continue;
+                    for (const std::size_t story :
+                        part == TextPart::Headers ? kHeaders : kFooters) {
+                        if (first + story >= stories)
+                            continue;
+                        const std::uint32_t from = bound(first + story);
+                        const std::uint32_t to = bound(first + story + 1);
+                        // Real files give some unused stories positions outside the header
+                        // text (-1): such a story holds nothing. A story that is empty, or
+                        // holds its guard paragraph mark alone, is the previous section's.
+                        if (from > to || to > m_fib.ccpHdd || to - from <= 1
+                            || !told.insert({from, to}).second)
+                            continue;
+                        m_sink.beginHeaderFooter(part, sections);
+                        // The story's last paragraph mark only guards it from the next.
+                        emitStory(start + from, start + to - 1, m_headerAnchors);
+                        m_sink.endHeaderFooter();
+                    }
+                }
+            }
+        }
+        const auto unanchored = [](const TextBox& box) { return box.inHeaders && !box.anchored; };
+        if (std::none_of(m_textBoxes.begin(), m_textBoxes.end(), unanchored))
+            return;
+        m_sink.beginHeaderFooter(
+            m_sink.wants(TextPart::Headers) ? TextPart::Headers : TextPart::Footers, sections);
+        for (const TextBox& box : m_textBoxes)
+            if (unanchored(box))
+                tellTextBox(box);
+        m_sink.endHeaderFooter();
+    }
+
+    // Ordinary characters (no mark, no field character) from cp up to stop, taken in one go.
+    // Returns how many there were.
+    std::uint32_t plainSpan(const Piece& piece, std::uint32_t cp, std::uint32_t stop)
+    {
+        const std::string_view bytes = m_document;
+        std::uint32_t n = 0;
+        if (piece.compressed()) {
+            const auto* text = reinterpret_cast<const unsigned char*>(bytes.data())
+                + piece.byteOffset() + (cp - piece.cpStart);
+            while (n < stop - cp && text[n] >= 0x20)
+                ++n;
+            if (!m_story.fields.inCode())
+                for (std::uint32_t i = 0; i < n; ++i)
+                    text[i] < 0x80 ? m_pending.push_back(static_cast<char>(text[i]))
+                                   : appendUtf8(m_pending, windows1252ToUnicode(text[i]));
+        } else {
+            const auto* text = reinterpret_cast<const unsigned char*>(bytes.data()) + piece.fc
+                + 2 * (cp - piece.cpStart);
+            while (n < stop - cp) {
+                const char32_t unit = text[2 * n] | (text[2 * n + 1] << 8);
+                if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF))
+                    break;
+                if (!m_story.fields.inCode()) {
+                    if (unit < 0x80)
+                        m_pending.push_back(static_cast<char>(unit));
+                    else
+                        appendUtf8(m_pending, unit);
+                }
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    // Tells the characters of [cpStart, cpEnd) and what stands among them. layout: the main
+    // text, read for a layout when a listener follows its formatting.
+    void emitStory(std::uint32_t cpStart, std::uint32_t cpEnd, const std::vector<Anchor>& anchors,
+        bool layout = false)
+    {
+        m_story = {&anchors, 0, {}, layout && m_listener};
+        m_story.nextAnchor = static_cast<std::size_t>(
+            std::lower_bound(anchors.begin(), anchors.end(), cpStart,
+                [](const Anchor& anchor, std::uint32_t cp) { return anchor.cp < cp; })
+            - anchors.begin());
+        auto piece = std::upper_bound(m_pieces.begin(), m_pieces.end(), cpStart,
+            [](std::uint32_t cp, const Piece& p) { return cp < p.cpStart; });
+        if (piece != m_pieces.begin())
+            --piece;
+        const std::string_view bytes = m_document;
+        for (; piece != m_pieces.end() && piece->cpStart < cpEnd; ++piece) {
+            const CharacterFlags flags = pieceFlags(*piece);
+            // Without hidden or deleted text, runs of ordinary characters need no look at each.
+            const bool plain
+                = m_characterRuns.empty() && !flags.hidden && !flags.deleted && !m_story.layout;
+            const std::uint32_t to = std::min(cpEnd, piece->cpEnd);
+            for (std::uint32_t cp = std::max(cpStart, piece->cpStart); cp < to;) {
+                if (plain) {
+                    const std::uint32_t stop = nextAnchorFrom(cp, to);
+                    cp += plainSpan(*piece, cp, stop);
+                    if (cp >= to)
+                        break;
+                }
+                if (piece->compressed()) {
+                    const std::uint32_t fc = piece->byteOffset() + (cp - piece->cpStart);
+                    character(
+                        windows1252ToUnicode(static_cast<unsigned char>(bytes[fc])), cp, fc, flags);
+                    ++cp;
+                    continue;
+                }
+                const std::uint32_t fc = piece->fc + 2 * (cp - piece->cpStart);
+                const char32_t unit = le::u16(bytes, fc, "a piece of text");
+                if (unit >= 0xD800 && unit <= 0xDBFF && cp + 1 < to) {
+                    const char32_t low = le::u16(bytes, fc + 2, "a piece of text");
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        character(
+                            0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), cp, fc, flags);
+                        cp += 2;
+                        continue;
+                    }
+                }
+                character(unit, cp, fc, flags);
+                ++cp;
+            }
+        }
+        flushText();
+    }
+
+    // Where a story's walk stands.
+    struct StoryState {
+        const std::vector<Anchor>* anchors = &noAnchors();
+        std::size_t nextAnchor = 0;
+        FieldNesting fields;
+        bool layout = false; // the main text is being read for a layout
+    };
+
+    TextSink& m_sink;
+    DocFormattingListener* m_listener;
+    BudgetedBytes m_documentMemory;
+    BudgetedBytes m_tableMemory;
+    std::string m_document;
+    std::string m_table;
+    doc::Fib m_fib;
+    std::vector<std::string_view> m_pieceProperties;
+    std::vector<Piece> m_pieces;
+    std::vector<bool> m_styleHidden; // by style index
+    std::vector<Run<CharacterFlags>> m_characterRuns;
+    std::vector<Run<ParagraphFlags>> m_paragraphRuns;
+    Notes m_footnotes;
+    Notes m_endnotes; // and the comments and text boxes, when asked for
+    Notes m_comments;
+    std::vector<TextBox> m_textBoxes; // of the main text, then of the headers
+    std::vector<Anchor> m_mainAnchors; // by position
+    std::vector<Anchor> m_headerAnchors;
+    StoryState m_story;
+    std::string m_pending;
+};
+
+} // namespace
+
+void readWordBinary(const CompoundFile& file, TextSink& sink, DocFormattingListener* listener)
+{
+    WordBinaryReader reader(file, sink, listener);
+    reader.read();
+}
+
+} // namespace lindenmoor

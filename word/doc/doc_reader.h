@@ -1,0 +1,44 @@
+#pragma once
+
+#include "word/doc/doc_structures.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace lindenmoor {
+
+class CompoundFile;
+class TextSink;
+
+// Follows the formatting of a Word 97-2003 document's main text as the reader meets it, so
+// that its lines can be laid out. CPs count characters of the text; FCs are where a character
+// is stored, which is what formatting is looked up by.
+class DocFormattingListener {
+public:
+    enum class Mark { Paragraph, Cell, Row, Section };
+
+    // The streams and where the parts are, once the reader has checked them.
+    virtual void opened(std::string_view document, std::string_view table, const doc::Fib& fib) = 0;
+    // Whether the format of the character stored at fc differs from the one before; when it
+    // does, the reader gives the sink what it holds, then calls characterFormat().
+    virtual bool formatChangesAt(std::uint32_t fc) = 0;
+    virtual void characterFormat(std::uint32_t fc) = 0;
+    // Before and after the sink is told of a mark that ends a paragraph (and perhaps a cell, a
+    // row or a section) at cp, stored at fc.
+    virtual void beforeMark(Mark mark, std::uint32_t cp, std::uint32_t fc) = 0;
+    virtual void afterMark(Mark mark, std::uint32_t cp) = 0;
+    // Whether cp is the last character of a section (where a section mark stands).
+    virtual bool endsSection(std::uint32_t cp) const = 0;
+
+protected:
+    ~DocFormattingListener() = default;
+};
+
+// Reads a Word 97-2003 document (.doc, .dot): the main text and the footnotes, through the
+// piece table, leaving out field codes, hidden text and deleted revisions, and the headers,
+// footers, text boxes, endnotes and comments the sink asks for. Throws Error for Word 6.0/95
+// documents, encrypted ones, and damage, in a part only when the part is asked for.
+void readWordBinary(
+    const CompoundFile& file, TextSink& sink, DocFormattingListener* listener = nullptr);
+
+} // namespace lindenmoor

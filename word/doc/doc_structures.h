@@ -1,0 +1,184 @@
+#pragma once
+
+#include "word/shared/little_endian.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The structures of Word 97-2003 documents that the text reader and the layout both read: the
+// file information block, property modifiers (sprms), formatting pages and the style sheet.
+namespace lindenmoor::doc {
+
+constexpr std::size_t kFkpSize = 512;
+
+// Where the file information block says the parts are, in the table stream unless noted.
+struct Fib {
+    bool encrypted = false;
+    bool tableStream1 = false;
+    // Characters of each part, which follow each other in this order.
+    std::uint32_t ccpText = 0;
+    std::uint32_t ccpFtn = 0;
+    std::uint32_t ccpHdd = 0; // headers and footers
+    std::uint32_t ccpAtn = 0; // comments
+    std::uint32_t ccpEdn = 0;
+    std::uint32_t ccpTxbx = 0;
+    std::uint32_t ccpHdrTxbx = 0; // text boxes of the headers and footers
+    std::uint32_t fcStshf = 0, lcbStshf = 0;
+    std::uint32_t fcPlcffndRef = 0, lcbPlcffndRef = 0;
+    std::uint32_t fcPlcffndTxt = 0, lcbPlcffndTxt = 0;
+    std::uint32_t fcPlcfandRef = 0, lcbPlcfandRef = 0;
+    std::uint32_t fcPlcfandTxt = 0, lcbPlcfandTxt = 0;
+    std::uint32_t fcPlcfSed = 0, lcbPlcfSed = 0;
+    std::uint32_t fcPlcfHdd = 0, lcbPlcfHdd = 0;
+    std::uint32_t fcPlcfBteChpx = 0, lcbPlcfBteChpx = 0;
+    std::uint32_t fcPlcfBtePapx = 0, lcbPlcfBtePapx = 0;
+    std::uint32_t fcSttbfFfn = 0, lcbSttbfFfn = 0;
+    std::uint32_t fcClx = 0, lcbClx = 0;
+    std::uint32_t fcPlcSpaMom = 0, lcbPlcSpaMom = 0; // shapes anchored in the main text
+    std::uint32_t fcPlcSpaHdr = 0, lcbPlcSpaHdr = 0; // and in the headers and footers
+    std::uint32_t fcPlcfendRef = 0, lcbPlcfendRef = 0;
+    std::uint32_t fcPlcfendTxt = 0, lcbPlcfendTxt = 0;
+    std::uint32_t fcPlcftxbxTxt = 0, lcbPlcftxbxTxt = 0;
+    std::uint32_t fcPlcfHdrtxbxTxt = 0, lcbPlcfHdrtxbxTxt = 0;
+    std::uint32_t fcPlfLst = 0, lcbPlfLst = 0;
+    std::uint32_t fcPlfLfo = 0, lcbPlfLfo = 0;
+};
+
+// Reads the WordDocument stream's file information block. Throws Error for Word 6.0/95 and
+// earlier, for streams that are not Word's, and for damage; an encrypted document's block is
+// read no further than that it is encrypted.
+Fib readFib(std::string_view document);
+
+// Calls visit(sprm, operand) for each property modifier of a grpprl. Sizes come from the
+// sprm itself; a grpprl cut short ends the walk.
+template <class Visit> void forEachSprm(std::string_view grpprl, Visit&& visit)
+{
+    std::size_t at = 0;
+    while (at + 2 <= grpprl.size()) {
+        const std::uint16_t sprm = le::u16(grpprl, at, "a property");
+        at += 2;
+        std::size_t size = 0;
+        switch (sprm >> 13) {
+        case 0:
+        case 1:
+            size = 1;
+            break;
+        case 2:
+        case 4:
+        case 5:
+            size = 2;
+            break;
+        case 3:
+            size = 4;
+            break;
+        case 7:
+            size = 3;
+            break;
+        case 6:
+            if (sprm == 0xD608 || sprm == 0xD606) { // table definitions: a two-byte size, plus one
+                if (at + 2 > grpprl.size())
+                    return;
+                size = le::u16(grpprl, at, "a property") + 1;
+            } else if (sprm == 0xC615 && at < grpprl.size()
+                && static_cast<unsigned char>(grpprl[at]) == 255) {
+                // Tab changes too long for a one-byte size: count them instead.
+                std::size_t p = at + 1;
+                if (p >= grpprl.size())
+                    return;
+                const std::size_t deleted = static_cast<unsigned char>(grpprl[p]);
+                p += 1 + 4 * deleted;
+                if (p >= grpprl.size())
+                    return;
+                const std::size_t added = static_cast<unsigned char>(grpprl[p]);
+                size = (p - at) + 1 + 3 * added;
+            } else {
+                if (at >= grpprl.size())
+                    return;
+                size = 1 + static_cast<unsigned char>(grpprl[at]);
+            }
+            break;
+        }
+        if (size > grpprl.size() - at)
+            return;
+        visit(sprm, grpprl.substr(at, size));
+        at += size;
+    }
+}
+
+// A toggle: 0 off, 1 on, 0x80 as the style says, 0x81 the opposite of the style; where no
+// style says otherwise, the style says off.
+bool toggled(std::string_view operand);
+// A toggle's value where the style says styled.
+bool toggledOver(unsigned char value, bool styled);
+
+// The formatting pages a bin table names: aFC[n + 1] then n page numbers, each a 512-byte page
+// of the WordDocument stream.
+std::vector<std::string_view> formattedPages(
+    std::string_view document, std::string_view table, std::uint32_t fc, std::uint32_t lcb);
+
+// Calls visit(fcStart, fcEnd, grpprl) for each run of a character formatting page (grpprl empty
+// for a run without properties).
+template <class Visit> void forEachCharacterRun(std::string_view page, Visit&& visit)
+{
+    const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
+    if (4 * (count + 1) + count > kFkpSize - 1)
+        throwDamaged("a character formatting page is out of shape");
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t start = le::u32(page, 4 * i, "a formatting page");
+        const std::uint32_t end = le::u32(page, 4 * (i + 1), "a formatting page");
+        const std::size_t offset = 2 * static_cast<unsigned char>(page[4 * (count + 1) + i]);
+        std::string_view grpprl;
+        if (offset != 0)
+            grpprl = le::slice(
+                page, offset + 1, le::u8(page, offset, "a formatting page"), "a formatting page");
+        visit(start, end, grpprl);
+    }
+}
+
+// Calls visit(fcStart, fcEnd, papx) for each run of a paragraph formatting page that has
+// properties: the paragraph's style (two bytes), then its grpprl.
+template <class Visit> void forEachParagraphRun(std::string_view page, Visit&& visit)
+{
+    const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
+    if (4 * (count + 1) + 13 * count > kFkpSize - 1)
+        throwDamaged("a paragraph formatting page is out of shape");
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t start = le::u32(page, 4 * i, "a formatting page");
+        const std::uint32_t end = le::u32(page, 4 * (i + 1), "a formatting page");
+        const std::size_t offset = 2 * static_cast<unsigned char>(page[4 * (count + 1) + 13 * i]);
+        if (offset == 0)
+            continue;
+        std::size_t size = 2 * std::size_t{le::u8(page, offset, "a formatting page")};
+        std::size_t begin = offset + 1;
+        if (size == 0) {
+            size = 2 * std::size_t{le::u8(page, offset + 1, "a formatting page")};
+            begin = offset + 2;
+        } else {
+            size -= 1;
+        }
+        visit(start, end, le::slice(page, begin, size, "a formatting page"));
+    }
+}
+
+// One style of the style sheet: the style it is based on, its kind (1 paragraph, 2 character,
+// 3 table, 4 numbering) and its formatting.
+struct Style {
+    static constexpr std::uint16_t kNone = 0x0FFF;
+
+    std::uint16_t base = kNone;
+    unsigned kind = 0; // 0: an empty slot
+    unsigned builtIn = 0x0FFE; // sti: the built-in style it is (1-9: Heading 1-9); 0x0FFE none
+    std::string_view paragraph; // the style's index, then its paragraph grpprl
+    std::string_view character; // its character grpprl
+};
+
+struct StyleSheet {
+    std::vector<Style> styles; // by style index
+    std::uint16_t defaultFont = 0; // the font of text that names none (ftcAsci)
+};
+
+// The style sheet at table[fc, fc + lcb). Throws Error when it is damaged.
+StyleSheet readStyleSheet(std::string_view table, std::uint32_t fc, std::uint32_t lcb);
+
+} // namespace lindenmoor::doc

@@ -1,0 +1,233 @@
+#include "word/docx/docx_properties.h"
+
+#include "word/shared/wordprocessingml.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace lindenmoor {
+
+namespace {
+
+template <typename T> void take(std::optional<T>& to, const std::optional<T>& from)
+{
+    if (from)
+        to = from;
+}
+
+std::optional<RunProperties::ThemeFont> themeFontOf(std::string_view value)
+{
+    if (value.starts_with("major"))
+        return RunProperties::ThemeFont::Major;
+    if (value.starts_with("minor"))
+        return RunProperties::ThemeFont::Minor;
+    return std::nullopt;
+}
+
+std::optional<RunProperties::Font> fontOf(const XmlAttributes& attributes, std::string_view ns)
+{
+    // Latin text takes the ASCII and high-ANSI fonts; their theme names win over plain names.
+    for (const std::string_view theme : {"asciiTheme", "hAnsiTheme"})
+        if (const auto value = attributes.find(ns, theme))
+            if (const auto font = themeFontOf(*value))
+                return RunProperties::Font{{}, font};
+    for (const std::string_view plain : {"ascii", "hAnsi"})
+        if (const auto value = attributes.find(ns, plain); value && !value->empty())
+            return RunProperties::Font{std::string(*value), std::nullopt};
+    return std::nullopt;
+}
+
+std::optional<bool> toggle(const XmlAttributes& attributes, std::string_view ns)
+{
+    return wml::onOff(attributes.find(ns, "val"));
+}
+
+TabStop::Kind tabKindOf(std::string_view value)
+{
+    if (value == "clear")
+        return TabStop::Kind::Clear;
+    if (value == "center")
+        return TabStop::Kind::Center;
+    if (value == "right" || value == "end")
+        return TabStop::Kind::Right;
+    if (value == "decimal")
+        return TabStop::Kind::Decimal;
+    if (value == "bar")
+        return TabStop::Kind::Bar;
+    return TabStop::Kind::Left;
+}
+
+} // namespace
+
+std::optional<int> integerAttribute(
+    const XmlAttributes& attributes, std::string_view ns, std::string_view local)
+{
+    const auto value = attributes.find(ns, local);
+    if (!value)
+        return std::nullopt;
+    std::string_view digits = *value;
+    if (digits.starts_with('+'))
+        digits.remove_prefix(1);
+    // Some writers give fractions; Word reads the whole part.
+    double number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end == digits.data())
+        return std::nullopt;
+    return static_cast<int>(std::clamp(number, -1.0e7, 1.0e7));
+}
+
+void RunProperties::overlay(const RunProperties& over)
+{
+    take(font, over.font);
+    take(halfPoints, over.halfPoints);
+    take(bold, over.bold);
+    take(italic, over.italic);
+    take(caps, over.caps);
+    take(smallCaps, over.smallCaps);
+    take(spacingTwips, over.spacingTwips);
+    take(scalePercent, over.scalePercent);
+    take(position, over.position);
+    take(hidden, over.hidden);
+}
+
+void RunProperties::applyTo(RunFormat& format, const ThemeFonts& theme) const
+{
+    if (font) {
+        if (font->theme)
+            format.family = *font->theme == ThemeFont::Major ? theme.major : theme.minor;
+        else
+            format.family = font->name;
+    }
+    if (halfPoints)
+        format.halfPoints = std::clamp(*halfPoints, 2, 3276);
+    if (bold)
+        format.bold = *bold;
+    if (italic)
+        format.italic = *italic;
+    if (caps)
+        format.caps = *caps;
+    if (smallCaps)
+        format.smallCaps = *smallCaps;
+    if (spacingTwips)
+        format.spacingTwips = std::clamp(*spacingTwips, -31680, 31680);
+    if (scalePercent)
+        format.scalePercent = std::clamp(*scalePercent, 1, 600);
+    if (position)
+        format.position = *position;
+}
+
+void ParagraphProperties::overlay(const ParagraphProperties& over)
+{
+    take(leftIndent, over.leftIndent);
+    take(rightIndent, over.rightIndent);
+    take(firstLineIndent, over.firstLineIndent);
+    tabs.insert(tabs.end(), over.tabs.begin(), over.tabs.end());
+    take(numberingId, over.numberingId);
+    take(numberingLevel, over.numberingLevel);
+}
+
+void ParagraphProperties::applyTo(ParagraphFormat& format) const
+{
+    if (leftIndent)
+        format.leftIndent = *leftIndent;
+    if (rightIndent)
+        format.rightIndent = *rightIndent;
+    if (firstLineIndent)
+        format.firstLineIndent = *firstLineIndent;
+    for (const TabStop& stop : tabs) {
+        std::erase_if(
+            format.tabs, [&](const TabStop& kept) { return kept.position == stop.position; });
+        if (stop.kind != TabStop::Kind::Clear)
+            format.tabs.push_back(stop);
+    }
+    std::sort(format.tabs.begin(), format.tabs.end(),
+        [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
+}
+
+bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunProperties& into)
+{
+    if (!wml::isWordNs(name))
+        return false;
+    const std::string_view ns = name.ns;
+    const std::string_view local = name.local;
+    if (local == "rFonts") {
+        if (auto font = fontOf(attributes, ns))
+            into.font = std::move(font);
+    } else if (local == "sz") {
+        into.halfPoints = integerAttribute(attributes, ns, "val");
+    } else if (local == "b") {
+        into.bold = toggle(attributes, ns);
+    } else if (local == "i") {
+        into.italic = toggle(attributes, ns);
+    } else if (local == "caps") {
+        into.caps = toggle(attributes, ns);
+    } else if (local == "smallCaps") {
+        into.smallCaps = toggle(attributes, ns);
+    } else if (local == "spacing") {
+        into.spacingTwips = integerAttribute(attributes, ns, "val");
+    } else if (local == "w") {
+        into.scalePercent = integerAttribute(attributes, ns, "val");
+    } else if (local == "vertAlign") {
+        const std::string_view value = attributes.find(ns, "val").value_or("");
+        into.position = value == "superscript" ? RunFormat::Position::Superscript
+            : value == "subscript"             ? RunFormat::Position::Subscript
+                                               : RunFormat::Position::Baseline;
+    } else if (local == "vanish" || local == "specVanish") {
+        into.hidden = wml::onOff(attributes.find(ns, "val"));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool readParagraphProperty(
+    const XmlName& name, const XmlAttributes& attributes, ParagraphProperties& into)
+{
+    if (!wml::isWordNs(name))
+        return false;
+    const std::string_view ns = name.ns;
+    const std::string_view local = name.local;
+    if (local == "ind") {
+        // Strict documents say start and end; transitional ones left and right.
+        auto left = integerAttribute(attributes, ns, "left");
+        auto right = integerAttribute(attributes, ns, "right");
+        if (!left)
+            left = integerAttribute(attributes, ns, "start");
+        if (!right)
+            right = integerAttribute(attributes, ns, "end");
+        if (left)
+            into.leftIndent = left;
+        if (right)
+            into.rightIndent = right;
+        if (const auto hanging = integerAttribute(attributes, ns, "hanging"))
+            into.firstLineIndent = -*hanging;
+        else if (const auto firstLine = integerAttribute(attributes, ns, "firstLine"))
+            into.firstLineIndent = firstLine;
+    } else if (local == "tab") {
+        const auto position = integerAttribute(attributes, ns, "pos");
+        if (!position)
+            return false;
+        into.tabs.push_back({*position, tabKindOf(attributes.find(ns, "val").value_or(""))});
+    } else if (local == "numId") {
+        into.numberingId = integerAttribute(attributes, ns, "val");
+    } else if (local == "ilvl") {
+        into.numberingLevel = integerAttribute(attributes, ns, "val");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void readCellMargin(const XmlName& name, const XmlAttributes& attributes, std::optional<int>& left,
+    std::optional<int>& right)
+{
+    const auto width = integerAttribute(attributes, name.ns, "w");
+    if (!width || attributes.find(name.ns, "type").value_or("dxa") != "dxa")
+        return;
+    if (name.local == "left" || name.local == "start")
+        left = width;
+    else if (name.local == "right" || name.local == "end")
+        right = width;
+}
+
+} // namespace lindenmoor

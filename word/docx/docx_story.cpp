@@ -1,0 +1,623 @@
+#include "word/docx/docx_story.h"
+
+#include "word/docx/docx_style_sheet.h"
+#include "word/docx/imported_content.h"
+#include "word/model/text_sink.h"
+#include "word/shared/read_errors.h"
+#include "word/shared/reader_limits.h"
+#include "word/shared/text_marks.h"
+#include "word/shared/wordprocessingml.h"
+
+#include <array>
+
+namespace lindenmoor {
+
+enum class DocxStory::Tag : unsigned char {
+    None,
+    Other,
+    Document,
+    Body,
+    Footnotes,
+    Footnote,
+    Endnotes,
+    Endnote,
+    Comments,
+    Comment,
+    Hdr,
+    Ftr,
+    P,
+    PPr,
+    PStyle,
+    RPr,
+    RStyle,
+    Vanish,
+    Del,
+    Ins,
+    SectPr,
+    R,
+    T,
+    MathText,
+    Tab,
+    Br,
+    Cr,
+    NoBreakHyphen,
+    SoftHyphen,
+    Sym,
+    FootnoteReference,
+    EndnoteReference,
+    NoteMark, // footnote and endnote marks: both show as 2
+    CommentReference,
+    HeaderReference,
+    FooterReference,
+    Graphic, // a drawing, picture or object: text boxes are its only text
+    TxbxContent,
+    FldChar,
+    Skipped, // never holds text the reader sees
+    Tbl,
+    Tr,
+    TrPr,
+    Tc,
+    AltChunk,
+    AlternateContent,
+    Choice,
+    Fallback,
+};
+
+namespace {
+
+using Tag = DocxStory::Tag;
+
+struct NamedTag {
+    std::string_view name;
+    Tag tag;
+};
+
+constexpr NamedTag kWordTags[] = {
+    {"p", Tag::P},
+    {"r", Tag::R},
+    {"t", Tag::T},
+    {"br", Tag::Br},
+    {"cr", Tag::Cr},
+    {"rt", Tag::Skipped}, // ruby guide text above the base text
+    {"tc", Tag::Tc},
+    {"tr", Tag::Tr},
+    {"del", Tag::Del},
+    {"ins", Tag::Ins},
+    {"pPr", Tag::PPr},
+    {"rPr", Tag::RPr},
+    {"sym", Tag::Sym},
+    {"tab", Tag::Tab},
+    {"tbl", Tag::Tbl},
+    {"body", Tag::Body},
+    {"pict", Tag::Graphic},
+    {"ptab", Tag::Tab},
+    {"trPr", Tag::TrPr},
+    {"sdtPr", Tag::Skipped},
+    {"moveTo", Tag::Ins},
+    {"object", Tag::Graphic},
+    {"pStyle", Tag::PStyle},
+    {"rStyle", Tag::RStyle},
+    {"sectPr", Tag::SectPr},
+    {"vanish", Tag::Vanish},
+    {"delText", Tag::Skipped},
+    {"drawing", Tag::Graphic},
+    {"fldChar", Tag::FldChar},
+    {"fldData", Tag::Skipped},
+    {"altChunk", Tag::AltChunk},
+    {"document", Tag::Document},
+    {"footnote", Tag::Footnote},
+    {"moveFrom", Tag::Del},
+    {"sdtEndPr", Tag::Skipped},
+    {"footnotes", Tag::Footnotes},
+    {"instrText", Tag::Skipped},
+    {"pPrChange", Tag::Skipped},
+    {"rPrChange", Tag::Skipped},
+    {"endnoteRef", Tag::NoteMark},
+    {"softHyphen", Tag::SoftHyphen},
+    {"specVanish", Tag::Vanish},
+    {"tcPrChange", Tag::Skipped},
+    {"trPrChange", Tag::Skipped},
+    {"footnoteRef", Tag::NoteMark},
+    {"tblPrChange", Tag::Skipped},
+    {"txbxContent", Tag::TxbxContent},
+    {"delInstrText", Tag::Skipped},
+    {"sectPrChange", Tag::Skipped},
+    {"noBreakHyphen", Tag::NoBreakHyphen},
+    {"tblGridChange", Tag::Skipped},
+    {"numberingChange", Tag::Skipped},
+    {"commentReference", Tag::CommentReference},
+    {"endnoteReference", Tag::EndnoteReference},
+    {"hdr", Tag::Hdr},
+    {"ftr", Tag::Ftr},
+    {"endnote", Tag::Endnote},
+    {"endnotes", Tag::Endnotes},
+    {"comment", Tag::Comment},
+    {"comments", Tag::Comments},
+    {"headerReference", Tag::HeaderReference},
+    {"footerReference", Tag::FooterReference},
+    {"footnoteReference", Tag::FootnoteReference},
+};
+
+// A perfect-enough hash table over the names above, built at compile time: one hash and
+// one comparison per element instead of a search.
+constexpr std::size_t kTableSize = 256;
+
+constexpr std::size_t nameHash(std::string_view name)
+{
+    const auto at = [&](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+    };
+    if (name.empty())
+        return 0;
+    return (name.size() * 151 + at(0) * 31 + at(name.size() / 2) * 7 + at(name.size() - 1))
+        % kTableSize;
+}
+
+constexpr auto kWordTagTable = [] {
+    std::array<const NamedTag*, kTableSize> table{};
+    for (const NamedTag& entry : kWordTags) {
+        std::size_t slot = nameHash(entry.name);
+        while (table[slot])
+            slot = (slot + 1) % kTableSize;
+        table[slot] = &entry;
+    }
+    return table;
+}();
+
+Tag wordTag(std::string_view local)
+{
+    for (std::size_t slot = nameHash(local); kWordTagTable[slot]; slot = (slot + 1) % kTableSize)
+        if (kWordTagTable[slot]->name == local)
+            return kWordTagTable[slot]->tag;
+    return Tag::Other;
+}
+
+std::string_view trimmedXmlSpace(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+} // namespace
+
+DocxStory::DocxStory(
+    Part part, const DocxStyleSheet& styles, TextSink& sink, const ImportedContent& imports)
+    : m_part(part)
+    , m_styles(styles)
+    , m_sink(sink)
+    , m_imports(imports)
+    , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+    , m_readsSectionParts(part == Part::MainDocument
+          && (sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers)))
+{
+}
+
+Tag DocxStory::classify(const XmlName& name) const
+{
+    if (wml::isWordNs(name))
+        return wordTag(name.local);
+    if (wml::isMarkupCompatibility(name)) {
+        if (name.local == "AlternateContent")
+            return Tag::AlternateContent;
+        if (name.local == "Choice")
+            return Tag::Choice;
+        if (name.local == "Fallback")
+            return Tag::Fallback;
+    }
+    if (wml::isMath(name) && name.local == "t")
+        return Tag::MathText;
+    return Tag::Other;
+}
+
+// The elements above, seen through the markup-compatibility wrappers: what a chosen
+// alternative holds sits where the mc:AlternateContent element does.
+Tag DocxStory::ancestor(std::size_t levels) const
+{
+    const Tag* tag = m_path.ancestor(levels, [](Tag above) {
+        return above == Tag::AlternateContent || above == Tag::Choice || above == Tag::Fallback;
+    });
+    return tag ? *tag : Tag::None;
+}
+
+void DocxStory::startElement(const XmlName& name, const XmlAttributes& attributes)
+{
+    const Tag tag = classify(name);
+    m_path.enter(tag);
+    const std::size_t depth = m_path.depth();
+    if (m_skip.active())
+        return;
+    if (depth == 1) {
+        const bool expected = m_part == Part::MainDocument ? tag == Tag::Document
+            : m_part == Part::Footnotes                    ? tag == Tag::Footnotes
+            : m_part == Part::Endnotes                     ? tag == Tag::Endnotes
+            : m_part == Part::Comments                     ? tag == Tag::Comments
+                                                           : tag == Tag::Hdr || tag == Tag::Ftr;
+        if (!expected) {
+            if (m_part == Part::MainDocument)
+                throwNotWordDocument(
+                    "the main part of the package is not a word-processing document");
+            skipFrom(depth);
+        } else if (m_part == Part::HeaderFooter) {
+            m_inStory = true;
+        }
+        return;
+    }
+    const std::string_view ns = name.ns;
+    switch (tag) {
+    case Tag::Body:
+        m_inStory = m_part == Part::MainDocument && depth == 2;
+        break;
+    case Tag::Footnote:
+    case Tag::Endnote:
+    case Tag::Comment:
+        if (depth == 2)
+            startNote(tag, attributes, ns);
+        break;
+    case Tag::P:
+        startParagraph();
+        break;
+    case Tag::PStyle:
+        if (parent() == Tag::PPr && !m_paragraphs.empty())
+            m_paragraphs.back().styleId = attributes.find(ns, "val").value_or("");
+        break;
+    case Tag::Vanish:
+        if (parent() == Tag::RPr) {
+            const bool hidden = wml::onOff(attributes.find(ns, "val"));
+            if (grandparent() == Tag::PPr && !m_paragraphs.empty())
+                m_paragraphs.back().markHiddenDirectly = hidden;
+            else if (grandparent() == Tag::R)
+                m_run.hiddenDirectly = hidden;
+        }
+        break;
+    case Tag::RStyle:
+        if (parent() == Tag::RPr && grandparent() == Tag::R)
+            m_run.styleId = attributes.find(ns, "val").value_or("");
+        break;
+    case Tag::Del:
+        if (parent() == Tag::RPr) {
+            if (grandparent() == Tag::PPr && !m_paragraphs.empty())
+                m_paragraphs.back().markDeleted = true;
+        } else if (parent() == Tag::TrPr) {
+            skipFrom(depth - 2); // the whole deleted row
+        } else {
+            skipFrom(depth);
+        }
+        break;
+    case Tag::SectPr:
+        if (parent() == Tag::PPr && !m_paragraphs.empty())
+            m_paragraphs.back().endsSection = true;
+        if (m_readsSectionParts)
+            ++m_sections;
+        else
+            skipFrom(depth);
+        break;
+    case Tag::HeaderReference:
+    case Tag::FooterReference:
+        if (m_readsSectionParts && parent() == Tag::SectPr) {
+            const auto id = attributes.find(wml::kRelationshipsNs, "id");
+            m_sectionParts.push_back({m_sections - 1, tag == Tag::HeaderReference,
+                std::string(attributes.find(ns, "type").value_or("default")),
+                std::string(
+                    id ? *id : attributes.find(wml::kStrictRelationshipsNs, "id").value_or(""))});
+        }
+        break;
+    case Tag::R:
+        startRun();
+        break;
+    case Tag::T:
+        if (parent() == Tag::R) {
+            m_inText = true;
+            m_preserveSpace = attributes.find(wml::kXmlNs, "space") == "preserve";
+            m_text.clear();
+        }
+        break;
+    case Tag::MathText:
+        m_inText = true;
+        m_preserveSpace = true;
+        m_text.clear();
+        break;
+    case Tag::Tab:
+        if (parent() == Tag::R)
+            runCharacter(marks::text(marks::kTab));
+        break;
+    case Tag::Br:
+        if (parent() == Tag::R) {
+            const std::string_view kind = attributes.find(ns, "type").value_or("");
+            runCharacter(marks::text(kind == "page" ? marks::kPageBreak
+                    : kind == "column"              ? marks::kColumnBreak
+                                                    : marks::kLineBreak));
+        }
+        break;
+    case Tag::Cr:
+        runCharacter(marks::text(marks::kLineBreak));
+        break;
+    case Tag::NoBreakHyphen:
+        runCharacter(marks::text(marks::kNoBreakHyphen));
+        break;
+    case Tag::SoftHyphen:
+        runCharacter(marks::text(marks::kOptionalHyphen));
+        break;
+    case Tag::Sym:
+        runCharacter(marks::kSymbol);
+        break;
+    case Tag::FootnoteReference:
+        footnoteReference(attributes, ns);
+        break;
+    case Tag::NoteMark:
+        runCharacter(marks::text(marks::kNoteReference));
+        break;
+    case Tag::EndnoteReference:
+        runCharacter(marks::text(marks::kNoteReference));
+        noteOrCommentReference(tag, attributes, ns);
+        break;
+    case Tag::CommentReference:
+        runCharacter(marks::text(marks::kComment));
+        noteOrCommentReference(tag, attributes, ns);
+        break;
+    case Tag::Graphic:
+        if (!m_readsTextBoxes || !inVisibleRun())
+            skipFrom(depth);
+        break;
+    case Tag::TxbxContent:
+        if (m_readsTextBoxes && inVisibleRun())
+            startTextBox();
+        else
+            skipFrom(depth);
+        break;
+    case Tag::FldChar:
+        fieldCharacter(attributes.find(ns, "fldCharType").value_or(""));
+        break;
+    case Tag::Skipped:
+        skipFrom(depth);
+        break;
+    case Tag::AltChunk:
+        if (inVisibleBlock()) {
+            const auto id = attributes.find(wml::kRelationshipsNs, "id");
+            m_imports.read(
+                id ? *id : attributes.find(wml::kStrictRelationshipsNs, "id").value_or(""), m_sink);
+        }
+        skipFrom(depth);
+        break;
+    case Tag::AlternateContent:
+        m_choices.begin();
+        break;
+    case Tag::Choice:
+        if (m_path.parentIs(Tag::AlternateContent) && !m_choices.readChoice(attributes))
+            skipFrom(depth);
+        break;
+    case Tag::Fallback:
+        if (m_path.parentIs(Tag::AlternateContent) && !m_choices.readFallback())
+            skipFrom(depth);
+        break;
+    default:
+        break;
+    }
+}
+
+void DocxStory::endElement(const XmlName&)
+{
+    const Tag tag = m_path.current();
+    if (m_skip.ends(m_path.depth())) {
+        m_path.leave();
+        return;
+    }
+    switch (tag) {
+    case Tag::T:
+    case Tag::MathText:
+        if (m_inText)
+            flushText();
+        break;
+    case Tag::RPr:
+        if (parent() == Tag::R)
+            resolveRun();
+        break;
+    case Tag::PPr:
+        if (parent() == Tag::P)
+            resolveParagraph();
+        break;
+    case Tag::R:
+        m_inRun = false;
+        break;
+    case Tag::P:
+        endParagraph();
+        break;
+    case Tag::Tc:
+        if (inVisibleBlock())
+            m_sink.cellEnd();
+        break;
+    case Tag::Tr:
+        if (inVisibleBlock())
+            m_sink.rowEnd();
+        break;
+    case Tag::Body:
+        if (m_part == Part::MainDocument)
+            m_inStory = false;
+        break;
+    case Tag::Footnote:
+    case Tag::Endnote:
+    case Tag::Comment:
+        if (m_path.depth() == 2)
+            endNote(tag);
+        break;
+    case Tag::TxbxContent:
+        endTextBox();
+        break;
+    case Tag::AlternateContent:
+        m_choices.end();
+        break;
+    default:
+        break;
+    }
+    m_path.leave();
+}
+
+void DocxStory::characters(std::string_view text)
+{
+    if (!m_inText || m_skip.active())
+        return;
+    // One text element is held whole, its spaces at the ends trimmed when it ends.
+    if (m_text.size() + text.size() > limits::kMaxDocumentTextBytes)
+        throw Error("The document's text is larger than the limit of "
+            + std::to_string(limits::kMaxDocumentTextBytes >> 20) + " MiB");
+    growWithin(m_text, text.size(), m_textMemory);
+    m_text.append(text);
+}
+
+void DocxStory::flushText()
+{
+    m_inText = false;
+    if (inVisibleRun())
+        m_sink.text(m_preserveSpace ? std::string_view(m_text) : trimmedXmlSpace(m_text));
+    m_text.clear();
+}
+
+// The notes of the footnotes and endnotes parts, and the comments of the comments part.
+void DocxStory::startNote(Tag tag, const XmlAttributes& attributes, std::string_view ns)
+{
+    const bool inItsPart = (tag == Tag::Footnote && m_part == Part::Footnotes)
+        || (tag == Tag::Endnote && m_part == Part::Endnotes)
+        || (tag == Tag::Comment && m_part == Part::Comments);
+    // Separators and continuation notices are not notes.
+    if (!inItsPart || attributes.find(ns, "type").value_or("normal") != "normal") {
+        skipFrom(m_path.depth());
+        return;
+    }
+    m_inStory = true;
+    m_fields.reset();
+    const std::string_view id = attributes.find(ns, "id").value_or("");
+    if (tag == Tag::Footnote)
+        m_sink.beginFootnote(id);
+    else if (tag == Tag::Endnote)
+        m_sink.beginEndnote(id);
+    else
+        m_sink.beginComment(id);
+}
+
+void DocxStory::endNote(Tag tag)
+{
+    if (!m_inStory)
+        return;
+    m_inStory = false;
+    if (tag == Tag::Footnote)
+        m_sink.endFootnote();
+    else if (tag == Tag::Endnote)
+        m_sink.endEndnote();
+    else
+        m_sink.endComment();
+}
+
+// A text box's runs and fields are its own: the run that holds the box goes on after it.
+void DocxStory::startTextBox()
+{
+    m_aroundTextBoxes.push_back({m_run, m_inRun, m_fields});
+    m_run = {};
+    m_inRun = false;
+    m_fields.reset();
+    m_sink.beginTextBox();
+}
+
+void DocxStory::endTextBox()
+{
+    if (m_aroundTextBoxes.empty())
+        return;
+    m_sink.endTextBox();
+    AroundTextBox& around = m_aroundTextBoxes.back();
+    m_run = std::move(around.run);
+    m_inRun = around.inRun;
+    m_fields = std::move(around.fields);
+    m_aroundTextBoxes.pop_back();
+}
+
+void DocxStory::noteOrCommentReference(
+    Tag tag, const XmlAttributes& attributes, std::string_view ns)
+{
+    if (!inVisibleRun() || m_part == Part::Comments)
+        return;
+    const std::string_view id = attributes.find(ns, "id").value_or("");
+    if (tag == Tag::CommentReference)
+        m_sink.commentReference(id);
+    else if (m_part == Part::MainDocument)
+        m_sink.endnoteReference(id);
+}
+
+void DocxStory::startParagraph()
+{
+    m_paragraphs.emplace_back();
+    resolveParagraph();
+}
+
+void DocxStory::resolveParagraph()
+{
+    if (m_paragraphs.empty())
+        return;
+    Paragraph& paragraph = m_paragraphs.back();
+    const std::string& style
+        = paragraph.styleId.empty() ? m_styles.defaultParagraphStyle() : paragraph.styleId;
+    paragraph.runsHiddenByStyle
+        = m_styles.hiddenByStyle(style).value_or(m_styles.hiddenByDefault());
+    paragraph.markHidden = paragraph.markHiddenDirectly.value_or(paragraph.runsHiddenByStyle);
+}
+
+void DocxStory::endParagraph()
+{
+    if (m_paragraphs.empty())
+        return;
+    const Paragraph paragraph = std::move(m_paragraphs.back());
+    m_paragraphs.pop_back();
+    if (!inVisibleBlock() || paragraph.markHidden || paragraph.markDeleted)
+        return; // a hidden or deleted mark joins the paragraph to the next
+    if (paragraph.endsSection)
+        m_sink.sectionEnd();
+    else
+        m_sink.paragraphEnd();
+}
+
+void DocxStory::startRun()
+{
+    m_inRun = true;
+    m_run = {};
+    m_run.hidden
+        = m_paragraphs.empty() ? m_styles.hiddenByDefault() : m_paragraphs.back().runsHiddenByStyle;
+}
+
+void DocxStory::resolveRun()
+{
+    if (m_run.hiddenDirectly) {
+        m_run.hidden = *m_run.hiddenDirectly;
+        return;
+    }
+    if (!m_run.styleId.empty())
+        if (const std::optional<bool> byStyle = m_styles.hiddenByStyle(m_run.styleId))
+            m_run.hidden = *byStyle;
+}
+
+void DocxStory::fieldCharacter(std::string_view kind)
+{
+    if (kind == "begin")
+        m_fields.begin();
+    else if (kind == "separate")
+        m_fields.separate();
+    else if (kind == "end")
+        m_fields.end();
+}
+
+void DocxStory::runCharacter(std::string_view character)
+{
+    if (inVisibleRun())
+        m_sink.text(character);
+}
+
+void DocxStory::footnoteReference(const XmlAttributes& attributes, std::string_view ns)
+{
+    if (!inVisibleRun())
+        return;
+    const auto custom = attributes.find(ns, "customMarkFollows");
+    const bool numbered = !(custom && wml::onOff(custom));
+    if (m_part == Part::MainDocument)
+        m_sink.footnoteReference(attributes.find(ns, "id").value_or(""), numbered);
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,268 @@
+#include "word/html/web_archive.h"
+
+#include "common/error.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr int kMaxNesting = 8; // multiparts inside multiparts
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x))
+            == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// One MIME entity: its header fields, unfolded, and its body.
+struct Entity {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string_view body;
+
+    std::string field(std::string_view name) const
+    {
+        for (const auto& [key, value] : fields)
+            if (equalIgnoringCase(key, name))
+                return value;
+        return {};
+    }
+};
+
+Entity parseEntity(std::string_view bytes)
+{
+    Entity entity;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = bytes.substr(at, end - at);
+        at = std::min(end + 1, bytes.size());
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.empty())
+            break; // the header ends at the first empty line
+        if ((line.front() == ' ' || line.front() == '\t') && !entity.fields.empty()) {
+            entity.fields.back().second += ' ';
+            entity.fields.back().second += trimmed(line);
+            continue;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        entity.fields.emplace_back(std::string(trimmed(line.substr(0, colon))),
+            std::string(trimmed(line.substr(colon + 1))));
+    }
+    entity.body = bytes.substr(at);
+    return entity;
+}
+
+// A Content-Type value: the lower-cased type, and a parameter by name.
+struct ContentType {
+    std::string type;
+    std::string header;
+
+    explicit ContentType(std::string value)
+        : header(std::move(value))
+    {
+        type = std::string(trimmed(std::string_view(header).substr(0, header.find(';'))));
+        std::transform(type.begin(), type.end(), type.begin(),
+            [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    }
+
+    std::string parameter(std::string_view name) const
+    {
+        std::string_view rest = header;
+        for (std::size_t semicolon = rest.find(';'); semicolon != std::string_view::npos;
+             semicolon = rest.find(';')) {
+            rest.remove_prefix(semicolon + 1);
+            const std::size_t equals = rest.find('=');
+            if (equals == std::string_view::npos)
+                break;
+            if (!equalIgnoringCase(trimmed(rest.substr(0, equals)), name))
+                continue;
+            std::string_view value = trimmed(rest.substr(equals + 1));
+            if (value.starts_with('"')) {
+                const std::size_t close = value.find('"', 1);
+                return std::string(
+                    value.substr(1, close == std::string_view::npos ? close : close - 1));
+            }
+            return std::string(trimmed(value.substr(0, value.find(';'))));
+        }
+        return {};
+    }
+};
+
+std::vector<std::string_view> multipartBodies(std::string_view body, std::string_view boundary)
+{
+    const std::string delimiter = "--" + std::string(boundary);
+    std::vector<std::string_view> parts;
+    std::optional<std::size_t> partStart;
+    std::size_t at = 0;
+    while (at < body.size()) {
+        std::size_t end = body.find('\n', at);
+        if (end == std::string_view::npos)
+            end = body.size();
+        const std::string_view line = body.substr(at, end - at);
+        if (line.starts_with(delimiter)) {
+            if (partStart) {
+                // The line break before a delimiter belongs to the delimiter.
+                std::size_t partEnd = at;
+                if (partEnd > *partStart && body[partEnd - 1] == '\n')
+                    --partEnd;
+                if (partEnd > *partStart && body[partEnd - 1] == '\r')
+                    --partEnd;
+                parts.push_back(body.substr(*partStart, partEnd - *partStart));
+            }
+            if (line.substr(delimiter.size()).starts_with("--"))
+                return parts;
+            partStart = std::min(end + 1, body.size());
+        }
+        at = end + 1;
+    }
+    if (partStart)
+        parts.push_back(body.substr(*partStart));
+    return parts;
+}
+
+int base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+std::string fromBase64(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const int value = base64Value(c);
+        if (value < 0)
+            continue;
+        bits = (bits << 6) | static_cast<unsigned>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<char>((bits >> count) & 0xFF));
+        }
+    }
+    return out;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string fromQuotedPrintable(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '=') {
+            out.push_back(c);
+            continue;
+        }
+        // "=" at a line's end is a soft break, "=XX" a byte; anything else stands as it is.
+        if (i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+        } else if (i + 2 < text.size() && text[i + 1] == '\r' && text[i + 2] == '\n') {
+            i += 2;
+        } else if (i + 2 < text.size() && hexValue(text[i + 1]) >= 0
+            && hexValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool isPage(const ContentType& type)
+{
+    return type.type == "text/html" || type.type == "application/xhtml+xml";
+}
+
+std::optional<WebArchivePage> pageOf(const Entity& entity, int nesting)
+{
+    const ContentType type(entity.field("Content-Type"));
+    if (isPage(type)) {
+        std::string encoding = entity.field("Content-Transfer-Encoding");
+        std::transform(encoding.begin(), encoding.end(), encoding.begin(),
+            [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        WebArchivePage page;
+        page.charset = type.parameter("charset");
+        if (encoding == "base64")
+            page.html = fromBase64(entity.body);
+        else if (encoding == "quoted-printable")
+            page.html = fromQuotedPrintable(entity.body);
+        else
+            page.html = std::string(entity.body);
+        return page;
+    }
+    if (!type.type.starts_with("multipart/") || nesting >= kMaxNesting)
+        return std::nullopt;
+    const std::string boundary = type.parameter("boundary");
+    if (boundary.empty())
+        return std::nullopt;
+    std::vector<Entity> parts;
+    for (const std::string_view body : multipartBodies(entity.body, boundary))
+        parts.push_back(parseEntity(body));
+    // The root is the part the start parameter names, else the first that is a page; each
+    // part is looked into once.
+    const std::string start = type.parameter("start");
+    const auto root = std::find_if(parts.begin(), parts.end(),
+        [&](const Entity& part) { return !start.empty() && part.field("Content-ID") == start; });
+    if (root != parts.end())
+        std::rotate(parts.begin(), root, root + 1);
+    for (const Entity& part : parts)
+        if (auto page = pageOf(part, nesting + 1))
+            return page;
+    return std::nullopt;
+}
+
+} // namespace
+
+WebArchivePage webArchivePage(std::string_view message)
+{
+    if (auto page = pageOf(parseEntity(message), 0))
+        return std::move(*page);
+    throw Error("the web archive holds no HTML page");
+}
+
+} // namespace lindenmoor

@@ -1,0 +1,273 @@
+#include "word/model/document_text_builder.h"
+
+#include "common/error.h"
+#include "word/shared/reader_limits.h"
+#include "word/shared/text_marks.h"
+
+#include <algorithm>
+
+namespace lindenmoor {
+
+void DocumentTextBuilder::requireWithinLimit(std::size_t size) const
+{
+    if (size > m_limit)
+        throw Error("The document's text is larger than the limit of "
+            + (m_limit >= (1u << 20) ? std::to_string(m_limit >> 20) + " MiB"
+                                     : std::to_string(m_limit) + " bytes"));
+}
+
+void DocumentTextBuilder::append(std::string_view characters)
+{
+    m_size += characters.size();
+    requireWithinLimit(m_size);
+    std::string& text = current().text;
+    growWithin(text, characters.size(), m_memory);
+    text.append(characters);
+}
+
+void DocumentTextBuilder::text(std::string_view utf8)
+{
+    if (utf8.empty())
+        return;
+    append(utf8);
+    current().afterParagraphMark = false;
+}
+
+void DocumentTextBuilder::expectText(std::size_t bytes)
+{
+    std::string& text = current().text;
+    const std::size_t room = std::min(bytes, m_limit - std::min(m_limit, m_size));
+    if (text.capacity() - text.size() < room) {
+        const std::size_t old = text.capacity();
+        m_memory.resize(m_memory.bytes() + text.size() + room);
+        text.reserve(text.size() + room);
+        m_memory.resize(m_memory.bytes() - std::min(m_memory.bytes(), old));
+    }
+}
+
+void DocumentTextBuilder::paragraphEnd()
+{
+    append(marks::text(marks::kParagraphEnd));
+    Story& story = current();
+    story.afterParagraphMark = true;
+    story.paragraphStart = story.text.size();
+}
+
+void DocumentTextBuilder::sectionEnd()
+{
+    append(marks::text(marks::kPageBreak));
+    Story& story = current();
+    story.afterParagraphMark = false;
+    story.paragraphStart = story.text.size();
+}
+
+// A cell's last paragraph mark becomes the cell mark: 13 then 7.
+void DocumentTextBuilder::cellEnd()
+{
+    if (!current().afterParagraphMark)
+        append(marks::text(marks::kParagraphEnd));
+    append(marks::text(marks::kCellEnd));
+    Story& story = current();
+    story.afterParagraphMark = false;
+    story.paragraphStart = story.text.size();
+}
+
+void DocumentTextBuilder::rowEnd()
+{
+    current().rowEnds.push_back(current().text.size());
+    append(marks::text(marks::kParagraphEnd));
+    append(marks::text(marks::kCellEnd));
+    Story& story = current();
+    story.afterParagraphMark = false;
+    story.paragraphStart = story.text.size();
+}
+
+// References count where they are seen: not in a dropped part, notes not in notes or
+// comments, comments not in comments.
+bool DocumentTextBuilder::countsReference(Holder reference) const
+{
+    return std::none_of(m_open.begin(), m_open.end(), [&](const OpenStory& story) {
+        return story.holder == Holder::Dropped || story.holder == Holder::Comment
+            || (reference != Holder::Comment
+                && (story.holder == Holder::Footnote || story.holder == Holder::Endnote));
+    });
+}
+
+void DocumentTextBuilder::footnoteReference(std::string_view id, bool numbered)
+{
+    if (!countsReference(Holder::Footnote))
+        return;
+    m_references[static_cast<std::size_t>(Holder::Footnote)].emplace_back(id);
+    if (numbered)
+        text(marks::text(marks::kNoteReference));
+}
+
+void DocumentTextBuilder::endnoteReference(std::string_view id)
+{
+    if (m_parts.has(TextPart::Endnotes) && countsReference(Holder::Endnote))
+        m_references[static_cast<std::size_t>(Holder::Endnote)].emplace_back(id);
+}
+
+void DocumentTextBuilder::commentReference(std::string_view id)
+{
+    if (m_parts.has(TextPart::Comments) && countsReference(Holder::Comment))
+        m_references[static_cast<std::size_t>(Holder::Comment)].emplace_back(id);
+}
+
+void DocumentTextBuilder::open(Holder holder, std::string_view id)
+{
+    if (++m_storiesKept > limits::kMaxFootnotes)
+        throw Error("The document holds more than the limit of "
+            + std::to_string(limits::kMaxFootnotes) + " notes, comments and text boxes");
+    m_open.push_back({holder, std::string(id), {}});
+}
+
+std::optional<DocumentTextBuilder::OpenStory> DocumentTextBuilder::close(Holder holder)
+{
+    if (m_open.empty() || m_open.back().holder != holder)
+        return std::nullopt;
+    OpenStory story = std::move(m_open.back());
+    m_open.pop_back();
+    return story;
+}
+
+void DocumentTextBuilder::beginFootnote(std::string_view id)
+{
+    open(Holder::Footnote, id);
+}
+
+void DocumentTextBuilder::endFootnote()
+{
+    closeNote(Holder::Footnote);
+}
+
+void DocumentTextBuilder::beginEndnote(std::string_view id)
+{
+    open(m_parts.has(TextPart::Endnotes) ? Holder::Endnote : Holder::Dropped, id);
+}
+
+void DocumentTextBuilder::endEndnote()
+{
+    closeNote(m_parts.has(TextPart::Endnotes) ? Holder::Endnote : Holder::Dropped);
+}
+
+void DocumentTextBuilder::beginComment(std::string_view id)
+{
+    open(m_parts.has(TextPart::Comments) ? Holder::Comment : Holder::Dropped, id);
+}
+
+void DocumentTextBuilder::endComment()
+{
+    closeNote(m_parts.has(TextPart::Comments) ? Holder::Comment : Holder::Dropped);
+}
+
+void DocumentTextBuilder::closeNote(Holder holder)
+{
+    std::optional<OpenStory> note = close(holder);
+    if (note && holder != Holder::Dropped)
+        m_notes[static_cast<std::size_t>(holder)][note->id] = std::move(note->story);
+}
+
+void DocumentTextBuilder::beginHeaderFooter(TextPart part, std::size_t section)
+{
+    open(m_parts.has(part) ? Holder::HeaderFooter : Holder::Dropped);
+    m_open.back().section = section;
+    m_open.back().footer = part == TextPart::Footers;
+}
+
+void DocumentTextBuilder::endHeaderFooter()
+{
+    if (std::optional<OpenStory> story = close(Holder::HeaderFooter))
+        m_headersFooters.push_back({story->section, story->footer, std::move(story->story)});
+    else
+        close(Holder::Dropped);
+}
+
+void DocumentTextBuilder::beginTextBox()
+{
+    open(m_parts.has(TextPart::TextBoxes) ? Holder::TextBox : Holder::Dropped);
+}
+
+// The box's paragraphs go in front of the paragraph that holds the anchor, so that neither
+// is cut in two.
+void DocumentTextBuilder::endTextBox()
+{
+    std::optional<OpenStory> box = close(Holder::TextBox);
+    if (!box) {
+        close(Holder::Dropped);
+        return;
+    }
+    Story& boxStory = box->story;
+    if (boxStory.text.empty())
+        return;
+    if (boxStory.text.back() != marks::kParagraphEnd && boxStory.text.back() != marks::kCellEnd)
+        boxStory.text.push_back(marks::kParagraphEnd);
+    Story& holder = current();
+    const std::size_t at = holder.paragraphStart;
+    growWithin(holder.text, boxStory.text.size(), m_memory);
+    holder.text.insert(at, boxStory.text);
+    // Rows of the holder all end before its open paragraph.
+    for (const std::size_t rowEnd : boxStory.rowEnds)
+        holder.rowEnds.push_back(at + rowEnd);
+    holder.paragraphStart += boxStory.text.size();
+}
+
+void DocumentTextBuilder::appendStory(
+    const Story& story, std::string_view body, std::size_t skipped, std::string_view ending)
+{
+    requireWithinLimit(m_main.text.size() + body.size() + ending.size());
+    for (const std::size_t rowEnd : story.rowEnds)
+        if (rowEnd >= skipped && rowEnd - skipped < body.size())
+            m_main.rowEnds.push_back(m_main.text.size() + rowEnd - skipped);
+    growWithin(m_main.text, body.size() + ending.size(), m_memory);
+    m_main.text.append(body).append(ending);
+}
+
+DocumentText DocumentTextBuilder::finishDocument()
+{
+    std::string& text = m_main.text;
+    if (text.empty() || text.back() != marks::kParagraphEnd)
+        text.push_back(marks::kParagraphEnd);
+
+    // Notes were counted as they were read; the text counts each as often as it is used.
+    const auto appendNotes = [&](Holder holder, char leadingMark, bool keepLastMark) {
+        const auto& notes = m_notes[static_cast<std::size_t>(holder)];
+        for (const std::string& id : m_references[static_cast<std::size_t>(holder)]) {
+            const auto note = notes.find(id);
+            if (note == notes.end())
+                continue;
+            std::string_view body = note->second.text;
+            std::size_t skipped = 0;
+            if (!body.empty() && body.front() == leadingMark) {
+                body.remove_prefix(1);
+                skipped = 1;
+            }
+            const bool endsWithMark = !body.empty() && body.back() == marks::kParagraphEnd;
+            if (keepLastMark)
+                appendStory(note->second, body, skipped, endsWithMark ? "" : "\r");
+            else
+                appendStory(note->second, endsWithMark ? body.substr(0, body.size() - 1) : body,
+                    skipped, " ");
+        }
+    };
+    appendNotes(Holder::Footnote, marks::kNoteReference, false);
+    std::stable_sort(m_headersFooters.begin(), m_headersFooters.end(),
+        [](const HeaderFooter& a, const HeaderFooter& b) {
+            return std::pair(a.section, a.footer) < std::pair(b.section, b.footer);
+        });
+    for (const HeaderFooter& part : m_headersFooters) {
+        const Story& story = part.story;
+        if (story.text.empty())
+            continue;
+        const bool endsWithMark = story.text.back() == marks::kParagraphEnd;
+        appendStory(story, story.text, 0, endsWithMark ? "" : "\r");
+    }
+    appendNotes(Holder::Endnote, marks::kNoteReference, false);
+    appendNotes(Holder::Comment, marks::kComment, true);
+    // The text keeps its room taken for as long as it waits to be used.
+    m_memory.resize(text.capacity());
+    m_memory.keepForResult();
+    return {std::move(m_main.text), std::move(m_main.rowEnds)};
+}
+
+} // namespace lindenmoor

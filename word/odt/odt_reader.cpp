@@ -1,0 +1,530 @@
+#include "word/odt/odt_reader.h"
+
+#include "word/model/text_sink.h"
+#include "word/shared/read_errors.h"
+#include "word/shared/text_marks.h"
+#include "word/shared/xml_parser.h"
+#include "word/shared/xml_walk.h"
+#include "word/shared/zip_archive.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view kStyleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+constexpr std::string_view kTextMimeType = "application/vnd.oasis.opendocument.text";
+constexpr int kMaxRepeat = 1000; // repeated empty cells (and spanned columns) taken, at most
+
+bool isWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+int numberAttribute(
+    const XmlAttributes& attributes, std::string_view ns, std::string_view local, int fallback)
+{
+    const auto value = attributes.find(ns, local);
+    int number = fallback;
+    if (value)
+        std::from_chars(value->data(), value->data() + value->size(), number);
+    return number > 0 ? number : fallback;
+}
+
+// Shapes whose paragraphs are their text, as a text box's are.
+bool isShapeWithText(std::string_view local)
+{
+    static constexpr std::string_view kShapes[]
+        = {"text-box", "custom-shape", "rect", "ellipse", "circle", "polygon", "polyline", "path",
+            "line", "connector", "caption", "measure", "regular-polygon"};
+    return std::find(std::begin(kShapes), std::end(kShapes), local) != std::end(kShapes);
+}
+
+// A master page's headers and footers: "default", "first", "even" of each.
+std::optional<TextPart> headerFooterKind(std::string_view local)
+{
+    if (local == "header" || local == "header-first" || local == "header-left")
+        return TextPart::Headers;
+    if (local == "footer" || local == "footer-first" || local == "footer-left")
+        return TextPart::Footers;
+    return std::nullopt;
+}
+
+class ContentHandler final : public XmlHandler {
+public:
+    explicit ContentHandler(TextSink& sink)
+        : m_sink(sink)
+        , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+        , m_readsComments(sink.wants(TextPart::Comments))
+        , m_readsEndnotes(sink.wants(TextPart::Endnotes))
+    {
+    }
+
+    void startElement(const XmlName& name, const XmlAttributes& attributes) override
+    {
+        ++m_depth;
+        if (m_skip.active())
+            return;
+        if (name.ns == kOfficeNs) {
+            if (name.local == "text" && m_bodyDepth)
+                m_inText = true;
+            else if (name.local == "body")
+                m_bodyDepth = m_depth;
+            else if (name.local == "annotation" && m_inText)
+                annotationStart();
+            return;
+        }
+        if (name.ns == kStyleNs) {
+            styleStart(name.local, attributes);
+            return;
+        }
+        if (!m_inText)
+            return;
+        if (m_annotationDepth && name.ns != kTextNs && name.ns != kTableNs) {
+            skip(); // the author, the date
+            return;
+        }
+        if (name.ns == kDrawNs) {
+            drawStart(name.local);
+            return;
+        }
+        if (name.ns == kTableNs) {
+            tableStart(name.local, attributes);
+            return;
+        }
+        if (name.ns != kTextNs)
+            return;
+        const std::string_view local = name.local;
+        if (local == "p" || local == "h") {
+            m_paragraphStarted = false;
+            m_pendingSpace = false;
+        } else if (local == "span") {
+            spanBoundary();
+        } else if (local == "s") {
+            content(std::string(static_cast<std::size_t>(
+                                    std::min(numberAttribute(attributes, kTextNs, "c", 1), 100000)),
+                ' '));
+        } else if (local == "tab") {
+            content(marks::text(marks::kTab));
+        } else if (local == "line-break") {
+            content(marks::text(marks::kLineBreak));
+        } else if (local == "note") {
+            noteStart(attributes);
+        } else if (local == "note-citation") {
+            if (const auto label = attributes.find(kTextNs, "label"); label && !label->empty())
+                content(*label);
+            skip(); // the number as shown; the mark stands for it
+        } else if (local == "note-body") {
+            if (!m_readsNoteBody)
+                skip();
+        } else if (local == "tracked-changes" || local == "number" || local == "ruby-text"
+            || local == "hidden-text" || local == "hidden-paragraph" || local == "sequence-decls"
+            || local == "variable-decls" || local == "user-field-decls"
+            || local == "index-title-template") {
+            skip();
+        }
+    }
+
+    void endElement(const XmlName& name) override
+    {
+        if (m_skip.ends(m_depth)) {
+            --m_depth;
+            return;
+        }
+        if (m_depth == m_annotationDepth) {
+            annotationEnd();
+        } else if (m_depth == m_headerFooterDepth) {
+            flush();
+            m_sink.endHeaderFooter();
+            m_headerFooterDepth = 0;
+            m_inText = false;
+        } else if (!m_boxDepths.empty() && m_depth == m_boxDepths.back()) {
+            boxEnd();
+        } else if (name.ns == kOfficeNs && name.local == "text")
+            m_inText = false;
+        else if (m_inText && name.ns == kTextNs) {
+            if (name.local == "p" || name.local == "h") {
+                // A space that ends a paragraph stays: the writers that made the file rely on
+                // it, as they write a space at a paragraph's start as <text:s/>.
+                if (m_pendingSpace)
+                    m_text.push_back(' ');
+                flush();
+                m_sink.paragraphEnd();
+                m_paragraphStarted = false;
+                m_pendingSpace = false;
+            } else if (name.local == "note") {
+                noteEnd();
+            } else if (name.local == "span") {
+                spanBoundary();
+            }
+        } else if (m_inText && name.ns == kTableNs) {
+            tableEnd(name.local);
+        }
+        --m_depth;
+    }
+
+    void characters(std::string_view text) override
+    {
+        if (m_skip.active() || !m_inText)
+            return;
+        // Runs of white space are one space; none at the start of a paragraph.
+        for (const char c : text) {
+            if (isWhiteSpace(c)) {
+                if (m_paragraphStarted && !m_lastWasSpace)
+                    m_pendingSpace = true;
+                continue;
+            }
+            appendContent(std::string_view(&c, 1));
+        }
+    }
+
+private:
+    struct Table {
+        std::vector<int> rowsSpannedBelow; // per column: rows still covered from above
+        std::size_t column = 0;
+    };
+
+    void skip() { m_skip.from(m_depth); }
+
+    void appendContent(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        if (m_pendingSpace) {
+            m_text.push_back(' ');
+            m_pendingSpace = false;
+        }
+        m_text.append(text);
+        m_paragraphStarted = true;
+        m_lastWasSpace = text.back() == ' ';
+    }
+
+    void content(std::string_view text) { appendContent(text); }
+
+    // What came before a span's start or end is in the format around it, a space between
+    // words included.
+    void spanBoundary()
+    {
+        if (m_pendingSpace) {
+            m_pendingSpace = false;
+            appendContent(" ");
+        }
+        flush();
+    }
+
+    void flush()
+    {
+        if (!m_text.empty())
+            m_sink.text(m_text);
+        m_text.clear();
+    }
+
+    void noteStart(const XmlAttributes& attributes)
+    {
+        m_noteIsFootnote
+            = attributes.find(kTextNs, "note-class").value_or("footnote") == "footnote";
+        m_readsNoteBody = m_noteIsFootnote || m_readsEndnotes;
+        flush();
+        if (!m_noteIsFootnote) {
+            content(marks::text(marks::kNoteReference));
+            if (!m_readsEndnotes)
+                return;
+            flush();
+            m_noteId = std::to_string(m_endnotes++);
+            m_sink.endnoteReference(m_noteId);
+            saveParagraph();
+            m_sink.beginEndnote(m_noteId);
+            m_inNote = true;
+            return;
+        }
+        m_noteId = std::to_string(m_notes++);
+        m_sink.footnoteReference(m_noteId, true);
+        saveParagraph();
+        m_sink.beginFootnote(m_noteId);
+        m_inNote = true;
+    }
+
+    void noteEnd()
+    {
+        if (!m_inNote)
+            return;
+        flush();
+        if (m_noteIsFootnote)
+            m_sink.endFootnote();
+        else
+            m_sink.endEndnote();
+        m_inNote = false;
+        restoreParagraph();
+    }
+
+    // A note, box or comment inside a paragraph has paragraphs of its own; the one around it
+    // goes on after it.
+    void saveParagraph()
+    {
+        m_savedParagraphs.push_back({m_paragraphStarted, m_pendingSpace, m_lastWasSpace});
+        m_paragraphStarted = false;
+        m_pendingSpace = false;
+        m_lastWasSpace = false;
+    }
+
+    void restoreParagraph()
+    {
+        if (m_savedParagraphs.empty())
+            return;
+        const SavedParagraph saved = m_savedParagraphs.back();
+        m_savedParagraphs.pop_back();
+        m_paragraphStarted = saved.started;
+        m_pendingSpace = saved.pendingSpace;
+        m_lastWasSpace = saved.lastWasSpace;
+    }
+
+    void annotationStart()
+    {
+        content(marks::text(marks::kComment));
+        if (!m_readsComments || m_annotationDepth) {
+            skip();
+            return;
+        }
+        flush();
+        const std::string id = std::to_string(m_comments++);
+        m_sink.commentReference(id);
+        saveParagraph();
+        m_sink.beginComment(id);
+        m_annotationDepth = m_depth;
+    }
+
+    void annotationEnd()
+    {
+        flush();
+        m_sink.endComment();
+        m_annotationDepth = 0;
+        restoreParagraph();
+    }
+
+    // Frames and groups hold shapes; a text box's or a shape's paragraphs are a box of text.
+    void drawStart(std::string_view local)
+    {
+        if (!m_readsTextBoxes) {
+            skip();
+            return;
+        }
+        if (local == "frame" || local == "g" || local == "a")
+            return;
+        if (!isShapeWithText(local)) {
+            skip(); // pictures, objects, geometry
+            return;
+        }
+        flush();
+        saveParagraph();
+        m_sink.beginTextBox();
+        m_boxDepths.push_back(m_depth);
+    }
+
+    void boxEnd()
+    {
+        flush();
+        m_sink.endTextBox();
+        m_boxDepths.pop_back();
+        restoreParagraph();
+    }
+
+    // Master pages, in styles.xml or a flat document, hold the headers and footers.
+    void styleStart(std::string_view local, const XmlAttributes& attributes)
+    {
+        if (local == "master-page") {
+            ++m_masterPages;
+            return;
+        }
+        const std::optional<TextPart> kind = headerFooterKind(local);
+        if (!kind || m_inText || m_masterPages == 0)
+            return;
+        if (!m_sink.wants(*kind) || attributes.find(kStyleNs, "display") == "false") {
+            skip();
+            return;
+        }
+        m_sink.beginHeaderFooter(*kind, m_masterPages - 1);
+        m_headerFooterDepth = m_depth;
+        m_inText = true;
+        m_paragraphStarted = false;
+        m_pendingSpace = false;
+    }
+
+    void tableStart(std::string_view local, const XmlAttributes& attributes)
+    {
+        if (local == "table") {
+            m_tables.emplace_back();
+        } else if (local == "table-row" && !m_tables.empty()) {
+            m_tables.back().column = 0;
+        } else if (local == "table-cell" && !m_tables.empty()) {
+            Table& table = m_tables.back();
+            // A span of more columns than a row can hold is taken as that many.
+            const int columns = std::min(
+                numberAttribute(attributes, kTableNs, "number-columns-spanned", 1), kMaxRepeat);
+            const int rows = numberAttribute(attributes, kTableNs, "number-rows-spanned", 1);
+            m_cellRepeat = std::min(
+                numberAttribute(attributes, kTableNs, "number-columns-repeated", 1), kMaxRepeat);
+            // The covered cells that follow in this row stand for the other columns of a span;
+            // in the rows below, only the first column's covered cell is a cell of its own.
+            for (int i = 0; i < columns; ++i) {
+                const std::size_t column = table.column + static_cast<std::size_t>(i);
+                if (table.rowsSpannedBelow.size() <= column)
+                    table.rowsSpannedBelow.resize(column + 1, 0);
+                table.rowsSpannedBelow[column] = i == 0 ? rows - 1 : 0;
+            }
+            ++table.column;
+        } else if (local == "covered-table-cell" && !m_tables.empty()) {
+            Table& table = m_tables.back();
+            const std::size_t column = table.column++;
+            // Covered from above (a row span) it is a cell of its own; covered from the left
+            // (a column span) it is part of the cell before it.
+            if (column < table.rowsSpannedBelow.size() && table.rowsSpannedBelow[column] > 0) {
+                --table.rowsSpannedBelow[column];
+                flush();
+                m_sink.cellEnd();
+            }
+            skip();
+        }
+    }
+
+    void tableEnd(std::string_view local)
+    {
+        if (local == "table") {
+            if (!m_tables.empty())
+                m_tables.pop_back();
+        } else if (local == "table-cell") {
+            flush();
+            m_sink.cellEnd();
+            // Repeated empty cells are cells too.
+            for (int i = 1; i < m_cellRepeat; ++i)
+                m_sink.cellEnd();
+            m_cellRepeat = 1;
+        } else if (local == "table-row") {
+            flush();
+            m_sink.rowEnd();
+        }
+    }
+
+    struct SavedParagraph {
+        bool started = false;
+        bool pendingSpace = false;
+        bool lastWasSpace = false;
+    };
+
+    TextSink& m_sink;
+    const bool m_readsTextBoxes;
+    const bool m_readsComments;
+    const bool m_readsEndnotes;
+    std::size_t m_depth = 0;
+    SubtreeSkip m_skip;
+    std::size_t m_bodyDepth = 0;
+    bool m_inText = false;
+
+    std::string m_text;
+    bool m_paragraphStarted = false;
+    bool m_pendingSpace = false;
+    bool m_lastWasSpace = false;
+
+    bool m_noteIsFootnote = false;
+    bool m_readsNoteBody = false;
+    bool m_inNote = false;
+    int m_notes = 0;
+    int m_endnotes = 0;
+    int m_comments = 0;
+    std::string m_noteId;
+    std::vector<SavedParagraph> m_savedParagraphs;
+    std::size_t m_annotationDepth = 0;
+    std::vector<std::size_t> m_boxDepths;
+    std::size_t m_headerFooterDepth = 0;
+    std::size_t m_masterPages = 0;
+
+    std::vector<Table> m_tables;
+    int m_cellRepeat = 1;
+};
+
+// An entry whole, its room drawn from memory; empty when there is none.
+std::string readEntry(const ZipArchive& package, std::string_view name, BudgetedBytes& memory)
+{
+    const auto index = package.find(name);
+    return index ? package.readAll(*index, &memory) : std::string();
+}
+
+// styles.xml keeps every style before the master pages, which hold all the headers and
+// footers: when the usual prefix shows where they start, the root's start tag (with its
+// namespaces) and the master pages alone are parsed, which is most of the time saved.
+std::string masterPagesOf(std::string_view styles)
+{
+    const std::size_t root = styles.find("<office:document-styles");
+    const std::size_t rootEnd = root == std::string_view::npos ? root : styles.find('>', root);
+    const std::size_t masters = styles.find("<office:master-styles");
+    if (rootEnd == std::string_view::npos || masters == std::string_view::npos || masters < rootEnd)
+        return std::string(styles);
+    std::string sliced(styles.substr(0, rootEnd + 1));
+    const std::size_t mastersEnd = styles.find("</office:master-styles>", masters);
+    if (mastersEnd == std::string_view::npos)
+        return std::string(styles);
+    sliced.append(styles.substr(masters, mastersEnd + 23 - masters));
+    return sliced.append("</office:document-styles>");
+}
+
+} // namespace
+
+std::unique_ptr<XmlHandler> makeOpenDocumentContentHandler(TextSink& sink)
+{
+    return std::make_unique<ContentHandler>(sink);
+}
+
+void checkOpenDocumentPackage(const ZipArchive& package)
+{
+    BudgetedBytes memory;
+    std::string mimeType = readEntry(package, "mimetype", memory);
+    while (!mimeType.empty() && isWhiteSpace(mimeType.back()))
+        mimeType.pop_back();
+    if (mimeType != kTextMimeType && mimeType != std::string(kTextMimeType) + "-template") {
+        if (mimeType.find("spreadsheet") != std::string::npos)
+            throwNotWordDocument("the file is a spreadsheet");
+        if (mimeType.find("presentation") != std::string::npos)
+            throwNotWordDocument("the file is a presentation");
+        throwNotWordDocument("the OpenDocument file is not a text document (" + mimeType + ")");
+    }
+    if (readEntry(package, "META-INF/manifest.xml", memory).find("encryption-data")
+        != std::string::npos)
+        throwProtected();
+}
+
+void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
+{
+    checkOpenDocumentPackage(package);
+    const auto content = package.find("content.xml");
+    if (!content)
+        throwDamaged("the part content.xml is missing");
+    ContentHandler handler(sink);
+    ZipEntryReader entry = package.open(*content);
+    parseXml("content.xml", entry, handler);
+    if (!sink.wants(TextPart::Headers) && !sink.wants(TextPart::Footers))
+        return;
+    if (package.find("styles.xml")) {
+        ContentHandler headersAndFooters(sink);
+        BudgetedBytes memory;
+        const std::string styles = readEntry(package, "styles.xml", memory);
+        BudgetedBytes slicedMemory(styles.size());
+        parseXml("styles.xml", masterPagesOf(styles), headersAndFooters);
+    }
+}
+
+void readFlatOpenDocument(std::string_view bytes, TextSink& sink)
+{
+    ContentHandler handler(sink);
+    parseXml("the flat document", bytes, handler);
+}
+
+} // namespace lindenmoor

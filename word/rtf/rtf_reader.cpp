@@ -1,0 +1,882 @@
+#include "word/rtf/rtf_reader.h"
+
+#include "common/encoding.h"
+#include "word/model/text_sink.h"
+#include "word/shared/code_page.h"
+#include "word/shared/read_errors.h"
+#include "word/shared/reader_limits.h"
+#include "word/shared/text_marks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace lindenmoor {
+
+namespace {
+
+constexpr std::size_t kMaxControlWordLength = 32;
+constexpr std::size_t kMaxParameterDigits = 10;
+
+// Where the text of a group goes.
+enum class Destination {
+    Body, // the main text, or the footnote being read
+    Skip, // a destination without body text
+    FontTable,
+    ListText, // a list label, for a formatting listener only
+    Object, // an embedded object: only its {\result} shows
+    Shape, // a shape, when text boxes are read: only its text (\shptxt, \dptxbxtext) shows
+};
+
+// A part of the document that a group holds and that ends with the group.
+enum class Story : unsigned char { None, Footnote, Endnote, Comment, HeaderFooter, TextBox };
+
+struct GroupState {
+    Destination destination = Destination::Body;
+    int unicodeSkip = 1; // \ucN: fallback characters after each \uN
+    bool hidden = false;
+    bool deleted = false;
+    int font = -1;
+    Story opens = Story::None; // the story this group holds: its end ends the story
+    bool nestedRow = false; // inside {\*\nesttableprops}: row definitions of a nested table
+};
+
+constexpr std::size_t kMaxGroupDepth = limits::kMaxRtfGroupStateBytes / sizeof(GroupState);
+
+struct Font {
+    int charset = -1;
+    int codePage = 0;
+};
+
+// The code page a font's \fcharset names; 0 for the document's own (\ansicpg).
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0: // ANSI: Western, whatever the document's code page
+        return 1252;
+    case 77:
+        return 10000;
+    case 78:
+        return 10001;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255: // OEM
+        return 850;
+    default:
+        return 0;
+    }
+}
+
+// Control words that open a destination whose content is no body text.
+bool isSkippedDestination(std::string_view word)
+{
+    static const std::string_view skipped[] = {
+        "colortbl",
+        "stylesheet",
+        "info",
+        "pict",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "shp",
+        "shpinst",
+        "shprslt",
+        "nonshppict",
+        "listtable",
+        "listoverridetable",
+        "listtext",
+        "pntext",
+        "pn",
+        "fldinst",
+        "ftnsep",
+        "ftnsepc",
+        "ftncn",
+        "aftnsep",
+        "aftnsepc",
+        "aftncn",
+        "annotation",
+        "atnid",
+        "atnauthor",
+        "txe",
+        "xe",
+        "tc",
+        "rxe",
+        "bkmkstart",
+        "bkmkend",
+        "nonesttables",
+        "revtbl",
+        "rsidtbl",
+        "generator",
+        "xmlnstbl",
+        "themedata",
+        "colorschememapping",
+        "datastore",
+        "latentstyles",
+        "filetbl",
+        "template",
+        "userprops",
+        "docvar",
+        "falt",
+        "panose",
+        "fontemb",
+        "objdata",
+        "objclass",
+        "objname",
+        "mmathPr",
+        "upr",
+    };
+    // Looked up for every control word: a set rather than a walk through the list.
+    static const std::unordered_set<std::string_view> set(std::begin(skipped), std::end(skipped));
+    return set.contains(word);
+}
+
+class RtfReader {
+public:
+    RtfReader(std::string_view bytes, TextSink& sink, RtfFormattingListener* listener)
+        : m_bytes(bytes)
+        , m_sink(sink)
+        , m_listener(listener)
+        , m_readsHeaders(sink.wants(TextPart::Headers))
+        , m_readsFooters(sink.wants(TextPart::Footers))
+        , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+        , m_readsEndnotes(sink.wants(TextPart::Endnotes))
+        , m_readsComments(sink.wants(TextPart::Comments))
+    {
+    }
+
+    void read()
+    {
+        if (!m_bytes.starts_with("{\\rtf"))
+            throwNotWordDocument("the file is not RTF");
+        while (m_at < m_bytes.size()) {
+            const char c = m_bytes[m_at];
+            if (c == '{') {
+                ++m_at;
+                openGroup();
+            } else if (c == '}') {
+                ++m_at;
+                closeGroup();
+                if (m_groups.empty())
+                    return; // the document's own group has closed
+            } else if (c == '\\') {
+                ++m_at;
+                control();
+            } else if (c == '\r' || c == '\n') {
+                ++m_at;
+            } else {
+                ++m_at;
+                literal(static_cast<unsigned char>(c));
+            }
+        }
+        throwDamaged("the RTF ends before its groups close (the file is cut short)");
+    }
+
+private:
+    GroupState& state() { return m_groups.back(); }
+
+    void openGroup()
+    {
+        endText();
+        m_unicodeFallback = 0;
+        if (m_groups.size() >= kMaxGroupDepth)
+            throwDamaged("RTF groups nested deeper than " + std::to_string(kMaxGroupDepth));
+        GroupState next = m_groups.empty() ? GroupState{} : state();
+        next.opens = Story::None;
+        m_groups.push_back(next);
+        m_groupStart = true;
+        if (m_listener)
+            m_listener->groupOpened();
+    }
+
+    void closeGroup()
+    {
+        endText();
+        m_unicodeFallback = 0;
+        if (m_groups.empty())
+            throwDamaged("the RTF closes a group it never opened");
+        endStory(state().opens);
+        if (m_listener) {
+            if (state().destination == Destination::ListText
+                && (m_groups.size() < 2
+                    || m_groups[m_groups.size() - 2].destination != Destination::ListText)) {
+                m_listener->listLabel(m_label);
+                m_label.clear();
+            }
+            m_listener->groupClosed();
+        }
+        m_groups.pop_back();
+        m_groupStart = false;
+    }
+
+    bool emitting() const
+    {
+        const GroupState& s = m_groups.back();
+        return s.destination == Destination::Body && !s.hidden && !s.deleted;
+    }
+
+    // Text and marks go to the sink only from the body, visible and not deleted.
+    void text(std::string_view utf8)
+    {
+        endLoneHighSurrogate();
+        if (state().destination == Destination::ListText) {
+            m_label.append(utf8);
+            return;
+        }
+        if (!emitting())
+            return;
+        if (m_mergedBreakPending) {
+            m_mergedBreakPending = false;
+            endText();
+            m_sink.paragraphEnd();
+        }
+        m_text.append(utf8);
+    }
+
+    // The text so far to the sink, before a mark, a group's end or the document's end: a high
+    // surrogate waiting for its other half then stands alone.
+    void endText()
+    {
+        endLoneHighSurrogate();
+        flush();
+    }
+
+    // The text so far to the sink, before a change of its format: a high surrogate may still
+    // find its other half after it (\uc0\u55357\uc1 \u56424).
+    void flush()
+    {
+        flushBytes();
+        if (!m_text.empty()) {
+            if (m_listener)
+                m_listener->beforeBodyText();
+            m_sink.text(m_text);
+        }
+        m_text.clear();
+    }
+
+    int currentCodePage() const
+    {
+        const auto font = m_fonts.find(m_groups.back().font);
+        if (font != m_fonts.end()) {
+            if (font->second.codePage)
+                return font->second.codePage;
+            if (font->second.charset == 2)
+                return -1; // a symbol font
+            if (const int fromCharset = codePageOfCharset(font->second.charset))
+                return fromCharset;
+        }
+        return m_ansiCodePage;
+    }
+
+    // Bytes in the document's code page wait here, so a double-byte character given as two
+    // \'hh escapes decodes whole.
+    void pushByte(unsigned char byte)
+    {
+        endLoneHighSurrogate();
+        if (state().destination == Destination::ListText) {
+            // Labels are short: decoded at once, in their font's code page.
+            const int codePage = currentCodePage();
+            if (codePage == -1) {
+                appendUtf8(m_label, 0xF000 + byte);
+            } else {
+                CodePageDecoder decoder(codePage);
+                const char one = static_cast<char>(byte);
+                decoder.appendDecoded(std::string_view(&one, 1), m_label);
+            }
+            return;
+        }
+        if (!emitting())
+            return;
+        const int codePage = currentCodePage();
+        if (!m_bytesPending.empty() && codePage != m_pendingCodePage)
+            flushBytes();
+        m_pendingCodePage = codePage;
+        m_bytesPending.push_back(static_cast<char>(byte));
+    }
+
+    void flushBytes()
+    {
+        if (m_bytesPending.empty())
+            return;
+        if (m_pendingCodePage == -1) {
+            for (const char byte : m_bytesPending)
+                appendUtf8(m_text, 0xF000 + static_cast<unsigned char>(byte));
+        } else {
+            if (!m_decoder || m_decoder->codePage() != m_pendingCodePage)
+                m_decoder = std::make_unique<CodePageDecoder>(m_pendingCodePage);
+            m_decoder->appendDecoded(m_bytesPending, m_text);
+        }
+        m_bytesPending.clear();
+    }
+
+    void literal(unsigned char c)
+    {
+        m_groupStart = false;
+        if (m_unicodeFallback > 0) {
+            --m_unicodeFallback;
+            return;
+        }
+        if (m_listener && state().destination != Destination::Body
+            && state().destination != Destination::ListText)
+            m_listener->destinationCharacter(static_cast<char>(c));
+        if (state().destination == Destination::FontTable) {
+            if (c == ';')
+                m_fontInTable = -1;
+            return;
+        }
+        if (c < 0x80) {
+            flushBytes();
+            const char ascii = static_cast<char>(c);
+            text(std::string_view(&ascii, 1));
+        } else {
+            pushByte(c);
+        }
+    }
+
+    void paragraphMark()
+    {
+        if (!emitting())
+            return;
+        endText();
+        m_sink.paragraphEnd();
+    }
+
+    void structural(void (TextSink::*mark)())
+    {
+        if (!emitting())
+            return;
+        endText();
+        (m_sink.*mark)();
+    }
+
+    void control()
+    {
+        if (m_at >= m_bytes.size())
+            throwDamaged("the RTF ends inside a control word");
+        const char first = m_bytes[m_at];
+        const bool groupStart = m_groupStart;
+        m_groupStart = false;
+        if (!std::isalpha(static_cast<unsigned char>(first))) {
+            ++m_at;
+            symbol(first, groupStart);
+            return;
+        }
+        const std::size_t start = m_at;
+        while (m_at < m_bytes.size() && std::isalpha(static_cast<unsigned char>(m_bytes[m_at])))
+            if (++m_at - start > kMaxControlWordLength)
+                throwDamaged("an RTF control word longer than "
+                    + std::to_string(kMaxControlWordLength) + " letters");
+        const std::string_view word = m_bytes.substr(start, m_at - start);
+        std::optional<int> parameter;
+        const std::size_t numberStart = m_at;
+        if (m_at < m_bytes.size() && m_bytes[m_at] == '-')
+            ++m_at;
+        const std::size_t digitsStart = m_at;
+        while (m_at < m_bytes.size() && std::isdigit(static_cast<unsigned char>(m_bytes[m_at])))
+            if (++m_at - digitsStart > kMaxParameterDigits)
+                throwDamaged("an RTF parameter longer than " + std::to_string(kMaxParameterDigits)
+                    + " digits");
+        if (m_at > digitsStart) {
+            long long value = 0;
+            std::from_chars(m_bytes.data() + digitsStart, m_bytes.data() + m_at, value);
+            if (m_bytes[numberStart] == '-')
+                value = -value;
+            parameter = static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+        } else {
+            m_at = numberStart;
+        }
+        if (m_at < m_bytes.size() && m_bytes[m_at] == ' ')
+            ++m_at;
+        if (m_unicodeFallback > 0 && word != "bin") {
+            --m_unicodeFallback;
+            return;
+        }
+        if (!m_listener) {
+            controlWord(word, parameter, groupStart);
+            return;
+        }
+        // Text before a change of formatting goes to the sink in the format it was set in.
+        if (word != "u")
+            flush();
+        m_listener->controlWord(word, parameter, groupStart, emitting());
+        controlWord(word, parameter, groupStart);
+        m_listener->controlWordDone(word, emitting());
+    }
+
+    void symbol(char c, bool groupStart)
+    {
+        switch (c) {
+        case '*':
+            // An optional destination: kept only where it holds body text (nested table rows).
+            // The control word after it still stands at the start of the group.
+            if (groupStart) {
+                m_optionalDestination = true;
+                m_groupStart = true;
+            }
+            return;
+        case '\'': {
+            if (m_at + 2 > m_bytes.size())
+                throwDamaged("the RTF ends inside a \\' escape");
+            int value = 0;
+            const auto [end, error]
+                = std::from_chars(m_bytes.data() + m_at, m_bytes.data() + m_at + 2, value, 16);
+            if (error != std::errc() || end != m_bytes.data() + m_at + 2)
+                throwDamaged("a malformed \\' escape in the RTF");
+            m_at += 2;
+            if (m_unicodeFallback > 0) {
+                --m_unicodeFallback;
+                return;
+            }
+            if (state().destination != Destination::FontTable)
+                pushByte(static_cast<unsigned char>(value));
+            return;
+        }
+        case '\r':
+        case '\n':
+            if (m_unicodeFallback > 0) {
+                --m_unicodeFallback;
+                return;
+            }
+            if (m_listener) {
+                endText();
+                m_listener->controlWord("par", std::nullopt, false, emitting());
+            }
+            paragraphMark();
+            if (m_listener)
+                m_listener->controlWordDone("par", emitting());
+            return;
+        default:
+            break;
+        }
+        if (m_unicodeFallback > 0) {
+            --m_unicodeFallback;
+            return;
+        }
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}':
+            flushBytes();
+            text(std::string_view(&c, 1));
+            return;
+        case '~':
+            flushBytes();
+            text(marks::kNoBreakSpace);
+            return;
+        case '_':
+            flushBytes();
+            text(marks::text(marks::kNoBreakHyphen));
+            return;
+        case '-':
+            flushBytes();
+            text(marks::text(marks::kOptionalHyphen));
+            return;
+        default:
+            return; // \| \: and others: formula and index marks, no text
+        }
+    }
+
+    // Opens the story the current group holds; the body text that follows goes to it.
+    void beginStory(Story story, TextPart part = TextPart::Headers)
+    {
+        endText();
+        GroupState& s = state();
+        s.destination = Destination::Body;
+        s.opens = story;
+        switch (story) {
+        case Story::Footnote: {
+            const std::string id = std::to_string(m_footnotes++);
+            m_sink.footnoteReference(id, false); // the mark itself came as \chftn
+            m_sink.beginFootnote(id);
+            break;
+        }
+        case Story::Endnote: {
+            const std::string id = std::to_string(m_endnotes++);
+            m_sink.endnoteReference(id);
+            m_sink.beginEndnote(id);
+            break;
+        }
+        case Story::Comment: {
+            const std::string id = std::to_string(m_comments++);
+            m_sink.commentReference(id);
+            m_sink.beginComment(id);
+            break;
+        }
+        case Story::HeaderFooter:
+            m_sink.beginHeaderFooter(part, m_sections);
+            break;
+        case Story::TextBox:
+            m_sink.beginTextBox();
+            break;
+        case Story::None:
+            return;
+        }
+        ++m_storiesOpen;
+        if (story != Story::TextBox)
+            m_inNote = true;
+    }
+
+    void endStory(Story story)
+    {
+        switch (story) {
+        case Story::Footnote:
+            m_sink.endFootnote();
+            break;
+        case Story::Endnote:
+            m_sink.endEndnote();
+            break;
+        case Story::Comment:
+            m_sink.endComment();
+            break;
+        case Story::HeaderFooter:
+            m_sink.endHeaderFooter();
+            break;
+        case Story::TextBox:
+            m_sink.endTextBox();
+            break;
+        case Story::None:
+            return;
+        }
+        --m_storiesOpen;
+        if (story != Story::TextBox)
+            m_inNote = false;
+    }
+
+    // Whether an optional destination ({\*\word ...}) holds text this reader tells.
+    bool readsOptionalDestination(std::string_view word) const
+    {
+        return word == "nesttableprops" || word == "footnote"
+            || (m_readsComments && word == "annotation")
+            || (m_readsTextBoxes && (word == "shpinst" || word == "do"));
+    }
+
+    void destination(std::string_view word, bool groupStart)
+    {
+        GroupState& s = state();
+        // Notes, comments, headers and footers start in the body, not inside one another.
+        const bool storyMayStart = groupStart && s.destination == Destination::Body && !m_inNote;
+        if (word == "fonttbl") {
+            s.destination = Destination::FontTable;
+        } else if (word == "footnote") {
+            // Endnotes are written as footnotes marked \ftnalt.
+            const bool endnote = m_bytes.substr(m_at).starts_with("\\ftnalt");
+            if (storyMayStart && !endnote)
+                beginStory(Story::Footnote);
+            else if (storyMayStart && m_readsEndnotes)
+                beginStory(Story::Endnote);
+            else
+                s.destination = Destination::Skip;
+        } else if (word.starts_with("header") || word.starts_with("footer")) {
+            const bool header = word.starts_with("header");
+            if (storyMayStart && isSkippedDestination(word)
+                && (header ? m_readsHeaders : m_readsFooters))
+                beginStory(Story::HeaderFooter, header ? TextPart::Headers : TextPart::Footers);
+            else if (isSkippedDestination(word))
+                s.destination = Destination::Skip;
+        } else if (word == "annotation" && storyMayStart && m_readsComments) {
+            beginStory(Story::Comment);
+        } else if ((word == "shp" || word == "do") && m_readsTextBoxes && groupStart
+            && s.destination == Destination::Body) {
+            s.destination = Destination::Shape;
+        } else if (word == "shpinst" && s.destination == Destination::Shape) {
+            // the shape's properties and its text
+        } else if ((word == "shptxt" || word == "dptxbxtext") && groupStart
+            && s.destination == Destination::Shape) {
+            beginStory(Story::TextBox);
+        } else if (word == "object") {
+            s.destination = Destination::Object;
+        } else if (word == "result") {
+            if (s.destination == Destination::Object)
+                s.destination = Destination::Body;
+        } else if (word == "nesttableprops") {
+            // Holds \nestrow: the row end of a nested table, which is body text.
+            s.nestedRow = true;
+        } else if ((word == "listtext" || word == "pntext") && m_listener
+            && s.destination == Destination::Body) {
+            s.destination = Destination::ListText;
+        } else if (isSkippedDestination(word) || (groupStart && m_optionalDestination)) {
+            s.destination = Destination::Skip;
+        }
+    }
+
+    void controlWord(std::string_view word, std::optional<int> parameter, bool groupStart)
+    {
+        const bool optional = m_optionalDestination;
+        m_optionalDestination = false;
+        GroupState& s = state();
+        if (s.destination == Destination::FontTable) {
+            if (word == "f" && parameter)
+                m_fontInTable = *parameter;
+            else if (word == "fcharset" && parameter && m_fontInTable >= 0)
+                m_fonts[m_fontInTable].charset = *parameter;
+            else if (word == "cpg" && parameter && m_fontInTable >= 0)
+                m_fonts[m_fontInTable].codePage = *parameter;
+            else if (isSkippedDestination(word) || (groupStart && optional))
+                s.destination = Destination::Skip;
+            return;
+        }
+        if (groupStart && optional && !readsOptionalDestination(word)) {
+            // An optional destination this reader does not know: nothing of it is body text.
+            s.destination = Destination::Skip;
+            return;
+        }
+        if (word == "bin") {
+            const std::size_t size
+                = parameter && *parameter > 0 ? static_cast<std::size_t>(*parameter) : 0;
+            if (size > m_bytes.size() - m_at)
+                throwDamaged("\\bin data runs past the end of the RTF");
+            m_at += size;
+            return;
+        }
+        if (groupStart) {
+            destination(word, true);
+            if (state().destination != Destination::Body || state().opens != Story::None)
+                return;
+        } else if (word == "fonttbl" || isSkippedDestination(word)) {
+            destination(word, false);
+            return;
+        }
+        characterOrMark(word, parameter);
+    }
+
+    void characterOrMark(std::string_view word, std::optional<int> parameter)
+    {
+        GroupState& s = state();
+        const int value = parameter.value_or(1);
+        if (word == "par") {
+            paragraphMark();
+        } else if (word == "sect") {
+            if (emitting() && m_storiesOpen == 0)
+                ++m_sections;
+            structural(&TextSink::sectionEnd);
+        } else if (word == "page") {
+            flushBytes();
+            text(marks::text(marks::kPageBreak));
+        } else if (word == "column") {
+            flushBytes();
+            text(marks::text(marks::kColumnBreak));
+        } else if (word == "line") {
+            flushBytes();
+            text(marks::text(marks::kLineBreak));
+        } else if (word == "tab") {
+            flushBytes();
+            text(marks::text(marks::kTab));
+        } else if (word == "cell") {
+            cellEnd();
+        } else if (word == "nestcell") {
+            if (emitting()) {
+                endText();
+                m_sink.paragraphEnd();
+                m_sink.cellEnd();
+            }
+        } else if (word == "row") {
+            m_cellIndex = 0;
+            m_mergedBreakPending = false;
+            structural(&TextSink::rowEnd);
+        } else if (word == "nestrow") {
+            structural(&TextSink::rowEnd);
+        } else if (word == "trowd" && !s.nestedRow) {
+            m_mergedCells.clear();
+            m_nextCellMerged = false;
+        } else if (word == "clmrg" && !s.nestedRow) {
+            m_nextCellMerged = true;
+        } else if (word == "cellx" && !s.nestedRow) {
+            m_mergedCells.push_back(m_nextCellMerged);
+            m_nextCellMerged = false;
+        } else if (word == "chftn") {
+            flushBytes();
+            text(marks::text(marks::kNoteReference));
+        } else if (word == "chatn") {
+            flushBytes();
+            text(marks::text(marks::kComment));
+        } else if (word == "u" && parameter) {
+            flushBytes();
+            unicode(*parameter);
+            m_unicodeFallback = s.unicodeSkip;
+        } else if (word == "uc") {
+            s.unicodeSkip = std::max(0, value);
+        } else if (word == "v") {
+            s.hidden = value != 0;
+        } else if (word == "deleted") {
+            s.deleted = value != 0;
+        } else if (word == "plain") {
+            s.hidden = false;
+            s.deleted = false;
+            s.font = m_defaultFont;
+        } else if (word == "f" && parameter) {
+            s.font = *parameter;
+        } else if (word == "deff" && parameter) {
+            m_defaultFont = *parameter;
+            s.font = *parameter;
+        } else if (word == "ansicpg" && parameter) {
+            m_ansiCodePage = *parameter;
+        } else if (word == "emdash") {
+            text("\u2014");
+        } else if (word == "endash") {
+            text("\u2013");
+        } else if (word == "lquote") {
+            text("\u2018");
+        } else if (word == "rquote") {
+            text("\u2019");
+        } else if (word == "ldblquote") {
+            text("\u201C");
+        } else if (word == "rdblquote") {
+            text("\u201D");
+        } else if (word == "bullet") {
+            text("\u2022");
+        } else if (word == "emspace") {
+            text("\u2003");
+        } else if (word == "enspace") {
+            text("\u2002");
+        }
+    }
+
+    // A cell merged into the one before it (\clmrg) is part of that cell, as a merged cell is
+    // one cell in Word's text: the earlier cell's end waits, and the merged cell's content (if
+    // any) follows as a paragraph of its own.
+    void cellEnd()
+    {
+        const std::size_t index = m_cellIndex++;
+        if (!emitting())
+            return;
+        endText();
+        if (index + 1 < m_mergedCells.size() && m_mergedCells[index + 1]) {
+            m_mergedBreakPending = true;
+            return;
+        }
+        m_mergedBreakPending = false;
+        m_sink.paragraphEnd();
+        m_sink.cellEnd();
+    }
+
+    void unicode(int parameter)
+    {
+        char32_t unit
+            = static_cast<char32_t>(parameter < 0 ? parameter + 65536 : parameter) & 0xFFFF;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            endLoneHighSurrogate();
+            m_highSurrogate = unit;
+            return;
+        }
+        std::string encoded;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            // Paired only with the high surrogate right before it; alone, it stands for nothing.
+            appendUtf8(encoded,
+                m_highSurrogate ? 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00)
+                                : kReplacementCharacter);
+            m_highSurrogate = 0;
+        } else {
+            appendUtf8(encoded, unit);
+        }
+        text(encoded);
+    }
+
+    // A high surrogate that anything but a low one follows (other text, a mark, the end) is a
+    // character of its own that stands for nothing, as Word shows it.
+    void endLoneHighSurrogate()
+    {
+        if (!m_highSurrogate)
+            return;
+        m_highSurrogate = 0;
+        std::string replacement;
+        appendUtf8(replacement, kReplacementCharacter);
+        flushBytes();
+        text(replacement);
+    }
+
+    static constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+    std::string_view m_bytes;
+    TextSink& m_sink;
+    RtfFormattingListener* m_listener;
+    std::string m_label; // the text of a list label being read
+    std::size_t m_at = 0;
+    std::deque<GroupState> m_groups; // a deque: deep nesting grows it without copying it whole
+    bool m_groupStart = false;
+    bool m_optionalDestination = false;
+    int m_unicodeFallback = 0;
+    char32_t m_highSurrogate = 0;
+
+    std::map<int, Font> m_fonts;
+    int m_fontInTable = -1;
+    int m_defaultFont = -1;
+    int m_ansiCodePage = 1252;
+
+    std::string m_text;
+    std::string m_bytesPending;
+    int m_pendingCodePage = 1252;
+    std::unique_ptr<CodePageDecoder> m_decoder;
+
+    const bool m_readsHeaders;
+    const bool m_readsFooters;
+    const bool m_readsTextBoxes;
+    const bool m_readsEndnotes;
+    const bool m_readsComments;
+    int m_footnotes = 0;
+    int m_endnotes = 0;
+    int m_comments = 0;
+    bool m_inNote = false; // a footnote, endnote, comment, header or footer is open
+    int m_storiesOpen = 0;
+    std::size_t m_sections = 0; // section ends met in the main text
+
+    std::vector<bool> m_mergedCells; // per cell of the current row: merged into the one before
+    bool m_nextCellMerged = false;
+    std::size_t m_cellIndex = 0;
+    bool m_mergedBreakPending = false;
+};
+
+} // namespace
+
+void readRtf(std::string_view bytes, TextSink& sink, RtfFormattingListener* listener)
+{
+    RtfReader reader(bytes, sink, listener);
+    reader.read();
+}
+
+} // namespace lindenmoor

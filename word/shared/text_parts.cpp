@@ -1,0 +1,58 @@
+#include "word/shared/text_parts.h"
+
+namespace lindenmoor {
+
+std::string_view textPartName(TextPart part)
+{
+    switch (part) {
+    case TextPart::Headers:
+        return "headers";
+    case TextPart::Footers:
+        return "footers";
+    case TextPart::TextBoxes:
+        return "textboxes";
+    case TextPart::Endnotes:
+        return "endnotes";
+    case TextPart::Comments:
+        return "comments";
+    }
+    return {};
+}
+
+std::optional<TextParts> parseTextParts(std::string_view list)
+{
+    TextParts parts;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+        if (name == "all") {
+            parts = TextParts::all();
+            continue;
+        }
+        bool known = false;
+        for (const TextPart part : kAllTextParts)
+            if (name == textPartName(part)) {
+                parts = parts.with(part);
+                known = true;
+            }
+        if (!known)
+            return std::nullopt;
+    }
+    return parts;
+}
+
+std::string describeTextParts(TextParts parts)
+{
+    std::string words;
+    for (const TextPart part : kAllTextParts) {
+        if (!parts.has(part))
+            continue;
+        if (!words.empty())
+            words += ", ";
+        words += part == TextPart::TextBoxes ? "text boxes" : textPartName(part);
+    }
+    return words;
+}
+
+} // namespace lindenmoor
