@@ -3,7 +3,7 @@
 # them. Fix with: clang-format -i FILE...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t sources < <(find app bench cli common documents extract fuzz results tests ui word \
+mapfile -t sources < <(find app bench cli common documents extract fuzz results samples tests ui word \
     \( -name '*.cpp' -o -name '*.h' \) | sort)
 unformatted=()
 for source in "${sources[@]}"; do
