@@ -3,6 +3,7 @@
 #include "common/encoding.h"
 #include "word/model/layout_sink.h"
 #include "word/model/list_counter.h"
+#include "word/odt/odt_namespaces.h"
 #include "word/odt/odt_reader.h"
 #include "word/odt/odt_styles.h"
 #include "word/shared/read_errors.h"
@@ -23,10 +24,8 @@ namespace lindenmoor {
 
 namespace {
 
-constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view kConfigNs = "urn:oasis:names:tc:opendocument:xmlns:config:1.0";
+using namespace odf;
+
 constexpr int kMaxListLevel = 10;
 constexpr int kMaxColumns = 1024;
 

@@ -1,6 +1,7 @@
 #include "word/odt/odt_reader.h"
 
 #include "word/model/text_sink.h"
+#include "word/odt/odt_namespaces.h"
 #include "word/shared/read_errors.h"
 #include "word/shared/text_marks.h"
 #include "word/shared/xml_parser.h"
@@ -18,11 +19,8 @@ namespace lindenmoor {
 
 namespace {
 
-constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-constexpr std::string_view kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
-constexpr std::string_view kStyleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+using namespace odf;
+
 constexpr std::string_view kTextMimeType = "application/vnd.oasis.opendocument.text";
 constexpr int kMaxRepeat = 1000; // repeated empty cells (and spanned columns) taken, at most
 
