@@ -39,15 +39,15 @@ PageDefaults defaultsFor(FileFormat format, bool openDocument)
 {
     switch (format) {
     case FileFormat::CompoundFile:
-        return {12240 - 2 * 1800, font("Times New Roman", 20)};
+        return {kDefaultTextWidth, font("Times New Roman", 20)};
     case FileFormat::Rtf:
-        return {12240 - 2 * 1800, font("Times New Roman", 24)};
+        return {kDefaultTextWidth, font("Times New Roman", 24)};
     case FileFormat::PlainText:
-        return {12240 - 2 * 1440, font("Calibri", 22)};
+        return {kDefaultPageWidth - 2 * 1440, font("Calibri", 22)};
     default:
         if (openDocument)
             return {11906 - 2 * 1134, font("Liberation Serif", 24)};
-        return {12240 - 2 * 1800, font("Times New Roman", 20)};
+        return {kDefaultTextWidth, font("Times New Roman", 20)};
     }
 }
 

@@ -86,12 +86,6 @@ void applyTabs(std::vector<TabStop>& tabs, const DocParagraphProperties& changes
     }
 }
 
-template <typename T> void take(std::optional<T>& to, const std::optional<T>& from)
-{
-    if (from)
-        to = from;
-}
-
 // Paragraph properties over others: what over states wins; tabs change the tabs below.
 void overlay(DocParagraphProperties& under, const DocParagraphProperties& over)
 {
@@ -345,7 +339,8 @@ void DocFormatting::readSections(
     std::string_view document, std::string_view table, const doc::Fib& fib)
 {
     const auto widthOf = [](std::string_view grpprl) {
-        int page = 12240, left = 1800, right = 1800, gutter = 0, columns = 1, space = 720;
+        int page = kDefaultPageWidth, left = kDefaultSideMargin, right = kDefaultSideMargin,
+            gutter = 0, columns = 1, space = 720;
         std::optional<int> firstColumn;
         forEachSprm(grpprl, [&](std::uint16_t sprm, std::string_view operand) {
             switch (sprm) {

@@ -54,23 +54,6 @@ struct CellState {
     std::optional<int> preferredWidth;
 };
 
-struct SectionState {
-    int pageWidth = 12240;
-    int marginLeft = 1800;
-    int marginRight = 1800;
-    int gutter = 0;
-    int columns = 1;
-    int columnSpace = 720;
-    std::optional<int> firstColumnWidth;
-
-    int textWidth() const
-    {
-        if (firstColumnWidth)
-            return *firstColumnWidth;
-        return textColumnWidth(pageWidth, marginLeft, marginRight, gutter, columns, columnSpace);
-    }
-};
-
 // The elements the layout looks for, and where it looks: told apart once, when each starts.
 enum class Element : std::uint8_t {
     Foreign, // of another namespace

@@ -9,12 +9,6 @@ namespace lindenmoor {
 
 namespace {
 
-template <typename T> void take(std::optional<T>& to, const std::optional<T>& from)
-{
-    if (from)
-        to = from;
-}
-
 std::optional<RunProperties::ThemeFont> themeFontOf(std::string_view value)
 {
     if (value.starts_with("major"))

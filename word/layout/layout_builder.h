@@ -89,7 +89,7 @@ private:
     std::vector<Cell> m_cells; // open cells, innermost last
     std::vector<int> m_sectionWidths; // by section, 0: not stated
     std::size_t m_section = 0;
-    int m_defaultSectionWidth = 12240 - 2 * 1800;
+    int m_defaultSectionWidth = kDefaultTextWidth;
     bool m_inFootnote = false;
     bool m_wordsCutAtFormatChanges = false;
     int m_footnoteNumber = 0;

@@ -8,6 +8,12 @@
 
 namespace lindenmoor {
 
+// Word's page where a document states none: US Letter, 8.5 inches wide, with side margins of
+// 1.25 inches; in twips.
+inline constexpr int kDefaultPageWidth = 12240;
+inline constexpr int kDefaultSideMargin = 1800;
+inline constexpr int kDefaultTextWidth = kDefaultPageWidth - 2 * kDefaultSideMargin;
+
 // The width of one text column of a section, in twips: the page less its margins and gutter,
 // less the space between columns, shared among them. Values of any size, as a file may give,
 // are summed without overflow and the width kept within ten million twips.
@@ -18,6 +24,32 @@ inline int textColumnWidth(long long page, long long left, long long right, long
     if (columns > 1)
         width = (width - columnSpace * (columns - 1)) / columns;
     return static_cast<int>(std::clamp(width, -10'000'000LL, 10'000'000LL));
+}
+
+// A section's page as the formats state it, Word's page where they state nothing: its text
+// column is the first column's stated width, or what the page leaves.
+struct SectionState {
+    int pageWidth = kDefaultPageWidth;
+    int marginLeft = kDefaultSideMargin;
+    int marginRight = kDefaultSideMargin;
+    int gutter = 0;
+    int columns = 1;
+    int columnSpace = 720;
+    std::optional<int> firstColumnWidth;
+
+    int textWidth() const
+    {
+        if (firstColumnWidth)
+            return *firstColumnWidth;
+        return textColumnWidth(pageWidth, marginLeft, marginRight, gutter, columns, columnSpace);
+    }
+};
+
+// A property over another: to takes from's value where from states one.
+template <typename T> void take(std::optional<T>& to, const std::optional<T>& from)
+{
+    if (from)
+        to = from;
 }
 
 // How a run of text is set, as far as it changes the width of the text.

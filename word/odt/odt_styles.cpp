@@ -1,6 +1,7 @@
 #include "word/odt/odt_styles.h"
 
 #include "common/encoding.h"
+#include "word/odt/odt_namespaces.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,11 +11,8 @@ namespace lindenmoor {
 
 namespace {
 
-constexpr std::string_view kStyleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
-constexpr std::string_view kFoNs = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
-constexpr std::string_view kSvgNs = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
-constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-constexpr std::string_view kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+using namespace odf;
+
 constexpr int kMaxChain = 64; // parents followed at most
 
 std::optional<double> leadingNumber(std::string_view text, std::size_t& used)
@@ -46,12 +44,6 @@ std::string familyName(std::string_view value)
     while (!value.empty() && (value.back() == ' ' || value.back() == '\'' || value.back() == '"'))
         value.remove_suffix(1);
     return std::string(value);
-}
-
-template <typename T> void take(std::optional<T>& to, const std::optional<T>& from)
-{
-    if (from)
-        to = from;
 }
 
 TabStop::Kind tabKind(std::string_view type)

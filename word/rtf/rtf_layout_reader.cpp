@@ -19,8 +19,6 @@ namespace {
 
 // RTF's own defaults, where a document states nothing.
 constexpr int kDefaultHalfPoints = 24;
-constexpr int kDefaultPageWidth = 12240;
-constexpr int kDefaultMargin = 1800;
 constexpr int kMaxTableDepth = 64;
 constexpr std::size_t kMaxStyles = 100'000;
 constexpr std::size_t kMaxStyleProperties = 100'000;
@@ -179,23 +177,6 @@ struct RowDefinition {
     std::optional<int> paddingLeft;
     std::optional<int> paddingRight;
     std::vector<CellDefinition> cells;
-};
-
-struct SectionState {
-    int pageWidth = kDefaultPageWidth;
-    int marginLeft = kDefaultMargin;
-    int marginRight = kDefaultMargin;
-    int gutter = 0;
-    int columns = 1;
-    int columnSpace = 720;
-    std::optional<int> firstColumnWidth;
-
-    int textWidth() const
-    {
-        if (firstColumnWidth)
-            return *firstColumnWidth;
-        return textColumnWidth(pageWidth, marginLeft, marginRight, gutter, columns, columnSpace);
-    }
 };
 
 // Row definitions in the order rows end, per table depth. Nested rows are defined after their
