@@ -136,4 +136,36 @@ std::size_t LoweredText::originalOffset(std::size_t loweredOffset) const noexcep
     return loweredOffset < m_toOriginal.size() ? m_toOriginal[loweredOffset] : m_originalSize;
 }
 
+namespace {
+
+char asciiLower(char c) noexcept
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+void asciiLowerCaseInPlace(std::string& text) noexcept
+{
+    for (char& c : text)
+        c = asciiLower(c);
+}
+
+std::string asciiLowerCase(std::string_view text)
+{
+    std::string lowered(text);
+    asciiLowerCaseInPlace(lowered);
+    return lowered;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
 } // namespace lindenmoor

@@ -8,6 +8,13 @@
 
 namespace lindenmoor {
 
+// ASCII letters lower-cased, and compared ignoring their case, whatever the locale: for the
+// names of markup and headers (tags, content types, charsets, part names), where only ASCII
+// letters fold.
+void asciiLowerCaseInPlace(std::string& text) noexcept;
+std::string asciiLowerCase(std::string_view text);
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept;
+
 // Lower-cases UTF-8 text for comparisons that ignore case: Unicode's simple lower-case mapping,
 // then its simple case folding, so that variant forms compare equal too (ς and σ, ſ and s).
 // Each maps every character to exactly one character. Bytes that are not valid UTF-8 pass

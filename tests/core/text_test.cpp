@@ -21,6 +21,17 @@ TEST(SharedFolder, IsTheDeepestFolderHoldingEveryPath)
     EXPECT_EQ(sharedFolder(Paths{}), "");
 }
 
+// Markup names fold their ASCII letters only: the bytes of other characters stay as they are,
+// in whatever locale the program runs.
+TEST(AsciiCase, FoldsAsciiLettersAndNothingElse)
+{
+    EXPECT_EQ(asciiLowerCase("Content-Type: TEXT/HTML; CHARSET=\"ISO-8859-1\" \xC3\x84\xC0\xDD"),
+        "content-type: text/html; charset=\"iso-8859-1\" \xC3\x84\xC0\xDD");
+    EXPECT_TRUE(equalsIgnoringAsciiCase("WORD/Document.XML", "word/document.xml"));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("\xC3\x84", "\xC3\xA4"));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("word/document.xml", "word/document.xm"));
+}
+
 TEST(LowerCase, MapsEveryScriptOneCharacterForOne)
 {
     EXPECT_EQ(lowerCase("ABC xyz 123"), "abc xyz 123");

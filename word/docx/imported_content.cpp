@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/reading_budget.h"
+#include "common/text.h"
 #include "word/docx/docx_reader.h"
 #include "word/docx/docx_story.h"
 #include "word/docx/package_reader.h"
@@ -97,17 +98,10 @@ private:
     bool m_paragraphOpen = false;
 };
 
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return text;
-}
-
 // The media type of a content type, lower-cased, and one of its parameters.
 std::string mediaType(const std::string& contentType)
 {
-    std::string type = lowerCase(contentType.substr(0, contentType.find(';')));
+    std::string type = asciiLowerCase(contentType.substr(0, contentType.find(';')));
     type.erase(std::remove_if(type.begin(), type.end(),
                    [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
         type.end());
@@ -116,7 +110,7 @@ std::string mediaType(const std::string& contentType)
 
 std::string charsetOf(const std::string& contentType)
 {
-    const std::string lower = lowerCase(contentType);
+    const std::string lower = asciiLowerCase(contentType);
     const std::size_t key = lower.find("charset=");
     if (key == std::string::npos)
         return {};

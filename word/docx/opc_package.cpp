@@ -1,5 +1,6 @@
 #include "word/docx/opc_package.h"
 
+#include "common/text.h"
 #include "word/shared/xml_parser.h"
 #include "word/shared/zip_archive.h"
 
@@ -14,14 +15,6 @@ constexpr std::string_view kRelationshipsNs
     = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr std::string_view kContentTypesNs
     = "http://schemas.openxmlformats.org/package/2006/content-types";
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x))
-            == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::string percentDecoded(std::string_view text)
 {
@@ -106,11 +99,11 @@ public:
             std::string_view wanted = attributes.find({}, "PartName").value_or("");
             if (wanted.starts_with('/'))
                 wanted.remove_prefix(1);
-            if (equalsIgnoringCase(wanted, m_part))
+            if (equalsIgnoringAsciiCase(wanted, m_part))
                 overrideType = *type;
         } else if (name.local == "Default") {
             const auto extension = attributes.find({}, "Extension");
-            if (extension && equalsIgnoringCase(*extension, m_extension))
+            if (extension && equalsIgnoringAsciiCase(*extension, m_extension))
                 defaultType = *type;
         }
     }

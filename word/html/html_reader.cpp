@@ -2,6 +2,7 @@
 
 #include "common/encoding.h"
 #include "common/reading_budget.h"
+#include "common/text.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
 #include "word/shared/text_marks.h"
@@ -337,8 +338,7 @@ std::string decodedPage(std::string_view bytes, std::string_view charset)
         if (auto decoded = decodeCharset(bytes, charset))
             return std::move(*decoded);
     std::string head(bytes.substr(0, 4096));
-    std::transform(head.begin(), head.end(), head.begin(),
-        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    asciiLowerCaseInPlace(head);
     const std::size_t key = head.find("charset=");
     if (key != std::string::npos) {
         std::size_t start = key + 8;

@@ -1,9 +1,9 @@
 #include "word/html/web_archive.h"
 
 #include "common/error.h"
+#include "common/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -12,14 +12,6 @@ namespace lindenmoor {
 namespace {
 
 constexpr int kMaxNesting = 8; // multiparts inside multiparts
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x))
-            == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -38,7 +30,7 @@ struct Entity {
     std::string field(std::string_view name) const
     {
         for (const auto& [key, value] : fields)
-            if (equalIgnoringCase(key, name))
+            if (equalsIgnoringAsciiCase(key, name))
                 return value;
         return {};
     }
@@ -82,8 +74,7 @@ struct ContentType {
         : header(std::move(value))
     {
         type = std::string(trimmed(std::string_view(header).substr(0, header.find(';'))));
-        std::transform(type.begin(), type.end(), type.begin(),
-            [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        asciiLowerCaseInPlace(type);
     }
 
     std::string parameter(std::string_view name) const
@@ -95,7 +86,7 @@ struct ContentType {
             const std::size_t equals = rest.find('=');
             if (equals == std::string_view::npos)
                 break;
-            if (!equalIgnoringCase(trimmed(rest.substr(0, equals)), name))
+            if (!equalsIgnoringAsciiCase(trimmed(rest.substr(0, equals)), name))
                 continue;
             std::string_view value = trimmed(rest.substr(equals + 1));
             if (value.starts_with('"')) {
@@ -223,8 +214,7 @@ std::optional<WebArchivePage> pageOf(const Entity& entity, int nesting)
     const ContentType type(entity.field("Content-Type"));
     if (isPage(type)) {
         std::string encoding = entity.field("Content-Transfer-Encoding");
-        std::transform(encoding.begin(), encoding.end(), encoding.begin(),
-            [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        asciiLowerCaseInPlace(encoding);
         WebArchivePage page;
         page.charset = type.parameter("charset");
         if (encoding == "base64")
