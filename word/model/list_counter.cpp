@@ -44,8 +44,12 @@ std::string formatCounter(int value, CounterStyle style)
     switch (style) {
     case CounterStyle::Decimal:
         return std::to_string(value);
-    case CounterStyle::DecimalZero:
-        return (value < 10 ? "0" : "") + std::to_string(value);
+    case CounterStyle::DecimalZero: {
+        std::string text = std::to_string(value);
+        if (value < 10)
+            text.insert(0, 1, '0');
+        return text;
+    }
     case CounterStyle::LowerRoman:
         return romanNumeral(value);
     case CounterStyle::UpperRoman:
