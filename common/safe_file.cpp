@@ -55,7 +55,7 @@ std::string followLinks(const std::string& path)
 // A name beside path that nothing has yet, made and opened for writing. The file is made
 // with the mode the user's mask (and the folder's default access lists) give new files; the
 // mask is never changed to be read, since other threads may be making files meanwhile.
-int makeNewFile(const std::string& path, std::string& made)
+int makeNewFile(const std::string& path, std::string& made, RemovedOnSignal& removedOnSignal)
 {
     static constexpr char kLetters[]
         = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -65,14 +65,23 @@ int makeNewFile(const std::string& path, std::string& made)
         std::string name = path + ".";
         for (int i = 0; i < 6; ++i)
             name += kLetters[pick(random)];
+        // Registered before it is made, so that no signal finds it made and not registered;
+        // a name already taken is never registered, so a signal never removes another's file.
+        if (access(name.c_str(), F_OK) == 0)
+            continue;
+        removedOnSignal = RemovedOnSignal(name);
         const int descriptor
             = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (descriptor >= 0) {
             made = std::move(name);
             return descriptor;
         }
-        if (errno != EEXIST)
+        const int error = errno;
+        removedOnSignal.forget();
+        if (error != EEXIST) {
+            errno = error;
             return -1;
+        }
     }
     errno = EEXIST;
     return -1;
@@ -160,9 +169,9 @@ std::string SafeFileWriter::whyNotWritable(const std::string& path)
     if (!S_ISDIR(folderInfo.st_mode))
         return folder + " is not a folder";
     std::string made;
-    const int probe = makeNewFile(target, made);
+    RemovedOnSignal removedOnSignal;
+    const int probe = makeNewFile(target, made, removedOnSignal);
     if (probe >= 0) {
-        const RemovedOnSignal removedOnSignal(made);
         const bool keepsOwnership = !exists || takeOver(probe, existing);
         close(probe);
         unlink(made.c_str());
@@ -211,7 +220,7 @@ SafeFileWriter::SafeFileWriter(std::string path, IfExists ifExists)
         m_buffer.reserve(kBufferBytes);
         return;
     }
-    m_descriptor = makeNewFile(m_target, m_temporaryPath);
+    m_descriptor = makeNewFile(m_target, m_temporaryPath, m_removedOnSignal);
     if (m_descriptor < 0) {
         const int error = errno;
         // A file the user may write, in a folder the user may not.
@@ -221,7 +230,6 @@ SafeFileWriter::SafeFileWriter(std::string path, IfExists ifExists)
         openDirect(O_WRONLY | O_CLOEXEC | O_NOCTTY);
         m_mode = Mode::InPlace;
     } else {
-        m_removedOnSignal = RemovedOnSignal(m_temporaryPath);
         if (exists && !takeOver(m_descriptor, existing))
             openInPlaceOfReplacement();
     }

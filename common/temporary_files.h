@@ -12,8 +12,9 @@ void removeTemporaryFilesOnSignals() noexcept;
 
 // A file this process made and will either rename or remove itself: while registered, one of
 // the signals above removes it. Registration takes no lock and no memory, so that the signal
-// handler may read it. A file made before it is registered, or one beyond the room kept
-// for 64 files (or longer than PATH_MAX), is left behind by a signal as it was before.
+// handler may read it. Register a file before making it, so that no signal finds it made and
+// not yet registered; a file beyond the room kept for 64 files (or longer than PATH_MAX) is
+// left behind by a signal as it was before.
 class RemovedOnSignal {
 public:
     RemovedOnSignal() noexcept = default;
