@@ -158,6 +158,15 @@ std::string asciiLowerCase(std::string_view text)
     return lowered;
 }
 
+std::string_view trimmedAsciiSpace(std::string_view text) noexcept
+{
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
 {
     if (a.size() != b.size())

@@ -14,6 +14,8 @@ namespace lindenmoor {
 void asciiLowerCaseInPlace(std::string& text) noexcept;
 std::string asciiLowerCase(std::string_view text);
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept;
+// text without the spaces, tabs, CRs and LFs at either end (XML's and headers' white space).
+std::string_view trimmedAsciiSpace(std::string_view text) noexcept;
 
 // Lower-cases UTF-8 text for comparisons that ignore case: Unicode's simple lower-case mapping,
 // then its simple case folding, so that variant forms compare equal too (ς and σ, ſ and s).

@@ -1,5 +1,6 @@
 #include "word/docx/docx_story.h"
 
+#include "common/text.h"
 #include "word/docx/docx_style_sheet.h"
 #include "word/docx/imported_content.h"
 #include "word/model/text_sink.h"
@@ -170,15 +171,6 @@ Tag wordTag(std::string_view local)
         if (kWordTagTable[slot]->name == local)
             return kWordTagTable[slot]->tag;
     return Tag::Other;
-}
-
-std::string_view trimmedXmlSpace(std::string_view text)
-{
-    constexpr std::string_view kSpace = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
 } // namespace
@@ -470,7 +462,7 @@ void DocxStory::flushText()
 {
     m_inText = false;
     if (inVisibleRun())
-        m_sink.text(m_preserveSpace ? std::string_view(m_text) : trimmedXmlSpace(m_text));
+        m_sink.text(m_preserveSpace ? std::string_view(m_text) : trimmedAsciiSpace(m_text));
     m_text.clear();
 }
 

@@ -13,15 +13,6 @@ namespace {
 
 constexpr int kMaxNesting = 8; // multiparts inside multiparts
 
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view kSpace = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 // One MIME entity: its header fields, unfolded, and its body.
 struct Entity {
     std::vector<std::pair<std::string, std::string>> fields;
@@ -52,14 +43,14 @@ Entity parseEntity(std::string_view bytes)
             break; // the header ends at the first empty line
         if ((line.front() == ' ' || line.front() == '\t') && !entity.fields.empty()) {
             entity.fields.back().second += ' ';
-            entity.fields.back().second += trimmed(line);
+            entity.fields.back().second += trimmedAsciiSpace(line);
             continue;
         }
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
             continue;
-        entity.fields.emplace_back(std::string(trimmed(line.substr(0, colon))),
-            std::string(trimmed(line.substr(colon + 1))));
+        entity.fields.emplace_back(std::string(trimmedAsciiSpace(line.substr(0, colon))),
+            std::string(trimmedAsciiSpace(line.substr(colon + 1))));
     }
     entity.body = bytes.substr(at);
     return entity;
@@ -73,7 +64,7 @@ struct ContentType {
     explicit ContentType(std::string value)
         : header(std::move(value))
     {
-        type = std::string(trimmed(std::string_view(header).substr(0, header.find(';'))));
+        type = std::string(trimmedAsciiSpace(std::string_view(header).substr(0, header.find(';'))));
         asciiLowerCaseInPlace(type);
     }
 
@@ -86,15 +77,15 @@ struct ContentType {
             const std::size_t equals = rest.find('=');
             if (equals == std::string_view::npos)
                 break;
-            if (!equalsIgnoringAsciiCase(trimmed(rest.substr(0, equals)), name))
+            if (!equalsIgnoringAsciiCase(trimmedAsciiSpace(rest.substr(0, equals)), name))
                 continue;
-            std::string_view value = trimmed(rest.substr(equals + 1));
+            std::string_view value = trimmedAsciiSpace(rest.substr(equals + 1));
             if (value.starts_with('"')) {
                 const std::size_t close = value.find('"', 1);
                 return std::string(
                     value.substr(1, close == std::string_view::npos ? close : close - 1));
             }
-            return std::string(trimmed(value.substr(0, value.find(';'))));
+            return std::string(trimmedAsciiSpace(value.substr(0, value.find(';'))));
         }
         return {};
     }
