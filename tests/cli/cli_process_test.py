@@ -5,11 +5,13 @@ output parsed back by JSON and CSV readers.
 Usage: cli_process_test.py PATH-TO-lindenmoor-cli
 """
 
+import atexit
 import csv
 import io
 import json
 import os
 import resource
+import shutil
 import signal
 import stat
 import subprocess
@@ -523,8 +525,22 @@ class CliProcess(unittest.TestCase):
         self.assertEqual(len(runs), 1)
 
 
+def reachable_by_everyone(program):
+    """A copy of program that other users may run: the tests that run it as nobody cannot
+    reach a build inside a folder only its owner may enter (as mktemp -d makes)."""
+    folder = tempfile.mkdtemp(prefix='lindenmoor-cli-')
+    atexit.register(shutil.rmtree, folder, True)
+    os.chmod(folder, 0o755)
+    copy = os.path.join(folder, os.path.basename(program))
+    shutil.copy2(program, copy)
+    os.chmod(copy, 0o755)
+    return copy
+
+
 if __name__ == '__main__':
     CLI = os.path.abspath(sys.argv.pop(1))
+    if os.geteuid() == 0:
+        CLI = reachable_by_everyone(CLI)
     if UNBOUNDED:
         sys.argv.remove('--no-bounds')
     unittest.main(verbosity=2)
