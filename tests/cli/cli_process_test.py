@@ -108,12 +108,17 @@ def new_files_beside(path):
 
 def wait_for_new_files(path, count=1):
     """Until count runs have made their new file beside path: each has then passed its checks
-    and waits for its document."""
+    and waits for its document. A name must still be there a while after it is first seen: the
+    check of the destination before reading makes a file of the same kind and removes it at
+    once."""
     deadline = time.monotonic() + 60
-    while len(new_files_beside(path)) < count:
+    lasting = set()
+    while len(lasting) < count:
         if time.monotonic() > deadline:
             raise AssertionError('no new file beside ' + path)
-        time.sleep(0.005)
+        seen = set(new_files_beside(path))
+        time.sleep(0.05)
+        lasting = seen & set(new_files_beside(path))
 
 
 class CliProcess(unittest.TestCase):
