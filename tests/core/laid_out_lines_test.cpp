@@ -145,6 +145,25 @@ TEST(LaidOutLines, SizesAndFontsComeFromDefaultsStylesThemeAndRuns)
     EXPECT_EQ(layOut(docx),
         (Lines{
             five, "abcdefghi", two, two, "abcdefghi abcdefghi", two, two, "abcdefghi abcdefghi"}));
+
+    // Through a style's bases, a font a style names stands over a theme's font below it, and a
+    // theme's font over a named one below it: the narrower Arial takes two lines where the
+    // fixed-pitch Courier New takes three.
+    const std::string longer = repeated("abcdefghi", 12);
+    docx.styles += "<w:style w:type=\"paragraph\" w:styleId=\"Sans\"><w:rPr><w:rFonts "
+                   "w:ascii=\"Arial\" w:hAnsi=\"Arial\"/></w:rPr></w:style>"
+                   "<w:style w:type=\"paragraph\" w:styleId=\"Themed\"><w:basedOn w:val=\"Sans\"/>"
+                   "<w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" w:hAnsiTheme=\"minorHAnsi\"/>"
+                   "</w:rPr></w:style>";
+    const auto inStyle = [&](const std::string& style) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr><w:r><w:t>" + longer
+            + "</w:t></w:r></w:p>";
+    };
+    docx.body = fixture::paragraph(longer) + inStyle("Sans") + inStyle("Themed");
+    const Lines lines = layOut(docx);
+    ASSERT_EQ(lines.size(), 3u + 2u + 3u);
+    EXPECT_EQ(lines[3] + lines[4], longer);
+    EXPECT_EQ(lines[5] + lines[6] + lines[7], longer);
 }
 
 TEST(LaidOutLines, IndentsAndListLabelsTakeRoom)

@@ -89,9 +89,7 @@ void applyTabs(std::vector<TabStop>& tabs, const DocParagraphProperties& changes
 // Paragraph properties over others: what over states wins; tabs change the tabs below.
 void overlay(DocParagraphProperties& under, const DocParagraphProperties& over)
 {
-    take(under.leftIndent, over.leftIndent);
-    take(under.rightIndent, over.rightIndent);
-    take(under.firstLineIndent, over.firstLineIndent);
+    under.IndentProperties::overlay(over);
     std::vector<TabStop> tabs = under.tabsAdded;
     applyTabs(tabs, over);
     under.tabsAdded = std::move(tabs);
@@ -586,9 +584,7 @@ DocParagraphProperties DocFormatting::paragraphProperties(const ParagraphRun* pa
 ParagraphFormat DocFormatting::paragraphFormat(const DocParagraphProperties& properties) const
 {
     ParagraphFormat format;
-    format.leftIndent = properties.leftIndent.value_or(0);
-    format.rightIndent = properties.rightIndent.value_or(0);
-    format.firstLineIndent = properties.firstLineIndent.value_or(0);
+    properties.applyTo(format);
     format.tabs = properties.tabsAdded;
     std::stable_sort(format.tabs.begin(), format.tabs.end(),
         [](const TabStop& a, const TabStop& b) { return a.position < b.position; });

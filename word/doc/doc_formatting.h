@@ -2,6 +2,7 @@
 
 #include "word/doc/doc_structures.h"
 #include "word/model/formatting.h"
+#include "word/model/properties.h"
 
 #include <array>
 #include <cstdint>
@@ -32,10 +33,7 @@ struct DocCharacterProperties {
 };
 
 // Paragraph properties that change where lines break, as one level states them.
-struct DocParagraphProperties {
-    std::optional<int> leftIndent;
-    std::optional<int> rightIndent;
-    std::optional<int> firstLineIndent;
+struct DocParagraphProperties : IndentProperties {
     std::vector<int> tabsDeleted;
     std::vector<TabStop> tabsAdded;
     bool inTable = false;

@@ -18,17 +18,24 @@ std::optional<RunProperties::ThemeFont> themeFontOf(std::string_view value)
     return std::nullopt;
 }
 
-std::optional<RunProperties::Font> fontOf(const XmlAttributes& attributes, std::string_view ns)
+// Latin text takes the ASCII and high-ANSI fonts; their theme names win over plain names.
+// Whether the element names a font.
+bool readFont(const XmlAttributes& attributes, std::string_view ns, RunProperties& into)
 {
-    // Latin text takes the ASCII and high-ANSI fonts; their theme names win over plain names.
     for (const std::string_view theme : {"asciiTheme", "hAnsiTheme"})
         if (const auto value = attributes.find(ns, theme))
-            if (const auto font = themeFontOf(*value))
-                return RunProperties::Font{{}, font};
+            if (const auto font = themeFontOf(*value)) {
+                into.themeFont = font;
+                into.family.reset();
+                return true;
+            }
     for (const std::string_view plain : {"ascii", "hAnsi"})
-        if (const auto value = attributes.find(ns, plain); value && !value->empty())
-            return RunProperties::Font{std::string(*value), std::nullopt};
-    return std::nullopt;
+        if (const auto value = attributes.find(ns, plain); value && !value->empty()) {
+            into.family = std::string(*value);
+            into.themeFont.reset();
+            return true;
+        }
+    return false;
 }
 
 std::optional<bool> toggle(const XmlAttributes& attributes, std::string_view ns)
@@ -72,49 +79,23 @@ std::optional<int> integerAttribute(
 
 void RunProperties::overlay(const RunProperties& over)
 {
-    take(font, over.font);
-    take(halfPoints, over.halfPoints);
-    take(bold, over.bold);
-    take(italic, over.italic);
-    take(caps, over.caps);
-    take(smallCaps, over.smallCaps);
-    take(spacingTwips, over.spacingTwips);
-    take(scalePercent, over.scalePercent);
-    take(position, over.position);
+    const bool namesFont = over.family || over.themeFont;
+    CharacterProperties::overlay(over);
+    if (namesFont)
+        themeFont = over.themeFont;
     take(hidden, over.hidden);
 }
 
 void RunProperties::applyTo(RunFormat& format, const ThemeFonts& theme) const
 {
-    if (font) {
-        if (font->theme)
-            format.family = *font->theme == ThemeFont::Major ? theme.major : theme.minor;
-        else
-            format.family = font->name;
-    }
-    if (halfPoints)
-        format.halfPoints = std::clamp(*halfPoints, 2, 3276);
-    if (bold)
-        format.bold = *bold;
-    if (italic)
-        format.italic = *italic;
-    if (caps)
-        format.caps = *caps;
-    if (smallCaps)
-        format.smallCaps = *smallCaps;
-    if (spacingTwips)
-        format.spacingTwips = std::clamp(*spacingTwips, -31680, 31680);
-    if (scalePercent)
-        format.scalePercent = std::clamp(*scalePercent, 1, 600);
-    if (position)
-        format.position = *position;
+    CharacterProperties::applyTo(format);
+    if (themeFont)
+        format.family = *themeFont == ThemeFont::Major ? theme.major : theme.minor;
 }
 
 void ParagraphProperties::overlay(const ParagraphProperties& over)
 {
-    take(leftIndent, over.leftIndent);
-    take(rightIndent, over.rightIndent);
-    take(firstLineIndent, over.firstLineIndent);
+    IndentProperties::overlay(over);
     tabs.insert(tabs.end(), over.tabs.begin(), over.tabs.end());
     take(numberingId, over.numberingId);
     take(numberingLevel, over.numberingLevel);
@@ -122,12 +103,7 @@ void ParagraphProperties::overlay(const ParagraphProperties& over)
 
 void ParagraphProperties::applyTo(ParagraphFormat& format) const
 {
-    if (leftIndent)
-        format.leftIndent = *leftIndent;
-    if (rightIndent)
-        format.rightIndent = *rightIndent;
-    if (firstLineIndent)
-        format.firstLineIndent = *firstLineIndent;
+    IndentProperties::applyTo(format);
     for (const TabStop& stop : tabs) {
         std::erase_if(
             format.tabs, [&](const TabStop& kept) { return kept.position == stop.position; });
@@ -145,8 +121,7 @@ bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunPr
     const std::string_view ns = name.ns;
     const std::string_view local = name.local;
     if (local == "rFonts") {
-        if (auto font = fontOf(attributes, ns))
-            into.font = std::move(font);
+        readFont(attributes, ns, into);
     } else if (local == "sz") {
         into.halfPoints = integerAttribute(attributes, ns, "val");
     } else if (local == "b") {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "word/model/formatting.h"
+#include "word/model/properties.h"
 #include "word/shared/xml_parser.h"
 
 #include <optional>
@@ -15,35 +16,21 @@ struct ThemeFonts {
     std::string minor = "Calibri";
 };
 
-// Run properties as one level of the style hierarchy states them: only what it says.
-struct RunProperties {
+// Run properties as one level of the style hierarchy states them: only what it says. A
+// theme's font wins over a font named in the same level.
+struct RunProperties : CharacterProperties {
     enum class ThemeFont : unsigned char { Major, Minor };
-    struct Font {
-        std::string name;
-        std::optional<ThemeFont> theme; // wins over the name
-    };
 
-    std::optional<Font> font;
-    std::optional<int> halfPoints;
-    std::optional<bool> bold;
-    std::optional<bool> italic;
-    std::optional<bool> caps;
-    std::optional<bool> smallCaps;
-    std::optional<int> spacingTwips;
-    std::optional<int> scalePercent;
-    std::optional<RunFormat::Position> position;
+    std::optional<ThemeFont> themeFont;
     std::optional<bool> hidden; // w:vanish, w:specVanish: not a width, but what is seen
 
-    // What over says replaces what this says.
+    // What over says replaces what this says; a font, named or the theme's, as a whole.
     void overlay(const RunProperties& over);
     void applyTo(RunFormat& format, const ThemeFonts& theme) const;
 };
 
 // Paragraph properties as one level states them.
-struct ParagraphProperties {
-    std::optional<int> leftIndent;
-    std::optional<int> rightIndent;
-    std::optional<int> firstLineIndent; // negative for hanging
+struct ParagraphProperties : IndentProperties {
     std::vector<TabStop> tabs; // in the order given, Clear entries included
     std::optional<int> numberingId; // 0 switches numbering off
     std::optional<int> numberingLevel;

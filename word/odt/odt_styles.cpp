@@ -91,27 +91,9 @@ int OdtPageLayout::textWidth() const
 
 void OdtTextProperties::applyTo(RunFormat& format) const
 {
-    if (family && !family->empty())
-        format.family = *family;
-    if (points)
-        format.halfPoints = std::clamp(static_cast<int>(std::lround(*points * 2)), 1, 3276);
-    else if (percent)
-        format.halfPoints = std::clamp(
-            static_cast<int>(std::lround(format.halfPoints * *percent / 100)), 1, 3276);
-    if (bold)
-        format.bold = *bold;
-    if (italic)
-        format.italic = *italic;
-    if (caps)
-        format.caps = *caps;
-    if (smallCaps)
-        format.smallCaps = *smallCaps;
-    if (spacingTwips)
-        format.spacingTwips = *spacingTwips;
-    if (scalePercent)
-        format.scalePercent = *scalePercent;
-    if (position)
-        format.position = *position;
+    CharacterProperties::applyTo(format);
+    if (!halfPoints && percent)
+        format.halfPoints = wordHalfPoints(std::llround(format.halfPoints * *percent / 100));
 }
 
 std::string OdtStyleSheet::fontFamily(const std::string& fontName) const
@@ -130,9 +112,9 @@ void OdtStyleSheet::readTextProperties(
     if (const auto size = attributes.find(kFoNs, "font-size")) {
         if (const auto percent = percentOf(*size)) {
             into.percent = std::clamp(*percent, 1.0, 10000.0);
-            into.points.reset();
+            into.halfPoints.reset();
         } else if (const auto twips = odtLengthTwips(*size)) {
-            into.points = *twips / 20.0;
+            into.halfPoints = static_cast<int>(std::lround(*twips / 10.0));
             into.percent.reset();
         }
     }
@@ -338,16 +320,12 @@ ParagraphFormat OdtStyleSheet::paragraphFormat(const std::string& style) const
     OdtParagraphProperties resolved;
     for (const OdtStyle* level : chain(style, "paragraph")) {
         const OdtParagraphProperties& p = level->paragraph;
-        take(resolved.leftIndent, p.leftIndent);
-        take(resolved.rightIndent, p.rightIndent);
-        take(resolved.firstLineIndent, p.firstLineIndent);
+        resolved.overlay(p);
         take(resolved.tabs, p.tabs);
         take(resolved.tabDistance, p.tabDistance);
     }
     ParagraphFormat format;
-    format.leftIndent = resolved.leftIndent.value_or(0);
-    format.rightIndent = resolved.rightIndent.value_or(0);
-    format.firstLineIndent = resolved.firstLineIndent.value_or(0);
+    resolved.applyTo(format);
     format.defaultTabStop = resolved.tabDistance.value_or(1134); // 2 cm, as LibreOffice starts
     if (resolved.tabs)
         for (TabStop stop : *resolved.tabs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "word/model/formatting.h"
+#include "word/model/properties.h"
 #include "word/shared/xml_parser.h"
 
 #include <array>
@@ -12,25 +13,13 @@
 namespace lindenmoor {
 
 // Text properties as one OpenDocument style states them: only what it says.
-struct OdtTextProperties {
-    std::optional<std::string> family;
-    std::optional<double> points;
-    std::optional<double> percent; // a size relative to the parent's
-    std::optional<bool> bold;
-    std::optional<bool> italic;
-    std::optional<bool> caps;
-    std::optional<bool> smallCaps;
-    std::optional<int> spacingTwips;
-    std::optional<int> scalePercent;
-    std::optional<RunFormat::Position> position;
+struct OdtTextProperties : CharacterProperties {
+    std::optional<double> percent; // a size relative to the parent's, in place of halfPoints
 
     void applyTo(RunFormat& format) const;
 };
 
-struct OdtParagraphProperties {
-    std::optional<int> leftIndent;
-    std::optional<int> rightIndent;
-    std::optional<int> firstLineIndent;
+struct OdtParagraphProperties : IndentProperties {
     std::optional<std::vector<TabStop>> tabs; // relative to the indent or the column, as read
     std::optional<int> tabDistance;
 };

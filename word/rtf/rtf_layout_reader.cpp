@@ -114,6 +114,8 @@ Word wordOf(std::string_view word)
     return found == kWords.end() ? Word::Other : found->second;
 }
 
+// The formats in force, kept small rather than as a RunFormat and a ParagraphFormat: every open
+// group holds a copy of them, and RTF nests groups a million deep.
 struct CharacterState {
     int font = -1; // -1: the document's default font
     int halfPoints = kDefaultHalfPoints;
