@@ -52,6 +52,18 @@ TEST(DocxReader, TextWithoutPreserveLosesOuterWhiteSpace)
         "a  b  \r");
 }
 
+// A line end written into the text, raw or as a reference, is a space as Word shows it, never
+// a paragraph end; a tab stays a tab.
+TEST(DocxReader, LineEndsInsideTextAreSpacesAndTabsStayTabs)
+{
+    Docx docx{"<w:p>"
+        + run("<w:t xml:space=\"preserve\">one\ntwo\r\nthree&#13;four&#10;five\tsix</w:t>")
+        + run("<w:t>\nseven\n</w:t>") + "</w:p>"};
+    EXPECT_EQ(textOf(docx), "one two three four five\tsixseven\r");
+    docx.body = paragraph("a\nb&#13;c");
+    EXPECT_EQ(textOf(docx), "a b c\r");
+}
+
 TEST(DocxReader, TablesEndCellsAndRowsWithCellMarks)
 {
     const std::string table = "<w:tbl><w:tblGrid><w:gridCol/><w:gridCol/></w:tblGrid>"

@@ -9,6 +9,7 @@
 #include "word/shared/text_marks.h"
 #include "word/shared/wordprocessingml.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lindenmoor {
@@ -461,8 +462,14 @@ void DocxStory::characters(std::string_view text)
 void DocxStory::flushText()
 {
     m_inText = false;
-    if (inVisibleRun())
+    if (inVisibleRun()) {
+        // A line feed or carriage return written into the text (which XML makes of a line end
+        // or a character reference) shows as a space: it is not a paragraph end.
+        if (m_text.find_first_of("\n\r") != std::string::npos)
+            std::replace_if(
+                m_text.begin(), m_text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         m_sink.text(m_preserveSpace ? std::string_view(m_text) : trimmedAsciiSpace(m_text));
+    }
     m_text.clear();
 }
 
