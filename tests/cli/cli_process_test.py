@@ -400,8 +400,9 @@ class CliProcess(unittest.TestCase):
         rows = list(csv.reader(io.StringIO(data.decode('utf-8-sig'), newline='')))
         self.assertEqual(rows[0], ['path', 'number', 'text'])
         texts = [row[2] for row in rows[1:]]
+        # The line feed written into a text element reads as a space.
         self.assertEqual(texts, [
-            'plain line', 'with, a comma', 'with "quotes"', 'a\nline feed inside',
+            'plain line', 'with, a comma', 'with "quotes"', 'a line feed inside',
             "'=SUM(A1:A3)", "'+1 more", "'-minus", "'@home", "'\ttab first",
             'Straße ÉTÉ 中文 \U0001F600', 'START one', 'two END'])
         self.assertEqual({row[0] for row in rows[1:]}, {self.tricky})

@@ -163,13 +163,29 @@ TEST(RtfReader, ReadsDeepNestingAndRefusesWhatOnlyMemoryCouldHold)
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 160 * 1024) << "kilobytes more at the peak";
 }
 
+// A number longer than any parameter is taken at the end of the range, and the text goes on;
+// leading zeros do not make a number long.
+TEST(RtfReader, OverLongNumbersStandAtTheEndOfTheRange)
+{
+    EXPECT_EQ(textOf("{\\rtf1 a\\par12345678901234 b \\li-99999999999999999999999 c}"), "a\rb c\r");
+    EXPECT_EQ(textOf("{\\rtf1 \\ql00000000000000000000000 "
+                     "x\\uc0000000000000000000\\u00000000000000000000065 y}"),
+        "xAy\r");
+    EXPECT_EQ(textOf("{\\rtf1 \\fs" + std::string(1'000'000, '9') + " long}"), "long\r");
+}
+
+// An escaped line end ends the paragraph; no line feed or carriage return stays in the text.
+TEST(RtfReader, EscapedLineEndsEndParagraphs)
+{
+    EXPECT_EQ(textOf("{\\rtf1 foo\\'0dbar\\'0abaz\\par}"), "foo\rbar\rbaz\r");
+    EXPECT_EQ(textOf("{\\rtf1 one\\\ntwo\\\rthree}"), "one\rtwo\rthree\r");
+}
+
 TEST(RtfReader, RefusesMalformedFiles)
 {
     EXPECT_NE(failureOf("{\\rtf1 cut short").find("cut short"), std::string::npos);
     EXPECT_NE(failureOf("{\\rtf1 \\" + std::string(100, 'a') + "}").find("control word longer"),
         std::string::npos);
-    EXPECT_NE(
-        failureOf("{\\rtf1 \\par12345678901234}").find("parameter longer"), std::string::npos);
     EXPECT_NE(failureOf("{\\rtf1 {\\pict\\bin999999 xx}}").find("\\bin"), std::string::npos);
     EXPECT_NE(failureOf("{\\rtf1 \\'zz}").find("malformed"), std::string::npos);
     EXPECT_EQ(failureOf("{\\rtf1 ok}trailing junk is after the document"), "");

@@ -418,13 +418,20 @@ private:
         if (m_at < m_bytes.size() && m_bytes[m_at] == '-')
             ++m_at;
         const std::size_t digitsStart = m_at;
-        while (m_at < m_bytes.size() && std::isdigit(static_cast<unsigned char>(m_bytes[m_at])))
-            if (++m_at - digitsStart > kMaxParameterDigits)
-                throwDamaged("an RTF parameter longer than " + std::to_string(kMaxParameterDigits)
-                    + " digits");
+        std::size_t significant = digitsStart; // past the leading zeros
+        while (m_at < m_bytes.size() && std::isdigit(static_cast<unsigned char>(m_bytes[m_at]))) {
+            if (significant == m_at && m_bytes[m_at] == '0')
+                ++significant;
+            ++m_at;
+        }
         if (m_at > digitsStart) {
-            long long value = 0;
-            std::from_chars(m_bytes.data() + digitsStart, m_bytes.data() + m_at, value);
+            // A number of more digits than any parameter has stands at the end of the range,
+            // as other readers take it; the text goes on.
+            long long value = 0; // all zeros leave it
+            if (m_at - significant > kMaxParameterDigits)
+                value = INT32_MAX + 1LL;
+            else
+                std::from_chars(m_bytes.data() + significant, m_bytes.data() + m_at, value);
             if (m_bytes[numberStart] == '-')
                 value = -value;
             parameter = static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
@@ -473,7 +480,13 @@ private:
                 --m_unicodeFallback;
                 return;
             }
-            if (state().destination != Destination::FontTable)
+            if (state().destination == Destination::FontTable)
+                return;
+            // An escaped line end ends the paragraph, as Word reads it; it never
+            // stays in the text as a control character.
+            if (value == '\r' || value == '\n')
+                impliedParagraphEnd();
+            else
                 pushByte(static_cast<unsigned char>(value));
             return;
         }
@@ -483,13 +496,7 @@ private:
                 --m_unicodeFallback;
                 return;
             }
-            if (m_listener) {
-                endText();
-                m_listener->controlWord("par", std::nullopt, false, emitting());
-            }
-            paragraphMark();
-            if (m_listener)
-                m_listener->controlWordDone("par", emitting());
+            impliedParagraphEnd();
             return;
         default:
             break;
@@ -643,6 +650,18 @@ private:
         } else if (isSkippedDestination(word) || (groupStart && m_optionalDestination)) {
             s.destination = Destination::Skip;
         }
+    }
+
+    // A paragraph end that is not written as \par, told to the listener as one.
+    void impliedParagraphEnd()
+    {
+        if (m_listener) {
+            endText();
+            m_listener->controlWord("par", std::nullopt, false, emitting());
+        }
+        paragraphMark();
+        if (m_listener)
+            m_listener->controlWordDone("par", emitting());
     }
 
     void controlWord(std::string_view word, std::optional<int> parameter, bool groupStart)
