@@ -140,7 +140,7 @@ std::string makeCompoundFile(const std::vector<std::pair<std::string, std::strin
 std::string makeDoc(const Doc& doc)
 {
     std::string word(0x400, '\0');
-    put16(word, 0x00, 0xA5EC);
+    put16(word, 0x00, doc.ident);
     put16(word, 0x02, doc.nFib);
     put16(word, 0x0A, 0x0200 | 0x0004 | (doc.encrypted ? 0x0100 : 0));
     put16(word, 0x20, 14);

@@ -82,6 +82,7 @@ struct Doc {
     std::vector<TextBoxStory> headerTextBoxes = {};
     std::vector<std::pair<std::uint32_t, std::uint32_t>> headerShapes = {};
 
+    std::uint16_t ident = 0xA5EC; // wIdent: what wrote the file
     std::uint16_t nFib = 0xC1;
     bool encrypted = false;
 };

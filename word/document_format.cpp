@@ -35,6 +35,7 @@ constexpr Signature kOtherFormats[] = {
     {"\xFD"
      "7zXZ"sv,
         "an xz archive"},
+    {"\x9B\xA5"sv, "a document of Word for Windows 1 or 2, which is too old to read"},
     {"\xDB\xA5"sv, "a document of Word for Windows 1 or 2, which is too old to read"},
     {"OggS"sv, "a sound file", true},
     {"ID3"sv, "a sound file", true},

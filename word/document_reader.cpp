@@ -21,13 +21,14 @@ namespace {
 void readCompoundFile(std::string_view bytes, TextSink& sink)
 {
     const CompoundFile file(bytes);
+    // A password-protected package keeps its content in this stream; some writers put a
+    // WordDocument stream beside it that holds no document.
+    if (file.hasStream("EncryptedPackage"))
+        throwProtected();
     if (file.hasStream("WordDocument")) {
         readWordBinary(file, sink);
         return;
     }
-    // A password-protected package keeps its content in this stream.
-    if (file.hasStream("EncryptedPackage"))
-        throwProtected();
     if (file.hasStream("Workbook") || file.hasStream("Book"))
         throwNotWordDocument("the file is a spreadsheet");
     if (file.hasStream("PowerPoint Document"))

@@ -108,6 +108,9 @@ TEST(SniffFormat, LooksAtContentNotNames)
     EXPECT_EQ(sniffFormat("Dear Sir,\r\n").format, FileFormat::PlainText);
     EXPECT_EQ(sniffFormat("\x89PNG\r\n").description, "a PNG picture");
     EXPECT_EQ(sniffFormat(std::string("ab\0cd", 5)).format, FileFormat::Other);
+    for (const char* wordForWindows : {"\x9B\xA5", "\xDB\xA5"}) // versions 1.0 and 2.0
+        EXPECT_EQ(sniffFormat(std::string(wordForWindows) + std::string(126, '\0')).description,
+            "a document of Word for Windows 1 or 2, which is too old to read");
     EXPECT_EQ(sniffFormat("<?xml version=\"1.0\"?><w:wordDocument "
                           "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\">")
                   .format,

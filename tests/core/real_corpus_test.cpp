@@ -110,7 +110,7 @@ const std::map<std::string, std::string> kExpectedRefusals = {
         "Not a Word document: the file is a binary file, not a document"},
     {"open-xml-sdk/TestDataStorage/v2FxTestFiles/wordprocessing/protected/document with "
      "password.docx",
-        "Not a Word document: the compound file holds no Word 97-2003 document"},
+        "The document is password-protected"},
     {"poi/document/52117.doc", "Word 6.0/95 documents are not supported"},
     {"poi/document/57843.doc", "Word 6.0/95 documents are not supported"},
     {"poi/document/Bug49933.doc", "Word 6.0/95 documents are not supported"},

@@ -9,7 +9,9 @@ Fib readFib(std::string_view document)
     const char* const where = "the file information block";
     const std::uint16_t ident = le::u16(document, 0x00, where);
     const std::uint16_t nFib = le::u16(document, 0x02, where);
-    if (ident == 0xA5DC || (ident == 0xA5EC && nFib < 0xC0))
+    // Word 6.0 and Word 95 in every language: the Far East editions give other identifiers,
+    // not their versions (101 to 105).
+    if (ident == 0xA5DC || (nFib >= 101 && nFib <= 105) || (ident == 0xA5EC && nFib < 0xC0))
         throw Error("Word 6.0/95 documents are not supported");
     if (ident != 0xA5EC)
         throwNotWordDocument("the compound file holds no Word 97-2003 document");
