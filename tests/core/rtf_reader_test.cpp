@@ -61,6 +61,22 @@ TEST(RtfReader, FontsOfAnotherCharacterSetKeepTheirOwnCodePage)
         "П日\r");
 }
 
+// The code pages of Mac and DOS documents, and the character sets that fonts' names give.
+TEST(RtfReader, MacDosAndNamedFontCodePages)
+{
+    EXPECT_EQ(documentTextFromBytes("{\\rtf1\\mac{\\fonttbl{\\f0 Times;}{\\f1\\fcharset0 Geneva;}}"
+                                    "\\f0 \\'f1\\'f2 {\\f1 \\'f3}}"),
+        "ÒÚ Û\r");
+    EXPECT_EQ(documentTextFromBytes("{\\rtf1\\pc \\'9b}"), "¢\r");
+    EXPECT_EQ(documentTextFromBytes("{\\rtf1\\pca \\'9b}"), "ø\r");
+    EXPECT_EQ(documentTextFromBytes(
+                  "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial CE;}{\\f1 Times New Roman Cyr;}"
+                  "{\\f2\\fcharset0 Arial CE;}{\\f3 Courier New Greek ;}{\\f4 Arial Tur;}"
+                  "{\\f5 Arial Baltic;}{\\f6 CE;}}\\f0 \\'b9{\\f1 \\'cf}{\\f2 \\'b9}{\\f3 \\'e1}"
+                  "{\\f4 \\'fe}{\\f5 \\'e0}{\\f6 \\'b9}}"),
+        "ąП¹αşą¹\r");
+}
+
 TEST(RtfReader, UnicodeEscapesSkipTheirFallback)
 {
     EXPECT_EQ(textOf("\\u233?t\\u8364\\'80\\par"), "ét€\r");

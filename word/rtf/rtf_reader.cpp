@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::size_t kMaxControlWordLength = 32;
 constexpr std::size_t kMaxParameterDigits = 10;
+constexpr std::size_t kMaxFontNameBytes = 64; // enough to tell the name's character set
 
 // Where the text of a group goes.
 enum class Destination {
@@ -107,6 +108,20 @@ int codePageOfCharset(int charset)
     default:
         return 0;
     }
+}
+
+// The character set a font's name gives, for fonts without \fcharset: Windows named the
+// fonts of its other code pages "Arial CE", "Times New Roman Cyr" and so on; -1 for none.
+int charsetOfFontName(std::string_view name)
+{
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    static constexpr std::pair<std::string_view, int> kSuffixes[]
+        = {{" CE", 238}, {" Cyr", 204}, {" Greek", 161}, {" Tur", 162}, {" Baltic", 186}};
+    for (const auto& [suffix, charset] : kSuffixes)
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            return charset;
+    return -1;
 }
 
 // Control words that open a destination whose content is no body text.
@@ -308,6 +323,8 @@ private:
                 return font->second.codePage;
             if (font->second.charset == 2)
                 return -1; // a symbol font
+            if (font->second.charset == 0 && m_macDocument)
+                return m_ansiCodePage;
             if (const int fromCharset = codePageOfCharset(font->second.charset))
                 return fromCharset;
         }
@@ -366,8 +383,17 @@ private:
             && state().destination != Destination::ListText)
             m_listener->destinationCharacter(static_cast<char>(c));
         if (state().destination == Destination::FontTable) {
-            if (c == ';')
+            if (c == ';') {
+                if (const int named = charsetOfFontName(m_fontName); named != -1) {
+                    Font& font = m_fonts[m_fontInTable];
+                    if (font.charset == -1)
+                        font.charset = named;
+                }
                 m_fontInTable = -1;
+                m_fontName.clear();
+            } else if (m_fontInTable >= 0 && m_fontName.size() < kMaxFontNameBytes) {
+                m_fontName.push_back(static_cast<char>(c));
+            }
             return;
         }
         if (c < 0x80) {
@@ -670,9 +696,10 @@ private:
         m_optionalDestination = false;
         GroupState& s = state();
         if (s.destination == Destination::FontTable) {
-            if (word == "f" && parameter)
+            if (word == "f" && parameter) {
                 m_fontInTable = *parameter;
-            else if (word == "fcharset" && parameter && m_fontInTable >= 0)
+                m_fontName.clear();
+            } else if (word == "fcharset" && parameter && m_fontInTable >= 0)
                 m_fonts[m_fontInTable].charset = *parameter;
             else if (word == "cpg" && parameter && m_fontInTable >= 0)
                 m_fonts[m_fontInTable].codePage = *parameter;
@@ -775,6 +802,13 @@ private:
             s.font = *parameter;
         } else if (word == "ansicpg" && parameter) {
             m_ansiCodePage = *parameter;
+        } else if (word == "mac") {
+            m_ansiCodePage = 10000;
+            m_macDocument = true;
+        } else if (word == "pc") {
+            m_ansiCodePage = 437;
+        } else if (word == "pca") {
+            m_ansiCodePage = 850;
         } else if (word == "emdash") {
             text("\u2014");
         } else if (word == "endash") {
@@ -864,8 +898,10 @@ private:
 
     std::map<int, Font> m_fonts;
     int m_fontInTable = -1;
+    std::string m_fontName; // of the font being defined, as far as its name is read
     int m_defaultFont = -1;
     int m_ansiCodePage = 1252;
+    bool m_macDocument = false; // \mac: a font of the ANSI set is in the Mac's code page too
 
     std::string m_text;
     std::string m_bytesPending;
