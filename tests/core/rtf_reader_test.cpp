@@ -77,6 +77,20 @@ TEST(RtfReader, MacDosAndNamedFontCodePages)
         "ąП¹αşą¹\r");
 }
 
+// Raw double-byte text whose second byte is '\\' or '}' is text, not syntax; in a Western font
+// those bytes are syntax again.
+TEST(RtfReader, DoubleByteCharactersAreReadWhole)
+{
+    const std::string japanese
+        = "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 \x82\x6c\x82\x72 "
+          "\x96\xbe\x92\xa9;}{\\f1\\fcharset0 Arial;}}\\f0 ";
+    EXPECT_EQ(
+        documentTextFromBytes(japanese + "\x84\x7d\x84\x5c\x95\x5c\x83\x5c{\\f1 a\\'e9}\x93\xfa}"),
+        "мЫ表ソaé日\r");
+    EXPECT_EQ(documentTextFromBytes("{\\rtf1\\ansi\\ansicpg950 \xa1\x7d}"), "﹙\r");
+    EXPECT_EQ(documentTextFromBytes("{\\rtf1\\ansi\\ansicpg936 \x81\x5c}"), "乗\r");
+}
+
 TEST(RtfReader, UnicodeEscapesSkipTheirFallback)
 {
     EXPECT_EQ(textOf("\\u233?t\\u8364\\'80\\par"), "ét€\r");

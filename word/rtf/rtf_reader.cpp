@@ -227,7 +227,13 @@ public:
                 ++m_at;
             } else {
                 ++m_at;
-                literal(static_cast<unsigned char>(c));
+                const auto byte = static_cast<unsigned char>(c);
+                literal(byte);
+                // The byte after a double-byte character's first is its second, whatever it
+                // is: Shift_JIS and the Chinese and Korean code pages have '\' and '}' there.
+                if (m_at < m_bytes.size() && leadsDoubleByte(byte) && m_bytes[m_at] != '\r'
+                    && m_bytes[m_at] != '\n')
+                    literal(static_cast<unsigned char>(m_bytes[m_at++]), true);
             }
         }
         throwDamaged("the RTF ends before its groups close (the file is cut short)");
@@ -372,7 +378,33 @@ private:
         m_bytesPending.clear();
     }
 
-    void literal(unsigned char c)
+    // Whether byte starts a character of two bytes in the code page raw bytes are read in here.
+    bool leadsDoubleByte(unsigned char byte) const
+    {
+        if (byte < 0x81)
+            return false;
+        int codePage = currentCodePage();
+        if (m_groups.back().destination == Destination::FontTable) {
+            const auto font = m_fonts.find(m_fontInTable);
+            codePage = font == m_fonts.end() ? 0 : codePageOfCharset(font->second.charset);
+            if (font != m_fonts.end() && font->second.codePage)
+                codePage = font->second.codePage;
+        }
+        switch (codePage) {
+        case 932: // Shift_JIS
+            return byte <= 0x9F || (byte >= 0xE0 && byte <= 0xFC);
+        case 936: // GBK
+        case 949: // Unified Hangul
+        case 950: // Big5
+            return byte <= 0xFE;
+        default:
+            return false;
+        }
+    }
+
+    // A character of the text; trail: the second byte of a double-byte character, text
+    // whatever its value.
+    void literal(unsigned char c, bool trail = false)
     {
         m_groupStart = false;
         if (m_unicodeFallback > 0) {
@@ -383,7 +415,7 @@ private:
             && state().destination != Destination::ListText)
             m_listener->destinationCharacter(static_cast<char>(c));
         if (state().destination == Destination::FontTable) {
-            if (c == ';') {
+            if (c == ';' && !trail) {
                 if (const int named = charsetOfFontName(m_fontName); named != -1) {
                     Font& font = m_fonts[m_fontInTable];
                     if (font.charset == -1)
@@ -396,7 +428,7 @@ private:
             }
             return;
         }
-        if (c < 0x80) {
+        if (c < 0x80 && !trail) {
             flushBytes();
             const char ascii = static_cast<char>(c);
             text(std::string_view(&ascii, 1));
