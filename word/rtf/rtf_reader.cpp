@@ -321,9 +321,10 @@ private:
         m_text.clear();
     }
 
-    int currentCodePage() const
+    // The code page of a font's bytes (-1 for a symbol font), else of the document's.
+    int codePageOfFont(int number) const
     {
-        const auto font = m_fonts.find(m_groups.back().font);
+        const auto font = m_fonts.find(number);
         if (font != m_fonts.end()) {
             if (font->second.codePage)
                 return font->second.codePage;
@@ -336,6 +337,8 @@ private:
         }
         return m_ansiCodePage;
     }
+
+    int currentCodePage() const { return codePageOfFont(m_groups.back().font); }
 
     // Bytes in the document's code page wait here, so a double-byte character given as two
     // \'hh escapes decodes whole.
@@ -383,14 +386,9 @@ private:
     {
         if (byte < 0x81)
             return false;
-        int codePage = currentCodePage();
-        if (m_groups.back().destination == Destination::FontTable) {
-            const auto font = m_fonts.find(m_fontInTable);
-            codePage = font == m_fonts.end() ? 0 : codePageOfCharset(font->second.charset);
-            if (font != m_fonts.end() && font->second.codePage)
-                codePage = font->second.codePage;
-        }
-        switch (codePage) {
+        // A font's name is in its own code page.
+        const bool naming = m_groups.back().destination == Destination::FontTable;
+        switch (naming ? codePageOfFont(m_fontInTable) : currentCodePage()) {
         case 932: // Shift_JIS
             return byte <= 0x9F || (byte >= 0xE0 && byte <= 0xFC);
         case 936: // GBK
