@@ -10,7 +10,10 @@ enum class FileFormat {
     Zip, // a package: WordprocessingML or OpenDocument
     CompoundFile, // Word 97-2003, or a password-protected package
     Rtf,
-    WordXml, // Word 2003 XML or a flat XML package: Word's, but not read here
+    Html, // a web page, HTML or XHTML
+    WebArchive, // a web page and what it shows as one MIME message (MHTML)
+    Word2003Xml, // WordprocessingML of Word 2003 (w:wordDocument)
+    FlatPackage, // a Word package as one XML file (pkg:package)
     FlatOpenDocument, // OpenDocument text as one XML file (.fodt)
     PlainText,
     Other, // something no word processor opens as text
@@ -22,5 +25,9 @@ struct SniffedFormat {
 };
 
 SniffedFormat sniffFormat(std::string_view bytes);
+
+// Whether bytes without a byte-order mark look like UTF-16 text: a zero byte on the same side
+// of nearly every pair, as text in a Latin script gives. Sets bigEndian to the side.
+bool looksLikeUtf16(std::string_view bytes, bool& bigEndian) noexcept;
 
 } // namespace lindenmoor

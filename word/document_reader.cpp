@@ -5,6 +5,8 @@
 #include "word/doc/doc_reader.h"
 #include "word/document_format.h"
 #include "word/docx/package_reader.h"
+#include "word/html/html_reader.h"
+#include "word/html/web_archive.h"
 #include "word/model/document_text_builder.h"
 #include "word/odt/odt_reader.h"
 #include "word/rtf/rtf_reader.h"
@@ -57,8 +59,16 @@ void readDocument(std::string_view bytes, TextSink& sink)
     case FileFormat::FlatOpenDocument:
         readFlatOpenDocument(bytes, sink);
         break;
-    case FileFormat::WordXml:
-        throw Error("Word XML documents (Word 2003 XML, flat XML packages) are not supported");
+    case FileFormat::Html:
+        readHtml(bytes, {}, sink);
+        break;
+    case FileFormat::WebArchive:
+        readWebArchive(bytes, sink);
+        break;
+    case FileFormat::Word2003Xml:
+        throw Error("Word 2003 XML documents are not supported");
+    case FileFormat::FlatPackage:
+        throw Error("Word XML documents (flat XML packages) are not supported");
     case FileFormat::PlainText:
         readPlainText(bytes, sink);
         break;

@@ -114,9 +114,51 @@ TEST(SniffFormat, LooksAtContentNotNames)
     EXPECT_EQ(sniffFormat("<?xml version=\"1.0\"?><w:wordDocument "
                           "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\">")
                   .format,
-        FileFormat::WordXml);
+        FileFormat::Word2003Xml);
     EXPECT_EQ(sniffFormat("<?xml version=\"1.0\"?><note>plain XML is text</note>").format,
         FileFormat::PlainText);
+    EXPECT_EQ(sniffFormat("<?xml version=\"1.0\" standalone=\"yes\"?>\n"
+                          "<?mso-application progid=\"Word.Document\"?>\n<pkg:package "
+                          "xmlns:pkg=\"http://schemas.microsoft.com/office/2006/xmlPackage\">")
+                  .format,
+        FileFormat::FlatPackage);
+}
+
+TEST(SniffFormat, TellsWebPagesFromTextThatMentionsMarkup)
+{
+    for (const char* page : {"<!DOCTYPE html><p>x", "\r\n<HTML xmlns:o='urn:x'>",
+             "<!-- saved --><html>", "<p>Hello <b>world</b></p>", "\xEF\xBB\xBF<html>",
+             "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">",
+             "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">"})
+        EXPECT_EQ(sniffFormat(page).format, FileFormat::Html) << page;
+    EXPECT_EQ(sniffFormat(std::string("\xFF\xFE<\0p\0>\0", 8)).format, FileFormat::Html);
+    for (const char* text :
+        {"Use <p> for paragraphs", "<note>plain</note>", "<!-- unended", "a\n<html>"})
+        EXPECT_EQ(sniffFormat(text).format, FileFormat::PlainText) << text;
+
+    EXPECT_EQ(sniffFormat("From: <Saved by a browser>\r\nSubject: Page\r\nMIME-Version: "
+                          "1.0\r\nContent-Type: multipart/related;\r\n\tboundary=\"b\"\r\n\r\n")
+                  .format,
+        FileFormat::WebArchive);
+    EXPECT_EQ(sniffFormat("MIME-Version: 1.0\nContent-Type: text/html\n\n<p>x").format,
+        FileFormat::WebArchive);
+    for (const char* text : {"Subject: notes\n\nNo page here", "Content-Type: text/plain\n\n",
+             "Dear Sir: Content-Type: text/html\n\n"})
+        EXPECT_EQ(sniffFormat(text).format, FileFormat::PlainText) << text;
+}
+
+TEST(SniffFormat, TellsUtf16WithoutByteOrderMarkFromBinary)
+{
+    bool bigEndian = true;
+    EXPECT_TRUE(looksLikeUtf16(std::string("h\0i\0\r\0\n\0", 8), bigEndian));
+    EXPECT_FALSE(bigEndian);
+    EXPECT_TRUE(looksLikeUtf16(std::string("\x04\x1F\x04\x40\0 \x04\x38", 8), bigEndian));
+    EXPECT_TRUE(bigEndian);
+    EXPECT_EQ(sniffFormat(std::string("h\0i\0", 4)).format, FileFormat::PlainText);
+    EXPECT_FALSE(looksLikeUtf16(std::string("h\0\0\0", 4), bigEndian)); // a NUL character
+    EXPECT_FALSE(looksLikeUtf16(std::string("h\0i\0j", 5), bigEndian)); // an odd size
+    EXPECT_FALSE(looksLikeUtf16(std::string("a\0b\0\0\xDC", 6), bigEndian)); // a lone surrogate
+    EXPECT_EQ(sniffFormat(std::string("ab\0cd", 5)).format, FileFormat::Other);
 }
 
 } // namespace

@@ -191,9 +191,7 @@ void ImportedContent::readPart(const std::string& part, TextSink& sink) const
             readHtml(bytes, charsetOf(contentType), sink);
         } else if (type == "message/rfc822" || type == "multipart/related"
             || type == "application/x-mimearchive") {
-            const WebArchivePage page = webArchivePage(bytes);
-            const BudgetedBytes pageMemory(page.html.capacity());
-            readHtml(page.html, page.charset, sink);
+            readWebArchive(bytes, sink);
         } else if (type == "text/plain") {
             const std::string charset = charsetOf(contentType);
             const auto decoded = charset.empty() ? std::nullopt : decodeCharset(bytes, charset);

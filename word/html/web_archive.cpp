@@ -1,7 +1,10 @@
 #include "word/html/web_archive.h"
 
 #include "common/error.h"
+#include "common/reading_budget.h"
 #include "common/text.h"
+#include "word/html/html_reader.h"
+#include "word/shared/read_errors.h"
 
 #include <algorithm>
 #include <optional>
@@ -243,7 +246,14 @@ WebArchivePage webArchivePage(std::string_view message)
 {
     if (auto page = pageOf(parseEntity(message), 0))
         return std::move(*page);
-    throw Error("the web archive holds no HTML page");
+    throwNotWordDocument("the web archive holds no web page");
+}
+
+void readWebArchive(std::string_view message, TextSink& sink)
+{
+    const WebArchivePage page = webArchivePage(message);
+    const BudgetedBytes memory(page.html.capacity());
+    readHtml(page.html, page.charset, sink);
 }
 
 } // namespace lindenmoor
