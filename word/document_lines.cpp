@@ -7,6 +7,8 @@
 #include "word/document_reader.h"
 #include "word/docx/docx_layout_reader.h"
 #include "word/docx/package_reader.h"
+#include "word/html/html_reader.h"
+#include "word/html/web_archive.h"
 #include "word/layout/font_catalog.h"
 #include "word/layout/layout_builder.h"
 #include "word/odt/odt_layout_reader.h"
@@ -86,10 +88,15 @@ std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit
             readWordBinaryLayout(file, builder);
         else
             readDocument(bytes, builder); // says what the file is instead
-    } else if (format == FileFormat::FlatOpenDocument)
+    } else if (format == FileFormat::FlatOpenDocument) {
         readFlatOpenDocumentLayout(bytes, builder);
-    else
+    } else if (format == FileFormat::Html) {
+        readHtmlLayout(bytes, {}, builder);
+    } else if (format == FileFormat::WebArchive) {
+        readWebArchiveLayout(bytes, builder);
+    } else {
         readDocument(bytes, builder);
+    }
     return builder.finish(lineLimit);
 }
 

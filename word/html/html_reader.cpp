@@ -3,6 +3,8 @@
 #include "common/encoding.h"
 #include "common/reading_budget.h"
 #include "common/text.h"
+#include "word/html/html_page_style.h"
+#include "word/model/layout_sink.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
 #include "word/shared/text_marks.h"
@@ -49,6 +51,8 @@ constexpr NamedElement kElements[] = {
     {"select", Element::Skipped},
     {"datalist", Element::Skipped},
     {"iframe", Element::Skipped},
+    {"xml", Element::Skipped}, // Word's data islands: properties, lists, fields
+    {"o:p", Element::Skipped}, // Word's paragraph mark: what it holds is for browsers
     {"p", Element::Paragraph},
     {"h1", Element::Paragraph},
     {"h2", Element::Paragraph},
@@ -110,6 +114,104 @@ bool isHtmlSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
+// The attributes of a start tag as the parser gives them: name, value, ..., null.
+class TagAttributes {
+public:
+    explicit TagAttributes(const xmlChar** pairs)
+        : m_pairs(pairs)
+    {
+    }
+
+    std::string_view value(std::string_view name) const
+    {
+        if (!m_pairs)
+            return {};
+        for (const xmlChar** pair = m_pairs; pair[0]; pair += 2)
+            if (equalsIgnoringAsciiCase(asView(pair[0]), name))
+                return pair[1] ? asView(pair[1]) : std::string_view();
+        return {};
+    }
+
+    // The value of a property in the style attribute, lower-cased ("ignore" for
+    // style='mso-list:Ignore'); empty when the style does not set it.
+    std::string style(std::string_view property) const
+    {
+        std::string_view rest = value("style");
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find(';'), rest.size());
+            const std::string_view declaration = rest.substr(0, end);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+            const std::size_t colon = declaration.find(':');
+            if (colon != std::string_view::npos
+                && equalsIgnoringAsciiCase(
+                    trimmedAsciiSpace(declaration.substr(0, colon)), property))
+                return asciiLowerCase(trimmedAsciiSpace(declaration.substr(colon + 1)));
+        }
+        return {};
+    }
+
+private:
+    static std::string_view asView(const xmlChar* text)
+    {
+        return reinterpret_cast<const char*>(text);
+    }
+
+    const xmlChar** m_pairs;
+};
+
+// Word's own markup for what a page shows only to readers other than Word, and what Word
+// reads back as a note, a tab or a break.
+enum class WordMarkup {
+    None,
+    Hidden, // no text: a list label Word makes itself, hidden text
+    Tabs, // a tab for each of count, standing for the spaces inside
+    SpaceRun, // spaces kept as they are, non-breaking ones as plain spaces
+    NoteReference, // a note's mark in the text, or a note's own mark inside it
+    Note, // a footnote's or endnote's text
+    PageBreak,
+    ColumnBreak,
+};
+
+struct WordElement {
+    WordMarkup markup = WordMarkup::None;
+    bool endnote = false;
+    std::string id; // of the note
+    int count = 0;
+};
+
+WordElement wordElementOf(std::string_view name, const TagAttributes& attributes)
+{
+    if (attributes.value("style").empty())
+        return {};
+    if (attributes.style("display") == "none" || attributes.style("mso-hide") == "all"
+        || attributes.style("mso-list") == "ignore")
+        return {WordMarkup::Hidden};
+    if (name == "span") {
+        const std::string tabs = attributes.style("mso-tab-count");
+        if (!tabs.empty())
+            return {WordMarkup::Tabs, false, {}, std::clamp(std::atoi(tabs.c_str()), 1, 64)};
+        if (attributes.style("mso-spacerun") == "yes")
+            return {WordMarkup::SpaceRun};
+    } else if (name == "a") {
+        if (std::string id = attributes.style("mso-footnote-id"); !id.empty())
+            return {WordMarkup::NoteReference, false, std::move(id)};
+        if (std::string id = attributes.style("mso-endnote-id"); !id.empty())
+            return {WordMarkup::NoteReference, true, std::move(id)};
+    } else if (name == "div") {
+        const std::string element = attributes.style("mso-element");
+        if (element == "footnote" || element == "endnote")
+            return {WordMarkup::Note, element == "endnote", asciiLowerCase(attributes.value("id"))};
+        if (element == "comment-list" || element == "header" || element == "footer")
+            return {WordMarkup::Hidden};
+    } else if (name == "br") {
+        if (attributes.style("page-break-before") == "always")
+            return {WordMarkup::PageBreak};
+        if (attributes.style("mso-column-break-before") == "always")
+            return {WordMarkup::ColumnBreak};
+    }
+    return {};
+}
+
 // Turns the elements and text of a page, as the parser reports them, into the calls a word
 // processor's import would make.
 class HtmlText {
@@ -119,14 +221,32 @@ public:
     {
     }
 
-    void start(std::string_view name)
+    void start(std::string_view name, const TagAttributes& attributes)
     {
-        const Element element = elementOf(name);
-        Open& open = m_open.emplace_back(Open{element, m_paragraphsEnded});
-        if (element == Element::Skipped)
+        Element element = elementOf(name);
+        const WordElement word = m_skipped ? WordElement() : wordElementOf(name, attributes);
+        // What Word writes in place of a label, tabs or a note's mark: only the markup counts.
+        const bool replaced = word.markup == WordMarkup::Hidden || word.markup == WordMarkup::Tabs
+            || word.markup == WordMarkup::NoteReference;
+        const bool noteLeftOut = word.markup == WordMarkup::Note
+            && (!m_notes.empty() || (word.endnote && !m_sink.wants(TextPart::Endnotes)));
+        if (replaced || noteLeftOut)
+            element = Element::Skipped;
+        else if (word.markup == WordMarkup::PageBreak || word.markup == WordMarkup::ColumnBreak)
+            element = Element::Inline; // the break, not a line break
+        m_open.push_back(Open{element, m_paragraphsEnded,
+            element == Element::Skipped ? WordMarkup::None : word.markup});
+        if (element == Element::Skipped) {
+            if (replaced && !m_skipped)
+                startWordMarkup(word);
             ++m_skipped;
+            return;
+        }
         if (m_skipped)
             return;
+        if (word.markup != WordMarkup::None)
+            startWordMarkup(word);
+        Open& open = m_open.back();
         switch (element) {
         case Element::Inline:
         case Element::Skipped:
@@ -177,6 +297,17 @@ public:
         }
         if (m_skipped)
             return;
+        if (open.word == WordMarkup::SpaceRun)
+            --m_spaceRuns;
+        if (open.word == WordMarkup::Note) {
+            endParagraph(false);
+            if (m_notes.back())
+                m_sink.endEndnote();
+            else
+                m_sink.endFootnote();
+            m_notes.pop_back();
+            return;
+        }
         switch (open.element) {
         case Element::Inline:
         case Element::Skipped:
@@ -212,6 +343,14 @@ public:
     {
         if (m_skipped)
             return;
+        std::string spaces;
+        if (m_spaceRuns) { // Word writes runs of spaces as non-breaking ones and one space
+            spaces = text;
+            for (std::size_t at = spaces.find("\xC2\xA0"); at != std::string::npos;
+                 at = spaces.find("\xC2\xA0", at))
+                spaces.replace(at, 2, " ");
+            text = spaces;
+        }
         for (const char c : text) {
             if (m_preformatted) {
                 // The line feed right after the start tag belongs to the markup.
@@ -225,6 +364,8 @@ public:
                 } else if (static_cast<unsigned char>(c) >= 0x20) {
                     writeByte(c);
                 }
+            } else if (m_spaceRuns && c == ' ') {
+                writeByte(' ');
             } else if (isHtmlSpace(c)) {
                 m_spacePending = m_hasContent;
             } else if (static_cast<unsigned char>(c) >= 0x20) {
@@ -240,13 +381,70 @@ public:
             m_tables.pop_back();
         }
         endParagraph(false);
+        for (; !m_notes.empty(); m_notes.pop_back())
+            if (m_notes.back())
+                m_sink.endEndnote();
+            else
+                m_sink.endFootnote();
     }
 
 private:
     struct Open {
         Element element;
         std::size_t paragraphsEnded; // when it started
+        WordMarkup word;
     };
+
+    void startWordMarkup(const WordElement& word)
+    {
+        switch (word.markup) {
+        case WordMarkup::None:
+        case WordMarkup::Hidden:
+            break;
+        case WordMarkup::Tabs:
+            write(std::string(static_cast<std::size_t>(word.count), '\t'));
+            break;
+        case WordMarkup::SpaceRun:
+            ++m_spaceRuns;
+            break;
+        case WordMarkup::NoteReference:
+            if (!m_notes.empty()) { // the note's own mark
+                write(marks::text(marks::kNoteReference));
+            } else if (word.endnote) {
+                write(marks::text(marks::kNoteReference));
+                flush();
+                m_sink.endnoteReference(word.id);
+            } else {
+                writePendingSpace();
+                flush();
+                m_sink.footnoteReference(word.id, true);
+                m_hasContent = true;
+            }
+            break;
+        case WordMarkup::Note:
+            endParagraph(false);
+            m_notes.push_back(word.endnote);
+            if (word.endnote)
+                m_sink.beginEndnote(word.id);
+            else
+                m_sink.beginFootnote(word.id);
+            break;
+        case WordMarkup::PageBreak:
+            write(marks::text(marks::kPageBreak));
+            break;
+        case WordMarkup::ColumnBreak:
+            write(marks::text(marks::kColumnBreak));
+            break;
+        }
+    }
+
+    void writePendingSpace()
+    {
+        if (m_spacePending) {
+            m_text.push_back(' ');
+            m_spacePending = false;
+        }
+    }
     struct Table {
         bool rowOpen = false;
         bool cellOpen = false;
@@ -254,10 +452,7 @@ private:
 
     void writeByte(char c)
     {
-        if (m_spacePending) {
-            m_text.push_back(' ');
-            m_spacePending = false;
-        }
+        writePendingSpace();
         m_text.push_back(c);
         m_hasContent = true;
         if (m_text.size() >= 1 << 16)
@@ -317,6 +512,8 @@ private:
     std::vector<Table> m_tables;
     int m_skipped = 0; // skipped elements open
     int m_preformatted = 0;
+    int m_spaceRuns = 0;
+    std::vector<bool> m_notes; // the notes open, innermost last: whether each is an endnote
     bool m_lineFeedDropped = false;
     std::string m_text;
     bool m_hasContent = false; // the paragraph being written shows something
@@ -357,6 +554,62 @@ std::string decodedPage(std::string_view bytes, std::string_view charset)
     return windows1252ToUtf8(bytes);
 }
 
+// A block Word writes for readers other than itself, between markers a browser sees through
+// ("<![if !supportLists]>" ... "<![endif]>", or the same inside comments): Word reads what a
+// negated condition holds as not there, and what any other holds as text.
+struct RevealedBlock {
+    std::string_view open; // "<![if " and its end "]>"
+    std::string_view openEnd;
+    std::string_view close;
+};
+constexpr RevealedBlock kRevealedBlocks[] = {
+    {"<![if ", "]>", "<![endif]>"},
+    {"<!--[if ", "]-->", "<!--[endif]-->"},
+};
+
+// The page without what Word's conditional blocks show only to other readers.
+void dropBlocksForOtherReaders(std::string& page)
+{
+    if (page.find("[if ") == std::string::npos)
+        return;
+    std::string kept;
+    std::size_t at = 0;
+    std::size_t copied = 0;
+    while ((at = page.find("[if ", at)) != std::string::npos) {
+        const RevealedBlock* block = nullptr;
+        std::size_t start = 0;
+        for (const RevealedBlock& candidate : kRevealedBlocks) {
+            const std::size_t prefix = candidate.open.size() - 4; // before "[if "
+            if (at >= prefix
+                && page.compare(at - prefix, candidate.open.size(), candidate.open) == 0) {
+                block = &candidate;
+                start = at - prefix;
+            }
+        }
+        at += 4;
+        if (!block)
+            continue;
+        const std::size_t conditionEnd = page.find(block->openEnd, at);
+        // "<!--[if gte mso 9]>" opens a comment, which the parser leaves out whole.
+        const std::size_t tagEnd = page.find('>', at);
+        if (conditionEnd == std::string::npos || tagEnd + 1 != conditionEnd + block->openEnd.size())
+            continue;
+        const bool negated = page.compare(at, 1, "!") == 0;
+        const std::size_t contentStart = conditionEnd + block->openEnd.size();
+        const std::size_t close = page.find(block->close, contentStart);
+        if (close == std::string::npos)
+            continue;
+        kept.append(page, copied, start - copied);
+        if (!negated)
+            kept.append(page, contentStart, close - contentStart);
+        copied = at = close + block->close.size();
+    }
+    if (copied == 0)
+        return;
+    kept.append(page, copied);
+    page = std::move(kept);
+}
+
 // The parser calls back into C++ through these; nothing may throw through the parser, so a
 // failure of the sink is kept and stops it.
 struct ParseState {
@@ -383,9 +636,10 @@ std::string_view nameOf(const xmlChar* name)
     return name ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
 }
 
-void onStart(void* context, const xmlChar* name, const xmlChar**)
+void onStart(void* context, const xmlChar* name, const xmlChar** attributes)
 {
-    ParseState::guarded(context, [&](HtmlText& text) { text.start(nameOf(name)); });
+    ParseState::guarded(
+        context, [&](HtmlText& text) { text.start(nameOf(name), TagAttributes(attributes)); });
 }
 
 void onEnd(void* context, const xmlChar*)
@@ -411,12 +665,21 @@ struct ParserFree {
 
 } // namespace
 
-void readHtml(std::string_view bytes, std::string_view charset, TextSink& sink)
+namespace {
+
+// The page in UTF-8, without what Word's conditional blocks show only to other readers.
+std::string pageOf(std::string_view bytes, std::string_view charset)
+{
+    std::string page = decodedPage(bytes, charset);
+    dropBlocksForOtherReaders(page);
+    return page;
+}
+
+void parsePage(std::string_view page, TextSink& sink)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
 
-    const std::string page = decodedPage(bytes, charset);
     const BudgetedBytes memory(2 * page.size()); // the page, and the parser's copy of it
     ParseState state{HtmlText(sink), nullptr, nullptr};
     htmlSAXHandler handler{};
@@ -448,6 +711,23 @@ void readHtml(std::string_view bytes, std::string_view charset, TextSink& sink)
     if (state.failure)
         std::rethrow_exception(state.failure);
     state.text.finish();
+}
+
+} // namespace
+
+void readHtml(std::string_view bytes, std::string_view charset, TextSink& sink)
+{
+    const std::string page = pageOf(bytes, charset);
+    parsePage(page, sink);
+}
+
+void readHtmlLayout(std::string_view bytes, std::string_view charset, LayoutSink& sink)
+{
+    const std::string page = pageOf(bytes, charset);
+    const HtmlPageStyle style = pageStyleOf(page);
+    sink.setSectionWidth(style.textWidth);
+    sink.setRunFormat(style.normal);
+    parsePage(page, sink);
 }
 
 } // namespace lindenmoor

@@ -4,6 +4,7 @@
 
 namespace lindenmoor {
 
+class LayoutSink;
 class TextSink;
 
 // Reads HTML (or XHTML) as a word processor imports it: block elements are paragraphs,
@@ -13,5 +14,9 @@ class TextSink;
 // they are valid UTF-8, else Windows-1252. Never fails on malformed markup: like a browser, it
 // reads what it can.
 void readHtml(std::string_view bytes, std::string_view charset, TextSink& sink);
+
+// As readHtml(), first telling the layout the text width of the page the style sheet states
+// and the font of normal paragraphs (see HtmlPageStyle).
+void readHtmlLayout(std::string_view bytes, std::string_view charset, LayoutSink& sink);
 
 } // namespace lindenmoor

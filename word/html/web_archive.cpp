@@ -256,4 +256,11 @@ void readWebArchive(std::string_view message, TextSink& sink)
     readHtml(page.html, page.charset, sink);
 }
 
+void readWebArchiveLayout(std::string_view message, LayoutSink& sink)
+{
+    const WebArchivePage page = webArchivePage(message);
+    const BudgetedBytes memory(page.html.capacity());
+    readHtmlLayout(page.html, page.charset, sink);
+}
+
 } // namespace lindenmoor

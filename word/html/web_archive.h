@@ -5,6 +5,7 @@
 
 namespace lindenmoor {
 
+class LayoutSink;
 class TextSink;
 
 // The page of a web archive (MHTML: a MIME message, multipart/related as a rule): the root
@@ -18,5 +19,6 @@ WebArchivePage webArchivePage(std::string_view message);
 
 // Reads the page of a web archive as readHtml() reads a page.
 void readWebArchive(std::string_view message, TextSink& sink);
+void readWebArchiveLayout(std::string_view message, LayoutSink& sink);
 
 } // namespace lindenmoor

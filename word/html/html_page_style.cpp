@@ -1,0 +1,173 @@
+#include "word/html/html_page_style.h"
+
+#include "common/text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lindenmoor {
+
+namespace {
+
+// A CSS length in twips: "8.5in", "2.54cm", "72pt", "1in"; nothing for a percentage, "auto",
+// or what is not a length.
+std::optional<int> twipsOf(std::string_view length)
+{
+    length = trimmedAsciiSpace(length);
+    double value = 0;
+    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), value);
+    if (error != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    const std::string unit
+        = asciiLowerCase(trimmedAsciiSpace({end, length.data() + length.size()}));
+    double perUnit = 0;
+    if (unit == "in")
+        perUnit = 1440;
+    else if (unit == "cm")
+        perUnit = 1440 / 2.54;
+    else if (unit == "mm")
+        perUnit = 144 / 2.54;
+    else if (unit == "pt")
+        perUnit = 20;
+    else if (unit == "pc")
+        perUnit = 240;
+    else if (unit == "px" || (unit.empty() && value == 0))
+        perUnit = 15;
+    else
+        return std::nullopt;
+    return static_cast<int>(std::lround(std::clamp(value * perUnit, -1e7, 1e7)));
+}
+
+std::vector<std::string_view> wordsOf(std::string_view value)
+{
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < value.size()) {
+        const std::size_t start = value.find_first_not_of(" \t\r\n", at);
+        if (start == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(value.find_first_of(" \t\r\n", start), value.size());
+        words.push_back(value.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+// The declarations of each rule whose selector list holds selector (lower-case), in order.
+template <class Take>
+void forEachRule(
+    std::string_view sheet, std::string_view lowerSheet, std::string_view selector, Take&& take)
+{
+    constexpr std::string_view kBefore = " \t\r\n,}>/";
+    constexpr std::string_view kAfter = " \t\r\n,{";
+    std::size_t at = 0;
+    while ((at = lowerSheet.find(selector, at)) != std::string_view::npos) {
+        const std::size_t after = at + selector.size();
+        const bool whole = (at == 0 || kBefore.find(lowerSheet[at - 1]) != std::string_view::npos)
+            && after < lowerSheet.size()
+            && kAfter.find(lowerSheet[after]) != std::string_view::npos;
+        at = after;
+        if (!whole)
+            continue;
+        const std::size_t open = lowerSheet.find('{', after);
+        const std::size_t close = lowerSheet.find('}', open);
+        if (open == std::string_view::npos || close == std::string_view::npos)
+            return;
+        if (lowerSheet.substr(after, open - after).find_first_of(";}") != std::string_view::npos)
+            continue;
+        take(sheet.substr(open + 1, close - open - 1));
+        at = close;
+    }
+}
+
+// The value of a property among declarations, empty when they do not set it.
+std::string_view propertyOf(std::string_view declarations, std::string_view property)
+{
+    while (!declarations.empty()) {
+        const std::size_t end = std::min(declarations.find(';'), declarations.size());
+        const std::string_view declaration = declarations.substr(0, end);
+        declarations.remove_prefix(std::min(end + 1, declarations.size()));
+        const std::size_t colon = declaration.find(':');
+        if (colon != std::string_view::npos
+            && equalsIgnoringAsciiCase(trimmedAsciiSpace(declaration.substr(0, colon)), property))
+            return trimmedAsciiSpace(declaration.substr(colon + 1));
+    }
+    return {};
+}
+
+// The text width an @page rule's declarations give, from the Letter page and Word's margins.
+int textWidthOf(std::string_view page)
+{
+    int width = kDefaultPageWidth;
+    int left = 1440;
+    int right = 1440;
+    if (const auto size = wordsOf(propertyOf(page, "size")); !size.empty())
+        if (const auto twips = twipsOf(size.front()))
+            width = *twips;
+    const auto margins = wordsOf(propertyOf(page, "margin"));
+    if (margins.size() == 1 || margins.size() == 2 || margins.size() == 3) {
+        if (const auto twips = twipsOf(margins[margins.size() == 1 ? 0 : 1]))
+            left = right = *twips;
+    } else if (margins.size() >= 4) {
+        if (const auto twips = twipsOf(margins[1]))
+            right = *twips;
+        if (const auto twips = twipsOf(margins[3]))
+            left = *twips;
+    }
+    if (const auto twips = twipsOf(propertyOf(page, "margin-left")))
+        left = *twips;
+    if (const auto twips = twipsOf(propertyOf(page, "margin-right")))
+        right = *twips;
+    if (const auto twips = twipsOf(propertyOf(page, "mso-gutter-margin")))
+        left += *twips;
+    return textColumnWidth(width, left, right, 0, 1, 0);
+}
+
+void applyFont(std::string_view declarations, RunFormat& format)
+{
+    if (const auto twips = twipsOf(propertyOf(declarations, "font-size")); twips && *twips > 0)
+        format.halfPoints = std::clamp(*twips / 10, 2, 3276);
+    std::string_view family = propertyOf(declarations, "font-family");
+    family = trimmedAsciiSpace(family.substr(0, family.find(',')));
+    if (family.size() >= 2 && (family.front() == '"' || family.front() == '\'')
+        && family.back() == family.front())
+        family = family.substr(1, family.size() - 2);
+    if (!family.empty() && family.size() < 64)
+        format.family = std::string(family);
+    const std::string weight = asciiLowerCase(propertyOf(declarations, "font-weight"));
+    if (!weight.empty())
+        format.bold = weight == "bold" || weight == "bolder" || std::atoi(weight.c_str()) >= 600;
+}
+
+} // namespace
+
+HtmlPageStyle pageStyleOf(std::string_view page)
+{
+    HtmlPageStyle style;
+    // The style sheets are in the head; looking no further keeps a long page from being
+    // searched for what only its head holds.
+    std::string lower = asciiLowerCase(page.substr(0, std::min(page.size(), std::size_t{1} << 20)));
+    const std::size_t body = lower.find("<body");
+    if (body != std::string::npos)
+        lower.resize(body);
+    const std::string_view sheet = page.substr(0, lower.size());
+    bool paged = false; // Word's first @page rule sets its notes' separators, the next one the page
+    forEachRule(sheet, lower, "@page", [&](std::string_view declarations) {
+        if (!paged
+            && (!propertyOf(declarations, "size").empty()
+                || !propertyOf(declarations, "margin").empty())) {
+            style.textWidth = textWidthOf(declarations);
+            paged = true;
+        }
+    });
+    for (const std::string_view selector : {"body", "p", "p.msonormal"})
+        forEachRule(sheet, lower, selector,
+            [&](std::string_view declarations) { applyFont(declarations, style.normal); });
+    return style;
+}
+
+} // namespace lindenmoor
