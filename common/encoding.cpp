@@ -13,6 +13,21 @@ namespace lindenmoor {
 
 namespace {
 
+int base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
 constexpr char32_t kReplacement = 0xFFFD;
 
 // 0x80 to 0x9F; the rest of Windows-1252 equals Latin-1.
@@ -208,6 +223,26 @@ void appendUtf32(std::u32string& out, std::string_view utf8)
         U8_NEXT(utf8.data(), at, utf8.size(), c);
         out.push_back(c < 0 ? kReplacement : static_cast<char32_t>(c));
     }
+}
+
+std::string decodeBase64(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    unsigned bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const int value = base64Value(c);
+        if (value < 0)
+            continue;
+        bits = (bits << 6) | static_cast<unsigned>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<char>((bits >> count) & 0xFF));
+        }
+    }
+    return out;
 }
 
 } // namespace lindenmoor

@@ -33,4 +33,8 @@ std::string windows1252ToUtf8(std::string_view bytes);
 // UTF-16 in either byte order to UTF-8; unpaired surrogates and an odd last byte become U+FFFD.
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
+// Base64 to the bytes it stands for; characters outside the alphabet (line breaks, padding)
+// are passed over.
+std::string decodeBase64(std::string_view text);
+
 } // namespace lindenmoor

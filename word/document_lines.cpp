@@ -6,6 +6,7 @@
 #include "word/document_format.h"
 #include "word/document_reader.h"
 #include "word/docx/docx_layout_reader.h"
+#include "word/docx/flat_package.h"
 #include "word/docx/package_reader.h"
 #include "word/html/html_reader.h"
 #include "word/html/web_archive.h"
@@ -65,9 +66,7 @@ std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit
         builder.setDefaultSectionWidth(defaults.textWidth);
         builder.setRunFormat(defaults.format);
     };
-    if (format == FileFormat::Zip && !bytes.empty()) {
-        // The package is opened once, for its kind and its parts alike.
-        const ZipArchive package(bytes);
+    const auto layOutPackage = [&](const ZipArchive& package) {
         if (isWordprocessingPackage(package)) {
             readWordprocessingLayout(package, builder);
         } else {
@@ -78,6 +77,13 @@ std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit
                 readPackage(package, builder);
         }
         return builder.finish(lineLimit);
+    };
+    if (format == FileFormat::Zip && !bytes.empty())
+        return layOutPackage(ZipArchive(bytes)); // opened once, for its kind and its parts alike
+    if (format == FileFormat::FlatPackage) {
+        const std::string zip = zipOfFlatPackage(bytes);
+        const BudgetedBytes memory(zip.capacity());
+        return layOutPackage(ZipArchive(zip));
     }
     startWithDefaults(format == FileFormat::FlatOpenDocument);
     if (format == FileFormat::Rtf) {

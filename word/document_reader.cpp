@@ -4,6 +4,7 @@
 #include "common/reading_budget.h"
 #include "word/doc/doc_reader.h"
 #include "word/document_format.h"
+#include "word/docx/flat_package.h"
 #include "word/docx/package_reader.h"
 #include "word/html/html_reader.h"
 #include "word/html/web_archive.h"
@@ -67,8 +68,12 @@ void readDocument(std::string_view bytes, TextSink& sink)
         break;
     case FileFormat::Word2003Xml:
         throw Error("Word 2003 XML documents are not supported");
-    case FileFormat::FlatPackage:
-        throw Error("Word XML documents (flat XML packages) are not supported");
+    case FileFormat::FlatPackage: {
+        const std::string zip = zipOfFlatPackage(bytes);
+        const BudgetedBytes memory(zip.capacity());
+        readPackage(ZipArchive(zip), sink);
+        break;
+    }
     case FileFormat::PlainText:
         readPlainText(bytes, sink);
         break;

@@ -1,5 +1,6 @@
 #include "word/html/web_archive.h"
 
+#include "common/encoding.h"
 #include "common/error.h"
 #include "common/reading_budget.h"
 #include "common/text.h"
@@ -126,41 +127,6 @@ std::vector<std::string_view> multipartBodies(std::string_view body, std::string
     return parts;
 }
 
-int base64Value(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
-std::string fromBase64(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    unsigned bits = 0;
-    int count = 0;
-    for (const char c : text) {
-        const int value = base64Value(c);
-        if (value < 0)
-            continue;
-        bits = (bits << 6) | static_cast<unsigned>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out.push_back(static_cast<char>((bits >> count) & 0xFF));
-        }
-    }
-    return out;
-}
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -212,7 +178,7 @@ std::optional<WebArchivePage> pageOf(const Entity& entity, int nesting)
         WebArchivePage page;
         page.charset = type.parameter("charset");
         if (encoding == "base64")
-            page.html = fromBase64(entity.body);
+            page.html = decodeBase64(entity.body);
         else if (encoding == "quoted-printable")
             page.html = fromQuotedPrintable(entity.body);
         else

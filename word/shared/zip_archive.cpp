@@ -353,4 +353,72 @@ std::string ZipArchive::readAll(std::uint64_t index, BudgetedBytes* memory) cons
     return bytes;
 }
 
+namespace {
+
+struct ArchiveWriting {
+    zip_source_t* buffer = nullptr;
+    zip_t* archive = nullptr;
+
+    ~ArchiveWriting()
+    {
+        if (archive)
+            zip_discard(archive);
+        if (buffer)
+            zip_source_free(buffer);
+    }
+};
+
+[[noreturn]] void throwNotWritten(const std::string& why)
+{
+    throwDamaged("the parts cannot be put together (" + why + ")");
+}
+
+} // namespace
+
+std::string storedZipArchive(const std::vector<ZipEntry>& entries)
+{
+    ArchiveWriting writing;
+    zip_error_t error;
+    zip_error_init(&error);
+    writing.buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (writing.buffer)
+        writing.archive = zip_open_from_source(writing.buffer, ZIP_TRUNCATE, &error);
+    if (!writing.archive) {
+        const std::string why = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throwNotWritten(why);
+    }
+    zip_error_fini(&error);
+    zip_source_keep(writing.buffer); // kept past zip_close(), which writes into it
+    for (const ZipEntry& entry : entries) {
+        zip_source_t* content
+            = zip_source_buffer(writing.archive, entry.content.data(), entry.content.size(), 0);
+        const zip_int64_t index = content
+            ? zip_file_add(writing.archive, entry.name.c_str(), content, ZIP_FL_ENC_UTF_8)
+            : -1;
+        if (index < 0) {
+            if (content)
+                zip_source_free(content);
+            throwNotWritten(entry.name + ": " + zip_strerror(writing.archive));
+        }
+        zip_set_file_compression(
+            writing.archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(writing.archive) != 0)
+        throwNotWritten(zip_strerror(writing.archive));
+    writing.archive = nullptr;
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(writing.buffer, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
+        || zip_source_open(writing.buffer) != 0)
+        throwNotWritten(zip_error_strerror(zip_source_error(writing.buffer)));
+    std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+    const zip_int64_t got = zip_source_read(writing.buffer, bytes.data(), bytes.size());
+    zip_source_close(writing.buffer);
+    if (got != static_cast<zip_int64_t>(bytes.size()))
+        throwNotWritten("the archive was not written whole");
+    return bytes;
+}
+
 } // namespace lindenmoor

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct zip;
 struct zip_file;
@@ -108,5 +109,13 @@ private:
     zip* m_archive = nullptr;
     std::size_t m_bytes = 0;
 };
+
+// A zip archive of entries (name, content) as they are, stored without compression, in the
+// order given. Throws Error when an entry cannot be added (two of one name, say).
+struct ZipEntry {
+    std::string name;
+    std::string content;
+};
+std::string storedZipArchive(const std::vector<ZipEntry>& entries);
 
 } // namespace lindenmoor
