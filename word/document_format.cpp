@@ -2,6 +2,7 @@
 
 #include "common/encoding.h"
 #include "common/text.h"
+#include "word/text/text_encoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -173,41 +174,7 @@ bool looksLikeWebArchive(std::string_view head)
     return typed;
 }
 
-bool validUtf16Text(std::string_view bytes, bool bigEndian) noexcept
-{
-    bool highSurrogate = false;
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        const auto first = static_cast<unsigned char>(bytes[at]);
-        const auto second = static_cast<unsigned char>(bytes[at + 1]);
-        const unsigned unit = bigEndian ? first << 8 | second : second << 8 | first;
-        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-        if (highSurrogate != low)
-            return false;
-        highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
-        if (unit < 0x20 && unit != '\t' && unit != '\n' && unit != '\r' && unit != '\f')
-            return false;
-        if (unit == 0xFFFE || unit == 0xFFFF)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
-
-bool looksLikeUtf16(std::string_view bytes, bool& bigEndian) noexcept
-{
-    const std::string_view head = bytes.substr(0, 4096);
-    std::size_t zerosLow = 0; // at even offsets: the high byte of big-endian units
-    std::size_t zerosHigh = 0;
-    for (std::size_t at = 0; at + 1 < head.size(); at += 2) {
-        zerosLow += head[at] == '\0';
-        zerosHigh += head[at + 1] == '\0';
-    }
-    if (zerosLow == zerosHigh || head.size() < 2 || bytes.size() % 2 != 0)
-        return false;
-    bigEndian = zerosLow > zerosHigh;
-    return validUtf16Text(head, bigEndian);
-}
 
 SniffedFormat sniffFormat(std::string_view bytes)
 {

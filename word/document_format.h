@@ -26,8 +26,4 @@ struct SniffedFormat {
 
 SniffedFormat sniffFormat(std::string_view bytes);
 
-// Whether bytes without a byte-order mark look like UTF-16 text: a zero byte on the same side
-// of nearly every pair, as text in a Latin script gives. Sets bigEndian to the side.
-bool looksLikeUtf16(std::string_view bytes, bool& bigEndian) noexcept;
-
 } // namespace lindenmoor

@@ -56,7 +56,8 @@ PageDefaults defaultsFor(FileFormat format, bool openDocument)
 
 } // namespace
 
-std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit)
+std::string documentLinesFromBytes(
+    std::string_view bytes, std::size_t lineLimit, std::string_view textEncoding)
 {
     const DocumentReadScope scope; // before the builder, which draws on it
     LayoutBuilder builder(FontCatalog::shared());
@@ -101,7 +102,7 @@ std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit
     } else if (format == FileFormat::WebArchive) {
         readWebArchiveLayout(bytes, builder);
     } else {
-        readDocument(bytes, builder);
+        readDocument(bytes, builder, textEncoding);
     }
     return builder.finish(lineLimit);
 }
@@ -111,11 +112,13 @@ void startLayout()
     FontCatalog::shared();
 }
 
-std::string readDocumentLines(const std::string& path, std::size_t lineLimit)
+std::string readDocumentLines(
+    const std::string& path, std::size_t lineLimit, std::string_view textEncoding)
 {
     const DocumentReadScope scope;
     BudgetedBytes memory;
-    return documentLinesFromBytes(readFileBytes(path, limits::kMaxFileBytes, &memory), lineLimit);
+    return documentLinesFromBytes(
+        readFileBytes(path, limits::kMaxFileBytes, &memory), lineLimit, textEncoding);
 }
 
 } // namespace lindenmoor

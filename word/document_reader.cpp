@@ -41,7 +41,7 @@ void readCompoundFile(std::string_view bytes, TextSink& sink)
 
 } // namespace
 
-void readDocument(std::string_view bytes, TextSink& sink)
+void readDocument(std::string_view bytes, TextSink& sink, std::string_view textEncoding)
 {
     const DocumentReadScope scope;
     if (bytes.empty())
@@ -75,32 +75,35 @@ void readDocument(std::string_view bytes, TextSink& sink)
         break;
     }
     case FileFormat::PlainText:
-        readPlainText(bytes, sink);
+        readPlainText(bytes, textEncoding, sink);
         break;
     case FileFormat::Other:
         throwNotWordDocument("the file is " + sniffed.description);
     }
 }
 
-DocumentText documentFromBytes(std::string_view bytes, TextParts parts)
+DocumentText documentFromBytes(
+    std::string_view bytes, TextParts parts, std::string_view textEncoding)
 {
     const DocumentReadScope scope; // before the builder, which draws on it
     DocumentTextBuilder builder(parts);
-    readDocument(bytes, builder);
+    readDocument(bytes, builder, textEncoding);
     return builder.finishDocument();
 }
 
-std::string documentTextFromBytes(std::string_view bytes, TextParts parts)
+std::string documentTextFromBytes(
+    std::string_view bytes, TextParts parts, std::string_view textEncoding)
 {
-    return documentFromBytes(bytes, parts).text;
+    return documentFromBytes(bytes, parts, textEncoding).text;
 }
 
-DocumentText readDocumentText(const std::string& path, TextParts parts)
+DocumentText readDocumentText(
+    const std::string& path, TextParts parts, std::string_view textEncoding)
 {
     const DocumentReadScope scope;
     BudgetedBytes memory;
     const std::string bytes = readFileBytes(path, limits::kMaxFileBytes, &memory);
-    return documentFromBytes(bytes, parts);
+    return documentFromBytes(bytes, parts, textEncoding);
 }
 
 } // namespace lindenmoor

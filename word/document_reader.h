@@ -15,12 +15,17 @@ class TextSink;
 // is recognised by content. Throws Error saying plainly why a document cannot be read:
 // missing, unreadable, not a Word document, damaged or protected by a password.
 // With the text, where its table rows end. The parts asked for follow the main text and
-// footnotes (see DocumentTextBuilder); none by default.
-DocumentText readDocumentText(const std::string& path, TextParts parts = {});
-DocumentText documentFromBytes(std::string_view bytes, TextParts parts = {});
-std::string documentTextFromBytes(std::string_view bytes, TextParts parts = {});
+// footnotes (see DocumentTextBuilder); none by default. A plain-text file without a
+// byte-order mark is in textEncoding when it names one, else in what its bytes tell
+// (decodedPlainText).
+DocumentText readDocumentText(
+    const std::string& path, TextParts parts = {}, std::string_view textEncoding = {});
+DocumentText documentFromBytes(
+    std::string_view bytes, TextParts parts = {}, std::string_view textEncoding = {});
+std::string documentTextFromBytes(
+    std::string_view bytes, TextParts parts = {}, std::string_view textEncoding = {});
 
 // Tells sink what the document holds, whatever its format, with the same errors.
-void readDocument(std::string_view bytes, TextSink& sink);
+void readDocument(std::string_view bytes, TextSink& sink, std::string_view textEncoding = {});
 
 } // namespace lindenmoor

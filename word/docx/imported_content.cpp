@@ -193,10 +193,7 @@ void ImportedContent::readPart(const std::string& part, TextSink& sink) const
             || type == "application/x-mimearchive") {
             readWebArchive(bytes, sink);
         } else if (type == "text/plain") {
-            const std::string charset = charsetOf(contentType);
-            const auto decoded = charset.empty() ? std::nullopt : decodeCharset(bytes, charset);
-            const BudgetedBytes decodedMemory(decoded ? decoded->capacity() : 0);
-            readPlainText(decoded ? *decoded : bytes, sink);
+            readPlainText(bytes, charsetOf(contentType), sink);
         } else {
             throw refused();
         }

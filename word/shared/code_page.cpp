@@ -3,6 +3,7 @@
 #include "common/encoding.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 #include <strings.h>
 
@@ -110,6 +111,16 @@ bool appendConverted(UConverter* converter, std::string_view bytes, std::string&
     return true;
 }
 
+void replaceUndefined(const void*, UConverterToUnicodeArgs* arguments, const char*, int32_t,
+    UConverterCallbackReason reason, UErrorCode* status)
+{
+    if (reason > UCNV_IRREGULAR)
+        return; // the converter resets or closes
+    *status = U_ZERO_ERROR;
+    const UChar replacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(arguments, &replacement, 1, 0, status);
+}
+
 void appendWindows1252(std::string_view bytes, std::string& out)
 {
     for (const char byte : bytes)
@@ -139,6 +150,9 @@ std::optional<std::string> decodeCharset(std::string_view bytes, std::string_vie
     UConverter* converter = ucnv_open(name.c_str(), &status);
     if (U_FAILURE(status) || !converter)
         return std::nullopt;
+    // Bytes the character set leaves undefined become U+FFFD, not the substitute control
+    // character some converters give them.
+    ucnv_setToUCallBack(converter, replaceUndefined, nullptr, nullptr, nullptr, &status);
     std::string out;
     const bool converted = appendConverted(converter, bytes, out);
     ucnv_close(converter);

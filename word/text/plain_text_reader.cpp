@@ -1,33 +1,16 @@
 #include "word/text/plain_text_reader.h"
 
-#include "common/encoding.h"
 #include "common/reading_budget.h"
 #include "word/model/text_sink.h"
+#include "word/text/text_encoding.h"
 
 #include <string>
 
 namespace lindenmoor {
 
-namespace {
-
-std::string decode(std::string_view bytes)
+void readPlainText(std::string_view bytes, std::string_view encoding, TextSink& sink)
 {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    else if (bytes.starts_with("\xFF\xFE"))
-        return utf16ToUtf8(bytes.substr(2), false);
-    else if (bytes.starts_with("\xFE\xFF"))
-        return utf16ToUtf8(bytes.substr(2), true);
-    if (isValidUtf8(bytes))
-        return std::string(bytes);
-    return windows1252ToUtf8(bytes);
-}
-
-} // namespace
-
-void readPlainText(std::string_view bytes, TextSink& sink)
-{
-    const std::string text = decode(bytes);
+    const std::string text = decodedPlainText(bytes, encoding);
     const BudgetedBytes memory(text.capacity());
     const std::string_view rest = text;
     std::size_t start = 0;
