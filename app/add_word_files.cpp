@@ -9,7 +9,11 @@ namespace lindenmoor {
 FileDialogRequest addWordFilesDialog()
 {
     return {"Add File(s) - Use Ctrl & Shift to select multiple files",
-        "Word Documents (*.do*)|*.do*|All Files (*.*)|*.*"};
+        "Word Documents (*.do*)|*.do*"
+        "|Every Document Lindenmoor Reads|*.doc;*.dot;*.docx;*.docm;*.dotx;*.dotm;*.xml;*.rtf;"
+        "*.odt;*.ott;*.fodt;*.htm;*.html;*.xhtml;*.mht;*.mhtml;*.txt"
+        "|Word XML|*.xml|Rich Text|*.rtf|OpenDocument Text|*.odt;*.ott;*.fodt"
+        "|Web Pages|*.htm;*.html;*.xhtml;*.mht;*.mhtml|Text Files|*.txt|All Files (*.*)|*.*"};
 }
 
 void addWordFiles(Platform& platform, DocumentList& documents, StepReport& report)

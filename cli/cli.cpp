@@ -41,8 +41,9 @@ namespace {
 constexpr const char* kUsage = R"(Usage: lindenmoor-cli COMMAND [TEXT...] [OPTIONS] PATH...
 
 Pulls text out of word-processor documents (.docx, .docm, .dotx, .dotm, .doc,
-.dot, .rtf, .odt, .ott, .fodt and plain text) the way Lindenmoor's windows do,
-and writes it to standard output.
+.dot, .rtf, .odt, .ott, .fodt, Word XML .xml, web pages .htm .html .mht .mhtml,
+and plain text) the way Lindenmoor's windows do, and writes it to standard
+output. A file's kind is told from its content, whatever its name.
 
 Commands:
   text FILE                  the document's text exactly as read: paragraphs end
@@ -91,8 +92,14 @@ Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
   --ext EXT       in folders, take files with the extension EXT ("rtf", ".rtf"
                   and "*.rtf" alike; "*" and "?" are wildcards, case is ignored);
                   may be repeated. Without it: every document Lindenmoor reads
-                  (.doc .dot .docx .docm .dotx .dotm .rtf .odt .ott .fodt), but
-                  not plain text, which --ext txt adds
+                  (.doc .dot .docx .docm .dotx .dotm .rtf .odt .ott .fodt .xml
+                  .htm .html .xhtml .mht .mhtml), but not plain text, which
+                  --ext txt adds
+  --encoding NAME read plain text without a byte-order mark in the encoding NAME
+                  ("windows-1251", "Shift_JIS", "GB18030", "ISO-8859-7"...).
+                  Without it the encoding is told from the text: UTF-16, UTF-8,
+                  what a detector is sure of, else the code page of the
+                  locale's language (windows-1252 for English)
   --json          write JSON Lines instead: one object per result, with "path",
                   "index" (the document's place in the run, from 1), "text" and,
                   for the line commands and sets, "number" (the paragraph or
@@ -130,8 +137,9 @@ Exit status:
 )";
 
 // The formats of every document the program reads; plain text only when asked for.
-const std::vector<std::string> kDocumentPatterns{
-    "*.doc", "*.dot", "*.docx", "*.docm", "*.dotx", "*.dotm", "*.rtf", "*.odt", "*.ott", "*.fodt"};
+const std::vector<std::string> kDocumentPatterns{"*.doc", "*.dot", "*.docx", "*.docm", "*.dotx",
+    "*.dotm", "*.rtf", "*.odt", "*.ott", "*.fodt", "*.xml", "*.htm", "*.html", "*.xhtml", "*.mht",
+    "*.mhtml"};
 
 // Where results go when they are written as they come rather than kept: nowhere but the
 // output, remembered only for a command whose duplicate test needs them.
@@ -166,17 +174,19 @@ public:
     bool canStart() override { return true; }
     bool isRunning() override { return false; }
     bool concurrent() const override { return true; }
+    void setTextEncoding(std::string name) override { m_textEncoding = std::move(name); }
     DocumentText documentText(const std::string& path, TextParts parts) override
     {
         refuseFailedStandardInput(path);
-        return isStandardInput(path) ? documentFromBytes(*m_standardInput, parts)
-                                     : readDocumentText(path, parts);
+        return isStandardInput(path) ? documentFromBytes(*m_standardInput, parts, m_textEncoding)
+                                     : readDocumentText(path, parts, m_textEncoding);
     }
     std::string documentLines(const std::string& path, std::size_t lineLimit) override
     {
         refuseFailedStandardInput(path);
-        return isStandardInput(path) ? documentLinesFromBytes(*m_standardInput, lineLimit)
-                                     : readDocumentLines(path, lineLimit);
+        return isStandardInput(path)
+            ? documentLinesFromBytes(*m_standardInput, lineLimit, m_textEncoding)
+            : readDocumentLines(path, lineLimit, m_textEncoding);
     }
 
 private:
@@ -193,6 +203,7 @@ private:
 
     std::optional<std::string> m_standardInput;
     std::string m_standardInputFailure;
+    std::string m_textEncoding;
 };
 
 // Bytes into a file that is whole or not there: the first failure is kept, later bytes are
@@ -368,18 +379,20 @@ void takeStandardInput(std::istream& in, CliTextProvider& provider)
 }
 
 // "text": the one document's text exactly as read.
-int writeDocumentText(const std::string& path, TextParts parts, std::istream& in, std::ostream& out,
-    const CliMessages& messages)
+int writeDocumentText(
+    const CliArguments& arguments, std::istream& in, std::ostream& out, const CliMessages& messages)
 {
+    const std::string& path = arguments.paths.front();
     if (path != "-" && isFolder(path)) {
         messages.error(path + " is a folder; text takes exactly one file");
         return 2;
     }
     CliTextProvider provider;
+    provider.setTextEncoding(arguments.textEncoding);
     try {
         if (path == "-")
             takeStandardInput(in, provider);
-        const std::string text = provider.documentText(path, parts).text;
+        const std::string text = provider.documentText(path, arguments.parts).text;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
     } catch (const std::exception& error) {
@@ -445,7 +458,7 @@ int run(
     const CliArguments& arguments, std::istream& in, std::ostream& out, const CliMessages& messages)
 {
     if (arguments.command == "text")
-        return writeDocumentText(arguments.paths.front(), arguments.parts, in, out, messages);
+        return writeDocumentText(arguments, in, out, messages);
     // Every file is checked before any document is read, so that a run never ends in a file
     // that cannot be written.
     for (const auto& [file, format] : outputFiles(arguments)) {
@@ -460,6 +473,7 @@ int run(
     }
 
     CliTextProvider provider;
+    provider.setTextEncoding(arguments.textEncoding);
     Workspace workspace(provider, arguments.jobs);
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};

@@ -1,5 +1,7 @@
 #include "cli/cli_arguments.h"
 
+#include "word/text/text_encoding.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -103,6 +105,12 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
                                  "or all, separated by commas, not \""
                     + list + "\""};
             parsed.parts = *parts;
+        } else if (!optionsEnded && isOption(argument, "--encoding")) {
+            parsed.textEncoding = optionValue(arguments, at, "--encoding");
+            if (!isKnownTextEncoding(parsed.textEncoding))
+                throw UsageError{"--encoding takes the name of a text encoding, such as "
+                                 "windows-1251, not \""
+                    + parsed.textEncoding + "\""};
         } else if (!optionsEnded && argument == "--regex") {
             parsed.regex = true;
         } else if (!optionsEnded && isOption(argument, "--jobs")) {

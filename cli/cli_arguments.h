@@ -21,6 +21,7 @@ struct CliArguments {
     std::vector<std::string> patterns; // file-name patterns for folders; empty: the default
     unsigned jobs = 0; // 0: one per hardware thread
     TextParts parts; // --include: parts read beyond the main text and footnotes
+    std::string textEncoding; // --encoding: of plain text; empty: told from the text
     bool regex = false; // --regex: search texts and sets are regular expressions
     std::string textFile; // -o: the results as a text file ("-": standard output)
     std::string commaFile; // --comma: the results comma-delimited ("-": standard output)

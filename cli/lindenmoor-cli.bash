@@ -5,7 +5,7 @@ _lindenmoor_cli()
     current=${COMP_WORDS[COMP_CWORD]}
     previous=${COMP_WORDS[COMP_CWORD-1]}
     local commands="text lines containing not-containing between numbers layout sets"
-    local options="--source --keep-duplicates --paragraph --set --ext --include --regex --json -o
+    local options="--source --keep-duplicates --paragraph --set --ext --include --encoding --regex --json -o
         --output --comma --csv --force --jobs --help --version"
     case $previous in
     -o|--output|--comma|--csv)
@@ -13,11 +13,15 @@ _lindenmoor_cli()
         return
         ;;
     --ext)
-        COMPREPLY=($(compgen -W "doc docx docm dot dotx dotm rtf odt ott fodt txt" -- "$current"))
+        COMPREPLY=($(compgen -W "doc docx docm dot dotx dotm rtf odt ott fodt xml htm html mht mhtml txt" -- "$current"))
         return
         ;;
     --include)
         COMPREPLY=($(compgen -W "headers footers textboxes endnotes comments all" -- "$current"))
+        return
+        ;;
+    --encoding)
+        COMPREPLY=($(compgen -W "UTF-8 UTF-16LE UTF-16BE windows-1250 windows-1251 windows-1252 windows-1253 windows-1254 windows-1255 windows-1256 windows-1257 Shift_JIS EUC-JP GB18030 Big5 EUC-KR KOI8-R ISO-8859-7" -- "$current"))
         return
         ;;
     --jobs|--set)

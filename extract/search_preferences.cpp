@@ -3,6 +3,7 @@
 #include "common/app_identity.h"
 #include "common/platform.h"
 #include "extract/workspace.h"
+#include "word/text/text_encoding.h"
 
 namespace lindenmoor {
 
@@ -35,6 +36,10 @@ SearchPreferences loadSearchPreferences(Platform& platform)
     for (const TextPart part : kAllTextParts)
         preferences.parts = preferences.parts.with(part, isOn(platform, settingNameOf(part)));
     preferences.regularExpressions = isOn(platform, "RegularExpressions");
+    // An encoding this build does not know (written by another) is as good as none.
+    preferences.textEncoding = platform.readSetting(keyOf("TextEncoding"), "");
+    if (!isKnownTextEncoding(preferences.textEncoding))
+        preferences.textEncoding.clear();
     return preferences;
 }
 
@@ -43,17 +48,19 @@ void saveSearchPreferences(Platform& platform, const SearchPreferences& preferen
     for (const TextPart part : kAllTextParts)
         platform.writeSetting(keyOf(settingNameOf(part)), preferences.parts.has(part) ? "1" : "0");
     platform.writeSetting(keyOf("RegularExpressions"), preferences.regularExpressions ? "1" : "0");
+    platform.writeSetting(keyOf("TextEncoding"), preferences.textEncoding);
 }
 
 void applySearchPreferences(Workspace& workspace, const SearchPreferences& preferences)
 {
     workspace.setTextParts(preferences.parts);
     workspace.setRegularExpressions(preferences.regularExpressions);
+    workspace.setTextEncoding(preferences.textEncoding);
 }
 
 SearchPreferences searchPreferencesOf(const Workspace& workspace)
 {
-    return {workspace.textParts(), workspace.regularExpressions()};
+    return {workspace.textParts(), workspace.regularExpressions(), workspace.textEncoding()};
 }
 
 std::string resultsOptionCaption(const SearchPreferences& preferences)
@@ -66,8 +73,13 @@ std::string resultsOptionCaption(const SearchPreferences& preferences)
         caption += "also every part";
     else if (preferences.parts.any())
         caption += "also " + describeTextParts(preferences.parts);
-    if (preferences.regularExpressions)
-        caption += preferences.parts.any() ? "; regular expressions" : "regular expressions";
+    std::string_view separator = preferences.parts.any() ? "; " : "";
+    if (preferences.regularExpressions) {
+        caption += std::string(separator) + "regular expressions";
+        separator = "; ";
+    }
+    if (!preferences.textEncoding.empty())
+        caption += std::string(separator) + "text in " + preferences.textEncoding;
     return caption;
 }
 

@@ -9,13 +9,14 @@ namespace lindenmoor {
 class Platform;
 class Workspace;
 
-// What the user chose to read beyond the main text, and how search texts are matched; kept
-// in the settings store between sessions. All off by default.
+// What the user chose to read beyond the main text, how plain text is decoded and how search
+// texts are matched; kept in the settings store between sessions. All off by default.
 struct SearchPreferences {
     TextParts parts;
     bool regularExpressions = false;
+    std::string textEncoding; // of plain text; empty: told from its bytes
 
-    bool any() const noexcept { return parts.any() || regularExpressions; }
+    bool any() const noexcept { return parts.any() || regularExpressions || !textEncoding.empty(); }
     bool operator==(const SearchPreferences&) const = default;
 };
 
@@ -28,7 +29,8 @@ SearchPreferences searchPreferencesOf(const Workspace& workspace);
 
 // The caption of the results options, which says what is read or matched unlike the
 // default: "Results Option", "Results Option — also headers, comments", "Results Option —
-// regular expressions", "Results Option — also text boxes; regular expressions".
+// regular expressions", "Results Option — also text boxes; regular expressions; text in
+// windows-1251".
 std::string resultsOptionCaption(const SearchPreferences& preferences);
 
 } // namespace lindenmoor

@@ -1,5 +1,6 @@
 #include "extract/workspace.h"
 
+#include "word/document_text_provider.h"
 #include "word/document_texts.h"
 
 namespace lindenmoor {
@@ -52,6 +53,12 @@ Workspace::Run::~Run()
 {
     if (m_outer)
         m_workspace.setBusy(false);
+}
+
+void Workspace::setTextEncoding(std::string name)
+{
+    m_provider.setTextEncoding(name);
+    m_textEncoding = std::move(name);
 }
 
 } // namespace lindenmoor

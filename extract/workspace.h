@@ -40,6 +40,9 @@ public:
     // expressions; plain texts at first.
     bool regularExpressions() const noexcept { return m_regularExpressions; }
     void setRegularExpressions(bool on) noexcept { m_regularExpressions = on; }
+    // The encoding plain text is read in; empty (at first): told from its bytes.
+    const std::string& textEncoding() const noexcept { return m_textEncoding; }
+    void setTextEncoding(std::string name);
     FileChannel& fileChannel() noexcept { return m_fileChannel; }
 
     // Documents read at once; 0 when made means one per hardware thread.
@@ -84,6 +87,7 @@ private:
     ResultsList m_results;
     ResultOptions m_options;
     TextParts m_textParts;
+    std::string m_textEncoding;
     bool m_regularExpressions = false;
     FileChannel m_fileChannel;
     ResultTarget* m_target = nullptr;

@@ -1,7 +1,9 @@
 #include "ui/preferences_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,6 +28,27 @@ const char* captionOf(TextPart part)
     }
     return "";
 }
+
+// The encodings plain text is found in, by what they are for.
+struct NamedEncoding {
+    const char* caption;
+    const char* name;
+};
+constexpr NamedEncoding kEncodings[] = {{"Unicode (UTF-8)", "UTF-8"},
+    {"Unicode (UTF-16 little-endian)", "UTF-16LE"}, {"Unicode (UTF-16 big-endian)", "UTF-16BE"},
+    {"Western European (Windows-1252)", "windows-1252"},
+    {"Western European (ISO-8859-15)", "ISO-8859-15"},
+    {"Central European (Windows-1250)", "windows-1250"},
+    {"Cyrillic (Windows-1251)", "windows-1251"}, {"Cyrillic (KOI8-R)", "KOI8-R"},
+    {"Cyrillic (KOI8-U)", "KOI8-U"}, {"Greek (Windows-1253)", "windows-1253"},
+    {"Greek (ISO-8859-7)", "ISO-8859-7"}, {"Turkish (Windows-1254)", "windows-1254"},
+    {"Hebrew (Windows-1255)", "windows-1255"}, {"Arabic (Windows-1256)", "windows-1256"},
+    {"Baltic (Windows-1257)", "windows-1257"}, {"Vietnamese (Windows-1258)", "windows-1258"},
+    {"Thai (Windows-874)", "windows-874"}, {"Japanese (Shift_JIS)", "Shift_JIS"},
+    {"Japanese (EUC-JP)", "EUC-JP"}, {"Chinese Simplified (GB18030)", "GB18030"},
+    {"Chinese Traditional (Big5)", "Big5"}, {"Korean (EUC-KR)", "EUC-KR"},
+    {"Western European (Mac)", "macintosh"}, {"DOS (437)", "IBM437"},
+    {"DOS Western European (850)", "IBM850"}};
 
 QLabel* note(const char* text, QWidget* parent)
 {
@@ -67,6 +90,27 @@ PreferencesDialog::PreferencesDialog(const SearchPreferences& current, QWidget* 
         matching));
     layout->addWidget(matching);
 
+    auto* plainText = new QGroupBox(QStringLiteral("Plain text"), this);
+    auto* plainTextLayout = new QFormLayout(plainText);
+    TextEncoding = new QComboBox(plainText);
+    TextEncoding->addItem(QStringLiteral("Automatic"), QString());
+    for (const NamedEncoding& encoding : kEncodings)
+        TextEncoding->addItem(
+            QString::fromUtf8(encoding.caption), QString::fromUtf8(encoding.name));
+    const QString currentEncoding = QString::fromStdString(current.textEncoding);
+    int at = TextEncoding->findData(currentEncoding);
+    if (at < 0) { // a name given elsewhere, kept as it is
+        TextEncoding->addItem(currentEncoding, currentEncoding);
+        at = TextEncoding->count() - 1;
+    }
+    TextEncoding->setCurrentIndex(at);
+    plainTextLayout->addRow(QStringLiteral("Text &encoding:"), TextEncoding);
+    plainTextLayout->addRow(note("Automatic tells the encoding from the text: Unicode, else what "
+                                 "it is surely in, else the code page of your language. A file "
+                                 "that starts with a byte-order mark is always read as Unicode.",
+        plainText));
+    layout->addWidget(plainText);
+
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -80,6 +124,7 @@ SearchPreferences PreferencesDialog::chosen() const
     for (std::size_t i = 0; i < std::size(kAllTextParts); ++i)
         preferences.parts = preferences.parts.with(kAllTextParts[i], PartBoxes[i]->isChecked());
     preferences.regularExpressions = RegularExpressions->isChecked();
+    preferences.textEncoding = TextEncoding->currentData().toString().toStdString();
     return preferences;
 }
 

@@ -7,12 +7,14 @@
 #include <array>
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 
 namespace lindenmoor {
 
-// Which parts of documents are read beyond their main text, and whether search texts are
-// regular expressions. The caller applies what was chosen when the dialog is accepted.
+// Which parts of documents are read beyond their main text, the encoding of plain text, and
+// whether search texts are regular expressions. The caller applies what was chosen when the
+// dialog is accepted.
 class PreferencesDialog final : public QDialog {
 public:
     PreferencesDialog(const SearchPreferences& current, QWidget* parent);
@@ -22,6 +24,8 @@ public:
     // The boxes, in the order of kAllTextParts.
     std::array<QCheckBox*, std::size(kAllTextParts)> PartBoxes{};
     QCheckBox* RegularExpressions = nullptr;
+    // "Automatic" (told from the text), then named encodings; the item data is the name.
+    QComboBox* TextEncoding = nullptr;
     QDialogButtonBox* Buttons = nullptr;
 };
 

@@ -17,8 +17,8 @@ inline constexpr std::size_t kEveryLine = std::numeric_limits<std::size_t>::max(
 // of them when the document has fewer). Throws Error as readDocumentText() does.
 std::string readDocumentLines(const std::string& path, std::size_t lineLimit = kEveryLine,
     std::string_view textEncoding = {});
-std::string documentLinesFromBytes(std::string_view bytes, std::size_t lineLimit = kEveryLine,
-    std::string_view textEncoding = {});
+std::string documentLinesFromBytes(
+    std::string_view bytes, std::size_t lineLimit = kEveryLine, std::string_view textEncoding = {});
 
 // Starts the font library the layout uses, which otherwise starts with the first document laid
 // out: before reading on several threads, so that it starts while memory is to be had (it does

@@ -4,6 +4,7 @@
 #include "word/model/document_text.h"
 #include "word/shared/text_parts.h"
 
+#include <mutex>
 #include <string>
 
 namespace lindenmoor {
@@ -29,6 +30,10 @@ public:
 
     // Whether documentText() may run on several threads at once.
     virtual bool concurrent() const { return false; }
+
+    // The encoding plain text without a byte-order mark is read in ("windows-1251"); empty:
+    // told from its bytes. Set between runs.
+    virtual void setTextEncoding(std::string /*name*/) { }
 };
 
 // Reads every format itself; always available, never waits for another program.
@@ -39,6 +44,13 @@ public:
     DocumentText documentText(const std::string& path, TextParts parts) override;
     std::string documentLines(const std::string& path, std::size_t lineLimit) override;
     bool concurrent() const override { return true; }
+    void setTextEncoding(std::string name) override;
+
+private:
+    std::string textEncoding() const;
+
+    mutable std::mutex m_mutex;
+    std::string m_textEncoding;
 };
 
 } // namespace lindenmoor

@@ -1,9 +1,9 @@
 #include "common/error.h"
 #include "word/document_format.h"
-#include "word/text/text_encoding.h"
 #include "word/document_reader.h"
 #include "word/model/document_text_builder.h"
 #include "word/text/plain_text_reader.h"
+#include "word/text/text_encoding.h"
 
 #include <gtest/gtest.h>
 

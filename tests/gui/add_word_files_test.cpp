@@ -36,7 +36,12 @@ TEST_F(AddWordFiles, AsksWithTheDialogsTitleAndFilters)
     ASSERT_EQ(platform.openDialogs.size(), 1u);
     EXPECT_EQ(
         platform.openDialogs[0].title, "Add File(s) - Use Ctrl & Shift to select multiple files");
-    EXPECT_EQ(platform.openDialogs[0].filter, "Word Documents (*.do*)|*.do*|All Files (*.*)|*.*");
+    // Word documents first, every file last; each other kind the program reads between them.
+    const std::string& filter = platform.openDialogs[0].filter;
+    EXPECT_TRUE(filter.starts_with("Word Documents (*.do*)|*.do*|")) << filter;
+    EXPECT_TRUE(filter.ends_with("|All Files (*.*)|*.*")) << filter;
+    for (const char* pattern : {"*.docx", "*.rtf", "*.odt", "*.fodt", "*.xml", "*.html", "*.mht"})
+        EXPECT_NE(filter.find(pattern), std::string::npos) << pattern;
 }
 
 TEST_F(AddWordFiles, AddsEveryChosenFileInTheDialogsOrder)

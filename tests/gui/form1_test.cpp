@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -866,6 +867,35 @@ private slots:
         Form1 again(*platform, other, "/opt/lindenmoor");
         QCOMPARE(other.textParts(), TextParts().with(TextPart::Comments));
         QCOMPARE(again.Frame2->title(), form->Frame2->title());
+    }
+
+    void aTextEncodingChosenReadsPlainTextInIt()
+    {
+        fixture::TemporaryFolder folder;
+        const std::string note = folder.file("note.txt");
+        fixture::writeFile(note, "\xE4\xE0\r\n"); // "да" in Windows-1251: too short to tell
+        form->documents().add(note);
+        QTimer::singleShot(0, [] {
+            auto* dialog = dynamic_cast<PreferencesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->TextEncoding->currentText(), QStringLiteral("Automatic"));
+            dialog->TextEncoding->setCurrentIndex(
+                dialog->TextEncoding->findData(QStringLiteral("windows-1251")));
+            dialog->accept();
+        });
+        form->EditPreferences->trigger();
+        QCOMPARE(
+            form->Frame2->title(), QString::fromUtf8("Results Option \u2014 text in windows-1251"));
+        QCOMPARE(
+            platform->settings["Quillbrook/Preferences/TextEncoding"], std::string("windows-1251"));
+        QTest::mouseClick(form->PushButton7, Qt::LeftButton);
+        QCOMPARE(entries(form->results()), (std::vector<std::string>{"да"}));
+
+        // A name stored by some other build that this one does not know reads as Automatic.
+        platform->settings["Quillbrook/Preferences/TextEncoding"] = "no-such-encoding";
+        Workspace other(provider);
+        Form1 again(*platform, other, "/opt/lindenmoor");
+        QCOMPARE(other.textEncoding(), std::string());
     }
 
     void f1ShowsTheVersionLicenceAndLibraries()
