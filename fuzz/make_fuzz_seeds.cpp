@@ -3,6 +3,7 @@
 
 #include "samples/doc_writer.h"
 #include "samples/docx_writer.h"
+#include "samples/flat_package_writer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,21 @@ namespace fs = std::filesystem;
 using namespace lindenmoor::samples;
 
 namespace {
+
+// A page as Word saves one: its own markup for lists, tabs, notes, breaks, and blocks for
+// other readers.
+constexpr const char* kWordPage
+    = "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><head><!--[if gte mso 9]><xml>"
+      "<o:DocumentProperties/></xml><![endif]--><style>@page WordSection1 {size:8.5in 11.0in; "
+      "margin:1.0in 1.25in} p.MsoNormal {font-size:11.0pt; font-family:\"Calibri\"}</style>"
+      "</head><body><p style='mso-list:l0 level1 lfo1'><![if !supportLists]><span "
+      "style='mso-list:Ignore'>1.<span>&nbsp; </span></span><![endif]>item</p><p>a<span "
+      "style='mso-tab-count:1'>&nbsp; </span>b<span style='mso-spacerun:yes'>&nbsp; </span>c<a "
+      "style='mso-footnote-id:ftn1' href=\"#_ftn1\">[1]</a><a style='mso-endnote-id:edn1'>[i]</a>"
+      "<span style='display:none'>hidden</span><o:p>&nbsp;</o:p></p><br style='page-break-before:"
+      "always'><!--[if !mso]-->other<!--[endif]--><div style='mso-element:footnote-list'><div "
+      "style='mso-element:footnote' id=ftn1><p><a style='mso-footnote-id:ftn1'>[1]</a> note</p>"
+      "</div></div><div style='mso-element:endnote' id=edn1><p>end</p></div></body></html>";
 
 void write(const fs::path& folder, const std::string& name, const std::string& bytes)
 {
@@ -211,6 +227,7 @@ int main(int argc, char* argv[])
     // The HTML target's first byte chooses: even for a page, odd for a web archive.
     write(out / "html", "page.html", std::string(1, '\0') + html);
     write(out / "html", "archive.mht", std::string(1, '\1') + archive);
+    write(out / "html", "word_page.htm", std::string(1, '\0') + kWordPage);
     Docx imports{paragraph("before") + "<w:altChunk r:id=\"h\"/><w:altChunk r:id=\"m\"/>"
         + "<w:altChunk r:id=\"r\"/><w:altChunk r:id=\"d\"/>"};
     imports.imports = {{"h", "a.html", "text/html", html},
@@ -219,6 +236,12 @@ int main(int argc, char* argv[])
             "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
             makeDocx({paragraph("inner")})}};
     write(out / "document", "imports.docx", makeDocx(imports));
+    // The flat-package target's first byte chooses: even for the text, odd for the lines.
+    write(out / "flat_package", "imports.xml",
+        std::string(1, '\0') + flatPackageOf(makeDocx(imports)));
+    write(out / "flat_package", "formatted.xml",
+        std::string(1, '\1') + flatPackageOf(formattedDocx()));
+    write(out / "document", "word_page.doc", kWordPage);
     write(out / "layout", "imports.docx", makeDocx(imports));
 
     // Every part beyond the main text, for the targets that read them (odd-length inputs).
@@ -234,6 +257,7 @@ int main(int argc, char* argv[])
     if (partsBytes.size() % 2 == 0)
         partsBytes.push_back('\0'); // zip readers take bytes after the directory's end
     write(out / "document", "parts.docx", partsBytes);
+    write(out / "flat_package", "parts.xml", std::string(1, '\0') + flatPackageOf(makeDocx(parts)));
     write(out / "rtf", "parts.rtf",
         "{\\rtf1{\\header \\pard h\\par}{\\footerf \\pard f\\par}a{\\shp{\\*\\shpinst"
         "{\\shptxt box\\par}}}{\\footnote\\ftnalt e}\\chatn{\\*\\annotation c\\par}\\par}");
