@@ -107,6 +107,7 @@ TEST(DocReader, KeepsBreaksAndDropsPictures)
         "a\vb\fc\x1e"
         "d\x1f"
         "e\u00a0f\tg\x05\r");
+    EXPECT_EQ(textOf(plain(u"line\nfeed\r")), "line feed\r"); // never a bare line feed
 }
 
 TEST(DocReader, AppendsFootnotesInReferenceOrder)

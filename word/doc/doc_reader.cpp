@@ -656,6 +656,9 @@ private:
         case 0x01: // pictures and objects
         case 0x08: // drawn objects' anchors
             return;
+        case 0x0A: // a line feed some writers leave in the text: Word shows a space
+            c = ' ';
+            break;
         case 0x0C:
             if (m_story.layout && m_listener->endsSection(cp)) {
                 sectionMark(cp, fc);
