@@ -11,6 +11,7 @@ each file takes kilobytes to write; checksums of the repetitions are combined, n
 over the whole. Used by the hostile-set test and by bench/run hostile.
 """
 
+import base64
 import os
 import random
 import struct
@@ -218,6 +219,31 @@ def noisy_markup(size, seed):
 
 # --- the set ---------------------------------------------------------------------------------
 
+def relationships_part(relationships):
+    return ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.'
+            'openxmlformats.org/package/2006/relationships">' + ''.join(
+                '<Relationship Id="%s" Type="http://schemas.openxmlformats.org/officeDocument/'
+                '2006/relationships/aFChunk" Target="%s"/>' % pair for pair in relationships)
+            + '</Relationships>').encode()
+
+
+def flat_package(parts):
+    """A Word XML Document: each (name, type, bytes) part inline when it is XML, else base64."""
+    out = [b'<?xml version="1.0" standalone="yes"?><?mso-application progid="Word.Document"?>'
+           b'<pkg:package xmlns:pkg="http://schemas.microsoft.com/office/2006/xmlPackage">']
+    for name, content_type, content in parts:
+        out.append(('<pkg:part pkg:name="%s" pkg:contentType="%s">' % (name, content_type)).encode())
+        if content.startswith(b'PK'):
+            out += [b'<pkg:binaryData>', base64.encodebytes(content), b'</pkg:binaryData>']
+        else:
+            if content.startswith(b'<?xml'):
+                content = content[content.index(b'?>') + 2:]
+            out += [b'<pkg:xmlData>', content, b'</pkg:xmlData>']
+        out.append(b'</pkg:part>')
+    out.append(b'</pkg:package>')
+    return b''.join(out)
+
+
 def hostile_set():
     """(name, bytes or a callable writing the file, expected outcome) for each file."""
     files = []
@@ -312,6 +338,23 @@ def hostile_set():
     files.append(('deep-html.docx', docx(
         body('<w:altChunk r:id="rId0"/>'), extra_parts=[('word/page.html', html)],
         relationships=[('rId0', 'page.html')], defaults=[('html', 'text/html')]), 'read'))
+
+    files.append(('deep-page.html', html, 'read'))
+
+    # Word XML Documents: a bomb in a binary part, markup nested past the limit.
+    files.append(('flat-bomb.xml', flat_package([
+        ('/_rels/.rels', 'application/vnd.openxmlformats-package.relationships+xml',
+         PACKAGE_RELATIONSHIPS),
+        ('/word/_rels/document.xml.rels', 'application/vnd.openxmlformats-package.relationships'
+         '+xml', relationships_part([('rId0', 'inner.docx')])),
+        ('/word/document.xml', MAIN_TYPE, body('<w:altChunk r:id="rId0"/>').encode()),
+        ('/word/inner.docx', MAIN_TYPE, docx(one_text_run(b'a' * MiB, 2048)))]), 'refused'))
+    head, tail = body('#').split('#')
+    files.append(('flat-deep.xml', flat_package([
+        ('/_rels/.rels', 'application/vnd.openxmlformats-package.relationships+xml',
+         PACKAGE_RELATIONSHIPS),
+        ('/word/document.xml', MAIN_TYPE,
+         head.encode() + b'<w:p>' * 100_000 + tail.encode())]), 'refused'))
 
     # Files larger than a run may hold, and a sparse one past the file limit.
     def sparse(size):
