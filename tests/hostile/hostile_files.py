@@ -340,6 +340,10 @@ def hostile_set():
         relationships=[('rId0', 'page.html')], defaults=[('html', 'text/html')]), 'read'))
 
     files.append(('deep-page.html', html, 'read'))
+    # Word's markup unended a million times over: conditions, blocks, style rules.
+    files.append(('unended-conditions.html', b'<html><head><style>' + b' p ' * 300_000
+                  + b'</style></head><body><p>' + b'<![if !x]>' * 300_000 + b'<![if x' * 300_000
+                  + b']><!--[if !y]-->' * 100_000 + b'text</p></body></html>', 'read'))
 
     # Word XML Documents: a bomb in a binary part, markup nested past the limit.
     files.append(('flat-bomb.xml', flat_package([

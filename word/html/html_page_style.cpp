@@ -73,13 +73,16 @@ void forEachRule(
         at = after;
         if (!whole)
             continue;
-        const std::size_t open = lowerSheet.find('{', after);
-        const std::size_t close = lowerSheet.find('}', open);
-        if (open == std::string_view::npos || close == std::string_view::npos)
-            return;
-        if (lowerSheet.substr(after, open - after).find_first_of(";}") != std::string_view::npos)
+        // A selector list is short: its brace is looked for a little way on, so that no
+        // page makes this quadratic.
+        const std::size_t open = lowerSheet.substr(after, 1024).find('{');
+        if (open == std::string_view::npos
+            || lowerSheet.substr(after, open).find_first_of(";}") != std::string_view::npos)
             continue;
-        take(sheet.substr(open + 1, close - open - 1));
+        const std::size_t close = lowerSheet.find('}', after + open);
+        if (close == std::string_view::npos)
+            return;
+        take(sheet.substr(after + open + 1, close - after - open - 1));
         at = close;
     }
 }

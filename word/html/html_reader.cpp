@@ -567,42 +567,47 @@ constexpr RevealedBlock kRevealedBlocks[] = {
     {"<!--[if ", "]-->", "<!--[endif]-->"},
 };
 
-// The page without what Word's conditional blocks show only to other readers.
+// The page without what Word's conditional blocks show only to other readers. A condition
+// is short: its end is looked for a little way on, so that no page makes this quadratic.
 void dropBlocksForOtherReaders(std::string& page)
 {
     if (page.find("[if ") == std::string::npos)
         return;
+    constexpr std::size_t kMaxCondition = 256;
+    bool unclosed[std::size(kRevealedBlocks)] = {}; // no close follows: none will
     std::string kept;
     std::size_t at = 0;
     std::size_t copied = 0;
     while ((at = page.find("[if ", at)) != std::string::npos) {
-        const RevealedBlock* block = nullptr;
-        std::size_t start = 0;
-        for (const RevealedBlock& candidate : kRevealedBlocks) {
-            const std::size_t prefix = candidate.open.size() - 4; // before "[if "
-            if (at >= prefix
-                && page.compare(at - prefix, candidate.open.size(), candidate.open) == 0) {
-                block = &candidate;
-                start = at - prefix;
-            }
+        std::size_t kind = std::size(kRevealedBlocks);
+        for (std::size_t i = 0; i < std::size(kRevealedBlocks); ++i) {
+            const std::string_view open = kRevealedBlocks[i].open;
+            const std::size_t prefix = open.size() - 4; // before "[if "
+            if (!unclosed[i] && at >= prefix && page.compare(at - prefix, open.size(), open) == 0)
+                kind = i;
         }
         at += 4;
-        if (!block)
+        if (kind == std::size(kRevealedBlocks))
             continue;
-        const std::size_t conditionEnd = page.find(block->openEnd, at);
+        const RevealedBlock& block = kRevealedBlocks[kind];
+        const std::string_view condition = std::string_view(page).substr(at, kMaxCondition);
+        const std::size_t conditionEnd = condition.find(block.openEnd);
         // "<!--[if gte mso 9]>" opens a comment, which the parser leaves out whole.
-        const std::size_t tagEnd = page.find('>', at);
-        if (conditionEnd == std::string::npos || tagEnd + 1 != conditionEnd + block->openEnd.size())
+        if (conditionEnd == std::string_view::npos
+            || condition.find('>') + 1 != conditionEnd + block.openEnd.size())
             continue;
-        const bool negated = page.compare(at, 1, "!") == 0;
-        const std::size_t contentStart = conditionEnd + block->openEnd.size();
-        const std::size_t close = page.find(block->close, contentStart);
-        if (close == std::string::npos)
+        const bool negated = condition.starts_with('!');
+        const std::size_t contentStart = at + conditionEnd + block.openEnd.size();
+        const std::size_t close = page.find(block.close, contentStart);
+        if (close == std::string::npos) {
+            unclosed[kind] = true;
             continue;
+        }
+        const std::size_t start = at - 4 - (block.open.size() - 4);
         kept.append(page, copied, start - copied);
         if (!negated)
             kept.append(page, contentStart, close - contentStart);
-        copied = at = close + block->close.size();
+        copied = at = close + block.close.size();
     }
     if (copied == 0)
         return;
