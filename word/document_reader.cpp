@@ -16,6 +16,7 @@
 #include "word/shared/reader_limits.h"
 #include "word/shared/zip_archive.h"
 #include "word/text/plain_text_reader.h"
+#include "word/wordml/word2003_reader.h"
 
 namespace lindenmoor {
 
@@ -67,7 +68,8 @@ void readDocument(std::string_view bytes, TextSink& sink, std::string_view textE
         readWebArchive(bytes, sink);
         break;
     case FileFormat::Word2003Xml:
-        throw Error("Word 2003 XML documents are not supported");
+        readWord2003Xml(bytes, sink);
+        break;
     case FileFormat::FlatPackage: {
         const std::string zip = zipOfFlatPackage(bytes);
         const BudgetedBytes memory(zip.capacity());

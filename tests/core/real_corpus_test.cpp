@@ -139,8 +139,6 @@ const std::map<std::string, std::string> kExpectedRefusals = {
         "The document is password-protected"},
     {"tika/microsoft-module/testBinControlWord.rtf",
         "The document is damaged: the RTF ends before its groups close (the file is cut short)"},
-    {"tika/microsoft-module/testWORDML_tableInsideParagraph.doc",
-        "Word 2003 XML documents are not supported"},
     {"tika/microsoft-module/testWORD_truncated.docx",
         "The document is damaged: not a readable zip archive (Not a zip archive)"},
     {"tika/miscoffice-module/testODTEncrypted.odt", "The document is password-protected"},

@@ -19,6 +19,7 @@ ALLOWED = {
     'html': MODEL | {'html'},
     'rtf': MODEL | {'rtf'},
     'odt': MODEL | {'odt'},
+    'wordml': MODEL | {'wordml'},
     'doc': MODEL | {'doc'},
     # WordprocessingML imports web pages, RTF, plain text and whole packages.
     'docx': MODEL | {'docx', 'text', 'html', 'rtf', 'odt'},
