@@ -17,6 +17,7 @@
 #include "word/shared/compound_file.h"
 #include "word/shared/reader_limits.h"
 #include "word/shared/zip_archive.h"
+#include "word/wordml/word2003_layout_reader.h"
 
 namespace lindenmoor {
 
@@ -36,8 +37,9 @@ RunFormat font(std::string family, int halfPoints)
 }
 
 // What each format's reader cannot tell yet: the page and the font its documents usually
-// have. Word's binary and RTF defaults are a Letter page with 1.25" margins; a text file
-// opens in Word's normal template; OpenDocument's default page is A4 with 2 cm margins.
+// have. Word's binary, RTF and Word 2003 XML defaults are a Letter page with 1.25" margins; a
+// text file opens in Word's normal template; OpenDocument's default page is A4 with 2 cm
+// margins.
 PageDefaults defaultsFor(FileFormat format, bool openDocument)
 {
     switch (format) {
@@ -45,6 +47,8 @@ PageDefaults defaultsFor(FileFormat format, bool openDocument)
         return {kDefaultTextWidth, font("Times New Roman", 20)};
     case FileFormat::Rtf:
         return {kDefaultTextWidth, font("Times New Roman", 24)};
+    case FileFormat::Word2003Xml:
+        return {kDefaultTextWidth, word2003DefaultRunFormat()};
     case FileFormat::PlainText:
         return {kDefaultPageWidth - 2 * 1440, font("Calibri", 22)};
     default:
@@ -101,6 +105,8 @@ std::string documentLinesFromBytes(
         readHtmlLayout(bytes, {}, builder);
     } else if (format == FileFormat::WebArchive) {
         readWebArchiveLayout(bytes, builder);
+    } else if (format == FileFormat::Word2003Xml) {
+        readWord2003Layout(bytes, builder);
     } else {
         readDocument(bytes, builder, textEncoding);
     }

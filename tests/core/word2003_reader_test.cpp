@@ -1,3 +1,4 @@
+#include "word/document_lines.h"
 #include "word/document_reader.h"
 
 #include "tests/support/docx_fixture.h"
@@ -10,6 +11,7 @@ namespace lindenmoor {
 namespace {
 
 using fixture::failureOf;
+using Lines = std::vector<std::string>;
 
 // What stands before a body in a Word 2003 XML document.
 struct Head {
@@ -268,6 +270,131 @@ TEST(Word2003Reader, SaysWhyADocumentCannotBeRead)
                         "xmlns=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>"
                         "</w:wordDocument>"),
         "Not a Word document: the XML document is not a Word 2003 document");
+}
+
+// A Letter page whose text column is width twips wide.
+std::string pageWithTextWidth(int width)
+{
+    const int margin = (12240 - width) / 2;
+    return "<w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:left=\"" + std::to_string(margin)
+        + "\" w:right=\"" + std::to_string(12240 - width - margin) + "\"/>";
+}
+
+Lines linesOf(const std::string& bytes)
+{
+    const std::string text = documentLinesFromBytes(bytes);
+    Lines lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string repeated(const std::string& word, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += (i ? " " : "") + word;
+    return text;
+}
+
+TEST(Word2003Lines, AParagraphWrapsAtItsSectionsWidth)
+{
+    const std::string text = repeated("abcdefghi", 40);
+    const auto linesAt = [&](const std::string& section) {
+        return linesOf(wordXml(paragraph(text) + "<w:sectPr>" + section + "</w:sectPr>")).size();
+    };
+    // Word 2003's Normal where the document states nothing: 12 pt Times New Roman on Letter.
+    const std::size_t byDefault = linesAt("");
+    EXPECT_GT(byDefault, 1u);
+    EXPECT_EQ(linesAt(pageWithTextWidth(8640)), byDefault);
+    EXPECT_GT(linesAt(pageWithTextWidth(4320)), byDefault);
+    EXPECT_GT(
+        linesAt(pageWithTextWidth(8640) + "<w:cols w:num=\"2\" w:space=\"720\"/>"), byDefault);
+}
+
+// The same text, formatted the same way, breaks into the same lines as the package would.
+TEST(Word2003Lines, LinesMatchThoseOfTheSamePackage)
+{
+    const std::string words = repeated("ab", 60);
+    const std::string longWord = repeated("abcdefghi", 8);
+    const std::string cellText = "abcdefghijklmnopqrstuvwxyz";
+    const std::string grid
+        = "<w:tblGrid><w:gridCol w:w=\"2676\"/><w:gridCol w:w=\"2676\"/></w:tblGrid>";
+    const auto body = [&](const std::string& listProperties, const std::string& merge,
+                          const std::string& continued) {
+        return "<w:p><w:pPr><w:ind w:left=\"1200\" w:" + std::string(listProperties) + "/></w:pPr>"
+            + run("<w:t>" + words + "</w:t>") + "</w:p>"
+            + "<w:p><w:pPr><w:tabs><w:tab w:val=\"right\" w:pos=\"5000\"/></w:tabs></w:pPr>"
+            + run("<w:t>a</w:t><w:tab/><w:t>" + words + "</w:t>") + "</w:p>"
+            + "<w:p><w:pPr><w:pStyle w:val=\"Big\"/></w:pPr>" + run("<w:t>" + longWord + "</w:t>")
+            + "</w:p><w:tbl>" + grid + "<w:tr><w:tc>" + paragraph(cellText)
+            + "</w:tc><w:tc><w:tcPr>" + merge + "</w:tcPr>" + paragraph("merged")
+            + "</w:tc></w:tr><w:tr><w:tc>" + paragraph("row two") + "</w:tc><w:tc><w:tcPr>"
+            + continued + "</w:tcPr>" + paragraph("covered") + "</w:tc></w:tr></w:tbl>";
+    };
+    const std::string big
+        = "<w:style w:type=\"paragraph\" w:styleId=\"Big\"><w:rPr><w:sz w:val=\"40\"/><w:b/>"
+          "</w:rPr></w:style>";
+
+    fixture::Docx docx;
+    docx.styles = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Courier New\" "
+                  "w:hAnsi=\"Courier New\"/><w:sz w:val=\"20\"/></w:rPr></w:rPrDefault>"
+                  "</w:docDefaults>"
+        + big;
+    docx.section = pageWithTextWidth(6060);
+    docx.body = body("firstLine=\"360\"", "<w:vMerge w:val=\"restart\"/>", "<w:vMerge/>");
+    const Lines expected = linesOf(fixture::makeDocx(docx));
+    ASSERT_GT(expected.size(), 10u);
+
+    Head head;
+    head.fonts = "<w:defaultFonts w:ascii=\"Courier New\" w:h-ansi=\"Courier New\"/>";
+    head.styles = "<w:style w:type=\"paragraph\" w:default=\"on\" w:styleId=\"Normal\"><w:rPr>"
+                  "<w:sz w:val=\"20\"/></w:rPr></w:style>"
+        + big;
+    EXPECT_EQ(
+        linesOf(wordXml(body("first-line=\"360\"", "<w:vmerge w:val=\"restart\"/>", "<w:vmerge/>")
+                + "<w:sectPr>" + pageWithTextWidth(6060) + "</w:sectPr>",
+            head)),
+        expected);
+}
+
+TEST(Word2003Lines, ListLabelsWordShowedTakeRoom)
+{
+    const std::string words = repeated("ab", 30); // "ab ab ...": word k ends at 3k - 1
+    Head head;
+    head.fonts = "<w:defaultFonts w:ascii=\"Courier New\"/>";
+    head.styles = "<w:style w:type=\"paragraph\" w:default=\"on\" w:styleId=\"Normal\"><w:rPr>"
+                  "<w:sz w:val=\"20\"/></w:rPr></w:style>";
+    head.lists = "<w:listDef w:listDefId=\"3\"><w:lvl w:ilvl=\"0\"><w:pPr><w:ind w:left=\"1200\" "
+                 "w:hanging=\"360\"/></w:pPr></w:lvl></w:listDef><w:list w:ilfo=\"1\"><w:ilst "
+                 "w:val=\"3\"/></w:list>";
+    const auto item = [&](const std::string& label) {
+        return "<w:p><w:pPr><w:listPr><w:ilvl w:val=\"0\"/><w:ilfo w:val=\"1\"/><wx:t wx:val=\""
+            + label + "\"/></w:listPr></w:pPr>" + run("<w:t>" + words + "</w:t>") + "</w:p>"
+            + "<w:sectPr>" + pageWithTextWidth(6060) + "</w:sectPr>";
+    };
+    // The list's indent leaves 40 characters a line: thirteen words. The label hangs in the
+    // indent before the text; one too wide for it pushes the text to the next default stop.
+    EXPECT_EQ(linesOf(wordXml(item("1."), head))[0], repeated("ab", 13) + " ");
+    EXPECT_EQ(linesOf(wordXml(item("Item 1."), head))[0], repeated("ab", 11) + " ");
+}
+
+// Some writers give grid columns no width: a cell then takes its own.
+TEST(Word2003Lines, CellsWithoutGridWidthsTakeTheirOwn)
+{
+    Head head;
+    head.fonts = "<w:defaultFonts w:ascii=\"Courier New\"/>";
+    head.styles = "<w:style w:type=\"paragraph\" w:default=\"on\" w:styleId=\"Normal\"><w:rPr>"
+                  "<w:sz w:val=\"20\"/></w:rPr></w:style>";
+    // 2,676 twips less the cell margins hold 20 characters.
+    const std::string table
+        = "<w:tbl><w:tblGrid><w:gridCol w:val=\"2676\"/></w:tblGrid><w:tr><w:tc>"
+          "<w:tcPr><w:tcW w:w=\"2676\" w:type=\"dxa\"/></w:tcPr>"
+        + paragraph("abcdefghijklmnopqrstuvwxyz") + "</w:tc></w:tr></w:tbl>";
+    EXPECT_EQ(linesOf(wordXml(table, head)), (Lines{"abcdefghijklmnopqrst", "uvwxyz"}));
 }
 
 } // namespace
