@@ -98,6 +98,81 @@ std::vector<std::pair<std::string, std::string>> docSeeds()
         {"parts.doc", makeDoc(parts)}};
 }
 
+// Word 2003 XML documents: styles and lists before the body, sections, tables with merged
+// cells, fields, inline notes, hidden text, revisions and comments, text boxes and pictures.
+std::vector<std::pair<std::string, std::string>> word2003Seeds()
+{
+    const std::string root
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+          "<?mso-application progid=\"Word.Document\"?>"
+          "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\""
+          " xmlns:wx=\"http://schemas.microsoft.com/office/word/2003/auxHint\""
+          " xmlns:aml=\"http://schemas.microsoft.com/aml/2001/core\""
+          " xmlns:v=\"urn:schemas-microsoft-com:vml\""
+          " xmlns:o=\"urn:schemas-microsoft-com:office:office\" xml:space=\"preserve\">";
+    const std::string head
+        = "<o:DocumentProperties><o:Title>t</o:Title></o:DocumentProperties>"
+          "<w:fonts><w:defaultFonts w:ascii=\"Times New Roman\" w:h-ansi=\"Times New Roman\"/>"
+          "</w:fonts><w:lists><w:listDef w:listDefId=\"0\"><w:lvl w:ilvl=\"0\"><w:start "
+          "w:val=\"1\"/><w:lvlText w:val=\"%1.\"/><w:suff w:val=\"Space\"/><w:pPr><w:tabs><w:tab "
+          "w:val=\"list\" w:pos=\"720\"/></w:tabs><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr>"
+          "<w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr></w:lvl></w:listDef><w:list w:ilfo=\"1\">"
+          "<w:ilst w:val=\"0\"/></w:list></w:lists><w:styles><w:style w:type=\"paragraph\" "
+          "w:default=\"on\" w:styleId=\"Normal\"><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:style>"
+          "<w:style w:type=\"paragraph\" w:styleId=\"H\"><w:basedOn w:val=\"Normal\"/><w:pPr>"
+          "<w:ind w:first-line=\"200\"/></w:pPr><w:rPr><w:b/><w:caps/><w:spacing w:val=\"20\"/>"
+          "<w:w w:val=\"90\"/></w:rPr></w:style><w:style w:type=\"character\" w:styleId=\"S\">"
+          "<w:basedOn w:val=\"S\"/><w:rPr><w:vanish/></w:rPr></w:style></w:styles>"
+          "<w:docPr><w:defaultTabStop w:val=\"708\"/><w:footnotePr><w:footnote "
+          "w:type=\"separator\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote></w:footnotePr>"
+          "</w:docPr>";
+    const std::string text
+        = "<w:body><wx:sect><w:p><w:pPr><w:pStyle w:val=\"H\"/><w:tabs><w:tab w:val=\"right\" "
+          "w:pos=\"4000\"/></w:tabs></w:pPr><w:r><w:t>Head\tx</w:t><w:tab/><w:br/><w:cr/><w:sym "
+          "w:char=\"F04A\"/><w:softHyphen/><w:noBreakHyphen/></w:r><w:r><w:rPr><w:rStyle "
+          "w:val=\"S\"/></w:rPr><w:t>hidden</w:t></w:r><w:r><w:rPr><w:vanish/></w:rPr><w:t>h</w:t>"
+          "</w:r></w:p><w:p><w:pPr><w:listPr><w:ilvl w:val=\"0\"/><w:ilfo w:val=\"1\"/><wx:t "
+          "wx:val=\"1.\"/></w:listPr></w:pPr><w:r><w:t>item</w:t></w:r><w:fldSimple "
+          "w:instr=\"PAGE\"><w:r><w:t>1</w:t></w:r></w:fldSimple><w:r><w:fldChar "
+          "w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>DATE</w:instrText></w:r><w:r>"
+          "<w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>today</w:t></w:r><w:r>"
+          "<w:fldChar w:fldCharType=\"end\"/></w:r><w:hlink w:dest=\"http://a/\"><w:r><w:t>link"
+          "</w:t></w:r></w:hlink></w:p><w:p><w:pPr><w:rPr><aml:annotation aml:id=\"1\" "
+          "w:type=\"Word.Deletion\"/></w:rPr></w:pPr><aml:annotation aml:id=\"2\" "
+          "w:type=\"Word.Insertion\"><aml:content><w:r><w:t>new</w:t></w:r></aml:content>"
+          "</aml:annotation><aml:annotation aml:id=\"3\" w:type=\"Word.Deletion\"><aml:content>"
+          "<w:r><w:delText>old</w:delText></w:r></aml:content></aml:annotation><w:r><w:rPr><w:i/>"
+          "<aml:annotation aml:id=\"4\" w:type=\"Word.Formatting\"/></w:rPr><w:t>x</w:t></w:r>"
+          "<w:r><w:footnote><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t> note</w:t></w:r></w:p>"
+          "</w:footnote></w:r><w:r><w:footnote w:suppressRef=\"on\"><w:p><w:r><w:t>*</w:t></w:r>"
+          "</w:p></w:footnote></w:r><w:r><w:endnote><w:p><w:r><w:endnoteRef/></w:r><w:r><w:t>"
+          "end</w:t></w:r></w:p></w:endnote></w:r><aml:annotation aml:id=\"5\" "
+          "w:type=\"Word.Comment.Start\"/><w:r><aml:annotation aml:id=\"5\" "
+          "w:type=\"Word.Comment\"><aml:content><w:p><w:r><w:annotationRef/></w:r><w:r><w:t>"
+          "remark</w:t></w:r></w:p></aml:content></aml:annotation></w:r><w:r><w:pict><w:binData "
+          "w:name=\"wordml://1.png\">iVBORw0KGgo=</w:binData><v:shape><v:imagedata "
+          "src=\"wordml://1.png\"/><v:textbox><w:txbxContent><w:p><w:r><w:t>box</w:t></w:r></w:p>"
+          "</w:txbxContent></v:textbox></v:shape></w:pict><w:br w:type=\"page\"/></w:r></w:p>"
+          "<w:p><w:pPr><w:sectPr><w:hdr w:type=\"odd\"><w:p><w:r><w:t>header</w:t></w:r></w:p>"
+          "</w:hdr><w:pgSz w:w=\"12240\"/><w:pgMar w:left=\"1800\" w:right=\"1800\" "
+          "w:gutter=\"0\"/><w:cols w:num=\"2\" w:space=\"720\"/></w:sectPr></w:pPr><w:r><w:t>end "
+          "of section</w:t></w:r></w:p></wx:sect><wx:sect>";
+    const std::string table
+        = "<w:tbl><w:tblPr><w:tblCellMar><w:left w:w=\"100\" w:type=\"dxa\"/></w:tblCellMar>"
+          "</w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/></w:tblGrid>"
+          "<w:tr><w:trPr><w:gridBefore w:val=\"0\"/></w:trPr><w:tc><w:tcPr><w:tcW w:w=\"2000\" "
+          "w:type=\"dxa\"/><w:vmerge w:val=\"restart\"/></w:tcPr><w:p><w:r><w:t>a</w:t></w:r>"
+          "</w:p></w:tc><w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>inner</w:t></w:r></w:p></w:tc>"
+          "</w:tr></w:tbl><w:p/></w:tc></w:tr><w:tr><w:tc><w:tcPr><w:vmerge/></w:tcPr><w:p/>"
+          "</w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr><w:tr><w:tc><w:tcPr>"
+          "<w:gridSpan w:val=\"2\"/></w:tcPr><w:p><w:r><w:t>wide</w:t></w:r></w:p></w:tc></w:tr>"
+          "</w:tbl><w:p/><w:sectPr><w:pgSz w:w=\"11906\"/><w:ftr w:type=\"odd\"><w:p><w:r><w:t>"
+          "footer</w:t></w:r></w:p></w:ftr></w:sectPr></wx:sect></w:body></w:wordDocument>";
+    return {{"plain.xml",
+                root + "<w:body><w:p><w:r><w:t>Hello</w:t></w:r></w:p></w:body></w:wordDocument>"},
+        {"constructs.xml", root + head + text + table}};
+}
+
 // A document with everything the layout reads: defaults, styles, a theme, numbering, a
 // section, indents, tabs and a table.
 std::string formattedDocx()
@@ -181,6 +256,14 @@ int main(int argc, char* argv[])
         write(out / "doc_layout", name, bytes);
     }
     write(out / "doc_layout", "formatted.doc", formattedDoc());
+    // The Word 2003 XML target's first byte chooses: 0 the text, 1 with every part, 2 lines.
+    for (const auto& [name, bytes] : word2003Seeds()) {
+        write(out / "document", name, bytes);
+        write(out / "layout", name, bytes);
+        for (const char how : {'\0', '\1', '\2'})
+            write(
+                out / "word2003", std::to_string(static_cast<int>(how)) + "-" + name, how + bytes);
+    }
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
              {"text.txt", "one\r\ntwo\rthree\ncaf\xE9\n"},
              {"utf16.txt", std::string("\xFF\xFEh\0i\0\n\0", 8)},
