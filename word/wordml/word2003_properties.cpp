@@ -33,6 +33,16 @@ TabStop::Kind tabKindOf(std::string_view value)
     return TabStop::Kind::Left; // left, and the stop of a list label
 }
 
+// Each stop replaces one at its position, or clears it.
+void setStops(std::vector<TabStop>& kept, const std::vector<TabStop>& stops)
+{
+    for (const TabStop& stop : stops) {
+        std::erase_if(kept, [&](const TabStop& old) { return old.position == stop.position; });
+        if (stop.kind != TabStop::Kind::Clear && kept.size() < kMaxTabStops)
+            kept.push_back(stop);
+    }
+}
+
 } // namespace
 
 std::optional<int> integerAttribute(const XmlAttributes& attributes, std::string_view local)
@@ -59,7 +69,9 @@ void RunProperties::overlay(const RunProperties& over)
 void ParagraphProperties::overlay(const ParagraphProperties& over)
 {
     IndentProperties::overlay(over);
-    tabs.insert(tabs.end(), over.tabs.begin(), over.tabs.end());
+    // Laid over others from none, the stops are what they leave: Clear entries have done
+    // their work, so that a long chain of styles keeps no more stops than a paragraph has.
+    setStops(tabs, over.tabs);
     take(list, over.list);
     take(listLevel, over.listLevel);
 }
@@ -67,12 +79,7 @@ void ParagraphProperties::overlay(const ParagraphProperties& over)
 void ParagraphProperties::applyTo(ParagraphFormat& format) const
 {
     IndentProperties::applyTo(format);
-    for (const TabStop& stop : tabs) {
-        std::erase_if(
-            format.tabs, [&](const TabStop& kept) { return kept.position == stop.position; });
-        if (stop.kind != TabStop::Kind::Clear && format.tabs.size() < kMaxTabStops)
-            format.tabs.push_back(stop);
-    }
+    setStops(format.tabs, tabs);
     std::sort(format.tabs.begin(), format.tabs.end(),
         [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
 }

@@ -19,7 +19,7 @@ struct RunProperties : CharacterProperties {
 
 // Paragraph properties as one level states them.
 struct ParagraphProperties : IndentProperties {
-    std::vector<TabStop> tabs; // in the order given, Clear entries included
+    std::vector<TabStop> tabs; // as one level gives them, Clear entries included
     std::optional<int> list; // w:ilfo, the list in use; 0 for none
     std::optional<int> listLevel; // w:ilvl
 

@@ -122,8 +122,10 @@ void StyleSheet::endElement(std::size_t depth)
         const std::string& local = m_path.current();
         if (depth == 2 && local == "style" && m_inStyle) {
             m_inStyle = false;
-            if (!m_styleId.empty())
+            if (!m_styleId.empty()) {
                 m_styles.emplace(std::move(m_styleId), std::move(m_style));
+                m_resolvedParagraphs.clear();
+            }
         } else if (depth == 2) {
             m_listDefinition.reset();
             m_list = nullptr;
@@ -165,10 +167,16 @@ RunProperties StyleSheet::paragraphRun(std::string_view styleId) const
     return run;
 }
 
+// Each style's chain is laid over once: a document's paragraphs share a few styles.
 ParagraphProperties StyleSheet::paragraph(std::string_view styleId) const
 {
+    if (const auto resolved = m_resolvedParagraphs.find(styleId);
+        resolved != m_resolvedParagraphs.end())
+        return resolved->second;
     ParagraphProperties paragraph;
     walkChain(styleId, [&](const Style& style) { paragraph.overlay(style.paragraph); });
+    if (m_styles.find(styleId) != m_styles.end())
+        m_resolvedParagraphs.emplace(std::string(styleId), paragraph);
     return paragraph;
 }
 

@@ -65,7 +65,10 @@ private:
     void startStyle(const XmlAttributes& attributes);
     void countDefinition();
 
-    std::unordered_map<std::string, Style, NameHash, std::equal_to<>> m_styles;
+    template <typename T>
+    using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+    NameMap<Style> m_styles;
+    mutable NameMap<ParagraphProperties> m_resolvedParagraphs; // by style, as asked for
     std::map<std::pair<int, int>, ListLevel> m_listLevels; // by w:listDefId and w:ilvl
     std::map<int, int> m_lists; // w:ilfo -> w:listDefId
     RunProperties m_defaultRun;
