@@ -265,6 +265,11 @@ TEST(Word2003Reader, SaysWhyADocumentCannotBeRead)
     for (int i = 0; i < 600; ++i)
         deep += "<w:tbl><w:tr><w:tc>";
     EXPECT_NE(failureOf(wordXml(deep)).find("nested deeper than"), std::string::npos);
+    std::string styles;
+    for (int i = 0; i <= 100'000; ++i)
+        styles += "<w:style w:styleId=\"s\"/>";
+    EXPECT_EQ(failureOf(wordXml("", {.styles = styles})),
+        "The document is damaged: it defines more than 100000 styles and list levels");
     // The Word 2003 namespace named, but not for the root.
     EXPECT_EQ(failureOf("<w:wordDocument xmlns:w=\"urn:other\"><x "
                         "xmlns=\"http://schemas.microsoft.com/office/word/2003/wordml\"/>"
