@@ -60,7 +60,8 @@ enum class Element : std::uint8_t {
     GridBefore,
     Tc,
     TcPr,
-    // Notes, pictures and text boxes, headers and footers say nothing of the main text's lines.
+    // Notes, pictures and text boxes, headers and footers say nothing of the main text's
+    // lines; nor do the styles and lists of a chunk pasted into the body.
     Skipped,
     Count
 };
@@ -75,7 +76,8 @@ Element wordElement(std::string_view local)
             {"tblCellMar", Element::TblCellMar}, {"tr", Element::Tr}, {"trPr", Element::TrPr},
             {"gridBefore", Element::GridBefore}, {"tc", Element::Tc}, {"tcPr", Element::TcPr},
             {"footnote", Element::Skipped}, {"endnote", Element::Skipped},
-            {"pict", Element::Skipped}, {"hdr", Element::Skipped}, {"ftr", Element::Skipped}};
+            {"pict", Element::Skipped}, {"hdr", Element::Skipped}, {"ftr", Element::Skipped},
+            {"styles", Element::Skipped}, {"lists", Element::Skipped}};
     for (const auto& [name, element] : kElements)
         if (name == local)
             return element;

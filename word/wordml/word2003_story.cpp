@@ -257,6 +257,7 @@ void Story::startInBody(Tag tag, const XmlAttributes& attributes, std::size_t de
         fieldCharacter(attributes.find(kWordNs, "fldCharType").value_or(""));
         break;
     case Tag::Skipped:
+    case Tag::StyleSection: // a pasted chunk's own styles and lists
         skipFrom(depth);
         break;
     default:
