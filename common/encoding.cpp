@@ -109,6 +109,27 @@ std::size_t asciiRunEnd(std::string_view bytes, std::size_t from) noexcept
     return i;
 }
 
+bool containsLineEnd(std::string_view bytes) noexcept
+{
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn))))
+            return true;
+    }
+#endif
+    for (; i < size; ++i)
+        if (data[i] == '\n' || data[i] == '\r')
+            return true;
+    return false;
+}
+
 bool isValidUtf8(std::string_view bytes) noexcept
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());

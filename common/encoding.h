@@ -19,6 +19,10 @@ bool isValidUtf8(std::string_view bytes) noexcept;
 // are stepped over many bytes at a time.
 std::size_t asciiRunEnd(std::string_view bytes, std::size_t from) noexcept;
 
+// Whether the bytes hold a line feed or a carriage return: sixteen bytes at a time where the
+// processor allows, as texts of a few bytes are asked about by the million.
+bool containsLineEnd(std::string_view bytes) noexcept;
+
 // The bytes as valid UTF-8: each sequence that is not UTF-8 (in a file name of another
 // encoding, say) becomes U+FFFD.
 std::string withReplacementCharacters(std::string_view bytes);

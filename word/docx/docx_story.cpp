@@ -1,5 +1,6 @@
 #include "word/docx/docx_story.h"
 
+#include "common/encoding.h"
 #include "common/text.h"
 #include "word/docx/docx_style_sheet.h"
 #include "word/docx/imported_content.h"
@@ -465,7 +466,7 @@ void DocxStory::flushText()
     if (inVisibleRun()) {
         // A line feed or carriage return written into the text (which XML makes of a line end
         // or a character reference) shows as a space: it is not a paragraph end.
-        if (m_text.find_first_of("\n\r") != std::string::npos)
+        if (containsLineEnd(m_text))
             std::replace_if(
                 m_text.begin(), m_text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         m_sink.text(m_preserveSpace ? std::string_view(m_text) : trimmedAsciiSpace(m_text));

@@ -15,7 +15,11 @@ void readPlainText(std::string_view bytes, std::string_view encoding, TextSink& 
     const std::string_view rest = text;
     std::size_t start = 0;
     while (start < rest.size()) {
-        const std::size_t end = rest.find_first_of("\r\n", start);
+        std::size_t end = start;
+        while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n')
+            ++end;
+        if (end == rest.size())
+            end = std::string_view::npos;
         if (end == std::string_view::npos) {
             sink.text(rest.substr(start));
             return;
