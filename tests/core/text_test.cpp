@@ -68,6 +68,22 @@ TEST(ReplaceAll, ReplacesFromTheStartWithoutOverlap)
     EXPECT_EQ(replaceAll("abc", "", "z"), "abc");
 }
 
+TEST(Encoding, FindsLineEndsWhereverTheyStand)
+{
+    // Before, inside and after the blocks of sixteen bytes that are looked at at once.
+    for (const std::size_t size : {0u, 1u, 15u, 16u, 17u, 40u}) {
+        const std::string plain(size, 'x');
+        EXPECT_FALSE(containsLineEnd(plain)) << size;
+        for (std::size_t at = 0; at < size; ++at)
+            for (const char end : {'\n', '\r'}) {
+                std::string text = plain;
+                text[at] = end;
+                EXPECT_TRUE(containsLineEnd(text)) << size << " " << at;
+            }
+    }
+    EXPECT_FALSE(containsLineEnd("\t\v\f\x0B\x8A\x8D tabs and breaks, no line end"));
+}
+
 TEST(Encoding, DecodesLegacyAndUtf16Text)
 {
     EXPECT_EQ(windows1252ToUtf8("caf\xE9 \x80 \x93\x94 \x81"), "café € “” \xC2\x81");
