@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "tests/support/doc_fixture.h"
 #include "tests/support/docx_fixture.h"
+#include "word/layout/font_catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,32 @@ TEST(LaidOutLines, EachFaceIsMeasuredInItsOwnWidths)
         docx.section = pageWithTextWidth(face.fits - 1);
         EXPECT_EQ(layOut(docx), (Lines{"quarterly budget ", "review next"})) << face.properties;
     }
+}
+
+TEST(LaidOutLines, FontNamesAreResolvedAsWordResolvesThem)
+{
+    EXPECT_EQ(FontCatalog::resolvedFamily("Times New Roman CYR"), "Times New Roman");
+    EXPECT_EQ(FontCatalog::resolvedFamily("Arial CE"), "Arial");
+    EXPECT_EQ(FontCatalog::resolvedFamily("Courier New Baltic"), "Courier New");
+    EXPECT_EQ(FontCatalog::resolvedFamily("No Such Font; Arial"), "Arial");
+    EXPECT_EQ(FontCatalog::resolvedFamily("No Such Font;Nor This"), "No Such Font");
+    EXPECT_EQ(FontCatalog::resolvedFamily("CE"), "CE");
+    EXPECT_EQ(FontCatalog::resolvedFamily(";"), ";");
+
+    // Each name lays a paragraph out as the font it means does.
+    const auto linesIn = [](const std::string& font) {
+        Docx docx{.body
+            = "<w:p><w:r><w:t>" + repeated("quarterly budget review", 12) + "</w:t></w:r></w:p>"};
+        docx.styles = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"" + font
+            + "\" w:hAnsi=\"" + font
+            + "\"/><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault></w:docDefaults>";
+        return layOut(docx);
+    };
+    const Lines times = linesIn("Times New Roman");
+    EXPECT_NE(times, linesIn("Courier New"));
+    for (const char* name :
+        {"Times New Roman CYR", "Times New Roman Greek", "No Such Font;Times New Roman"})
+        EXPECT_EQ(linesIn(name), times) << name;
 }
 
 TEST(LaidOutLines, SizesAndFontsComeFromDefaultsStylesThemeAndRuns)

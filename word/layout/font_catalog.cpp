@@ -36,6 +36,35 @@ constexpr std::array kSubstitutes{
 
 constexpr std::string_view kLastResort = "DejaVu Sans";
 
+// The suffixes Windows names a font's character-set variants with, "Times New Roman CYR",
+// "Arial CE": Word takes them for the font itself.
+constexpr std::string_view kCharacterSetSuffixes[] = {" ce", " cyr", " greek", " tur", " baltic"};
+
+std::string_view withoutCharacterSetSuffix(std::string_view family)
+{
+    const std::string lowered = lowerCase(family);
+    for (const std::string_view suffix : kCharacterSetSuffixes)
+        if (lowered.size() > suffix.size() && lowered.ends_with(suffix))
+            return trimmedAsciiSpace(family.substr(0, family.size() - suffix.size()));
+    return family;
+}
+
+// The families of a font list ("Liberation Sans;Arial"), each trimmed and without its
+// character-set suffix; one family when it is no list. Empty names are passed over.
+std::vector<std::string_view> familiesOf(std::string_view named)
+{
+    std::vector<std::string_view> families;
+    while (!named.empty()) {
+        const std::size_t end = std::min(named.find_first_of(";,"), named.size());
+        const std::string_view family
+            = withoutCharacterSetSuffix(trimmedAsciiSpace(named.substr(0, end)));
+        if (!family.empty())
+            families.push_back(family);
+        named.remove_prefix(std::min(end + 1, named.size()));
+    }
+    return families;
+}
+
 struct FcPatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
@@ -119,6 +148,22 @@ std::pair<std::string, int> matchFile(FcPattern* pattern)
     return fontconfigRoom().use([&] { return matchFileWithin(pattern); });
 }
 
+// Whether a font of this family is installed: fontconfig's match for it is of that family,
+// not the nearest it found instead.
+bool isInstalled(std::string_view family)
+{
+    Pattern pattern = requestPattern(family, false, false);
+    return fontconfigRoom().use([&] {
+        requireMemory(FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern));
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+        FcChar8* matched = nullptr;
+        return match && FcPatternGetString(match.get(), FC_FAMILY, 0, &matched) == FcResultMatch
+            && matched && equalsIgnoringAsciiCase(reinterpret_cast<const char*>(matched), family);
+    });
+}
+
 } // namespace
 
 FontFace::FontFace(hb_font_t* font, unsigned unitsPerEm, std::string file)
@@ -149,6 +194,18 @@ FontCatalog::FontCatalog()
 {
     if (!FcInit())
         throw Error("The font library could not be started");
+}
+
+std::string FontCatalog::resolvedFamily(std::string_view named)
+{
+    const std::vector<std::string_view> families = familiesOf(named);
+    if (families.empty())
+        return std::string(named);
+    if (families.size() > 1)
+        for (const std::string_view family : families)
+            if (metricSubstitute(family) != family || isInstalled(family))
+                return std::string(family);
+    return std::string(families.front());
 }
 
 std::string_view FontCatalog::metricSubstitute(std::string_view family)
@@ -193,7 +250,8 @@ const FontFace* FontCatalog::face(std::string_view family, bool bold, bool itali
     if (const auto found = m_faces.find(key))
         return *found;
     const FontFace* chosen = nullptr;
-    for (const std::string_view name : {metricSubstitute(family), kLastResort}) {
+    const std::string resolved = resolvedFamily(family);
+    for (const std::string_view name : {metricSubstitute(resolved), kLastResort}) {
         const Pattern pattern = requestPattern(name, bold, italic);
         const auto [file, index] = matchFile(pattern.get());
         if (!file.empty() && (chosen = load(file, index)))
@@ -216,7 +274,7 @@ const FontFace* FontCatalog::fallback(
         return *found;
     // Ask for the family with the character: fontconfig then picks what a desktop would show,
     // a font of the same kind (serif or sans) that has it.
-    Pattern pattern = requestPattern(metricSubstitute(family), bold, italic);
+    Pattern pattern = requestPattern(metricSubstitute(resolvedFamily(family)), bold, italic);
     FcCharSet* characters = FcCharSetCreate();
     requireMemory(characters != nullptr);
     const bool added = FcCharSetAddChar(characters, character)

@@ -46,6 +46,10 @@ public:
 
     // The installed font that stands in for a family Word documents name.
     static std::string_view metricSubstitute(std::string_view family);
+    // The family a document's font name means, as Word takes it: without the suffix of a
+    // character-set variant ("Times New Roman CYR" is Times New Roman), and of a list
+    // ("Liberation Sans;Arial") the first family installed or stood in for, else the first.
+    static std::string resolvedFamily(std::string_view named);
 
 private:
     FontCatalog();
