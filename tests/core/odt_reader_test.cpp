@@ -43,8 +43,9 @@ TEST(OdtReader, ParagraphsHeadingsAndWhiteSpace)
                "<text:p>  several   spaces\n collapse </text:p>"
                "<text:p><text:s "
                "text:c=\"2\"/>kept<text:s/>spaces<text:tab/>tab<text:line-break/>line</text:p>"
+               "<text:p>a<text:s/> b<text:s/>   c</text:p>"
                "<text:p/>"),
-        "Title\rseveral spaces collapse \r  kept spaces\ttab\vline\r\r");
+        "Title\rseveral spaces collapse \r  kept spaces\ttab\vline\ra  b  c\r\r");
 }
 
 TEST(OdtReader, DescendsIntoSpansListsAndSections)

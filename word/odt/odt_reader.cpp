@@ -112,6 +112,8 @@ public:
             content(std::string(static_cast<std::size_t>(
                                     std::min(numberAttribute(attributes, kTextNs, "c", 1), 100000)),
                 ' '));
+            // The spaces it stands for are not white space of the text: one after it shows.
+            m_lastWasSpace = false;
         } else if (local == "tab") {
             content(marks::text(marks::kTab));
         } else if (local == "line-break") {
