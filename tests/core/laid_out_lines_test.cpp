@@ -560,6 +560,22 @@ TEST(LaidOutLines, OpenDocumentIsLaidOutFromItsOwnFormatting)
     EXPECT_EQ(linesOf(odt), kExpectedLines);
 }
 
+TEST(LaidOutLines, AnOpenDocumentCellOfNoParagraphIsAnEmptyLine)
+{
+    const std::string content
+        = "<office:document-content "
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+          " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
+          "<office:text><table:table><table:table-row><table:table-cell/><table:table-cell/>"
+          "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>"
+          "</table:table><text:p>after</text:p></office:text></office:body>"
+          "</office:document-content>";
+    const std::string odt = fixture::makeZip(
+        {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content}});
+    EXPECT_EQ(documentLinesFromBytes(odt), "\n\nx\nafter\n");
+}
+
 TEST(LaidOutLines, OtherFormatsAreLaidOutOnADefaultPage)
 {
     const std::string text = documentLinesFromBytes("one\r\ntwo\r\n\r\nthree");

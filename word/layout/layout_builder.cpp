@@ -251,14 +251,17 @@ void LayoutBuilder::setSectionWidth(int twips)
 
 void LayoutBuilder::cellEnd()
 {
-    // A cell's last paragraph is ended by the cell mark alone.
-    if (!m_inFootnote && !m_afterParagraphMark)
+    // A cell's last paragraph is ended by the cell mark alone; a cell of no paragraph (as
+    // OpenDocument may write one) still shows as an empty line.
+    const bool empty = !m_cells.empty() && m_cells.back().firstParagraph == m_paragraphs.size()
+        && m_paragraphBegin == m_text.size();
+    if (!m_inFootnote && (!m_afterParagraphMark || empty))
         endParagraph();
 }
 
 void LayoutBuilder::enterCell(int widthTwips, bool covered)
 {
-    m_cells.push_back({widthTwips, covered});
+    m_cells.push_back({widthTwips, covered, m_paragraphs.size()});
 }
 
 void LayoutBuilder::leaveCell()

@@ -61,6 +61,7 @@ private:
     struct Cell {
         int width;
         bool covered;
+        std::size_t firstParagraph; // the paragraphs collected when it was entered
     };
 
     void endParagraph();
