@@ -560,6 +560,32 @@ TEST(LaidOutLines, OpenDocumentIsLaidOutFromItsOwnFormatting)
     EXPECT_EQ(linesOf(odt), kExpectedLines);
 }
 
+TEST(LaidOutLines, EndnoteReferencesShowTheirNumbersInEveryFormat)
+{
+    Docx docx{.body = "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:endnoteReference w:id=\"1\"/></w:r>"
+                      "<w:r><w:t>b</w:t></w:r><w:r><w:footnoteReference w:id=\"2\"/></w:r><w:r>"
+                      "<w:t>c</w:t></w:r><w:r><w:endnoteReference w:id=\"3\"/></w:r></w:p>"};
+    docx.endnotes = "<w:endnote w:id=\"1\"/><w:endnote w:id=\"3\"/>";
+    docx.footnotes = "<w:footnote w:id=\"2\"/>";
+    EXPECT_EQ(layOut(docx), (Lines{"aib1cii"}));
+    EXPECT_EQ(documentLinesFromBytes("{\\rtf1 a{\\super\\chftn}{\\footnote\\ftnalt\\pard "
+                                     "{\\super\\chftn} end}b{\\super\\chftn}{\\footnote\\pard "
+                                     "foot}c{\\super *}{\\footnote\\ftnalt\\pard *own}\\par}"),
+        "aib1c*\n");
+    EXPECT_EQ(documentLinesFromBytes("<p>a<a style='mso-endnote-id:edn1'>[i]</a>b</p>"), "aib\n");
+    const std::string content
+        = "<office:document-content "
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+          "<office:text><text:p>a<text:note text:note-class=\"endnote\"><text:note-citation>i"
+          "</text:note-citation><text:note-body><text:p>end</text:p></text:note-body></text:note>b"
+          "</text:p></office:text></office:body></office:document-content>";
+    EXPECT_EQ(
+        documentLinesFromBytes(fixture::makeZip(
+            {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content}})),
+        "aib\n");
+}
+
 TEST(LaidOutLines, AnOpenDocumentCellOfNoParagraphIsAnEmptyLine)
 {
     const std::string content

@@ -304,6 +304,32 @@ void LayoutBuilder::footnoteReference(std::string_view, bool numbered)
     m_runFormat = around;
 }
 
+namespace {
+
+std::string lowerRoman(int number)
+{
+    static constexpr std::pair<int, const char*> kNumerals[]
+        = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+    std::string roman;
+    for (const auto& [value, numeral] : kNumerals)
+        for (; number >= value && roman.size() < 64; number -= value)
+            roman += numeral;
+    return roman;
+}
+
+} // namespace
+
+void LayoutBuilder::endnoteReference(std::string_view)
+{
+    if (m_inFootnote || !collecting())
+        return;
+    const RunFormat around = m_runFormat;
+    m_runFormat.position = RunFormat::Position::Superscript;
+    append(lowerRoman(++m_endnoteNumber));
+    m_runFormat = around;
+}
+
 void LayoutBuilder::beginFootnote(std::string_view)
 {
     m_inFootnote = true;

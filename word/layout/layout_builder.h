@@ -23,6 +23,8 @@ public:
     void sectionEnd() override;
     void cellEnd() override;
     void footnoteReference(std::string_view id, bool numbered) override;
+    // An endnote's reference shows its number as Word numbers endnotes: i, ii, iii...
+    void endnoteReference(std::string_view id) override;
     void beginFootnote(std::string_view id) override;
     void endFootnote() override;
 
@@ -94,6 +96,7 @@ private:
     bool m_inFootnote = false;
     bool m_wordsCutAtFormatChanges = false;
     int m_footnoteNumber = 0;
+    int m_endnoteNumber = 0;
 };
 
 } // namespace lindenmoor

@@ -237,11 +237,11 @@ private:
         flush();
         if (!m_noteIsFootnote) {
             content(marks::text(marks::kNoteReference));
-            if (!m_readsEndnotes)
-                return;
             flush();
             m_noteId = std::to_string(m_endnotes++);
-            m_sink.endnoteReference(m_noteId);
+            m_sink.endnoteReference(m_noteId); // told always: the layout shows its number
+            if (!m_readsEndnotes)
+                return;
             saveParagraph();
             m_sink.beginEndnote(m_noteId);
             m_inNote = true;

@@ -944,6 +944,13 @@ public:
         m_builder.footnoteReference(id, numbered || m_afterNoteMark);
         m_afterNoteMark = false;
     }
+    // An endnote shows its number where its mark came as \chftn.
+    void endnoteReference(std::string_view id) override
+    {
+        if (m_afterNoteMark)
+            m_builder.endnoteReference(id);
+        m_afterNoteMark = false;
+    }
     void beginFootnote(std::string_view id) override
     {
         m_afterNoteMark = false;

@@ -669,12 +669,15 @@ private:
         } else if (word == "footnote") {
             // Endnotes are written as footnotes marked \ftnalt.
             const bool endnote = m_bytes.substr(m_at).starts_with("\\ftnalt");
-            if (storyMayStart && !endnote)
+            if (storyMayStart && !endnote) {
                 beginStory(Story::Footnote);
-            else if (storyMayStart && m_readsEndnotes)
+            } else if (storyMayStart && m_readsEndnotes) {
                 beginStory(Story::Endnote);
-            else
+            } else {
+                if (storyMayStart) // an endnote not read is referred to all the same
+                    m_sink.endnoteReference(std::to_string(m_endnotes++));
                 s.destination = Destination::Skip;
+            }
         } else if (word.starts_with("header") || word.starts_with("footer")) {
             const bool header = word.starts_with("header");
             if (storyMayStart && isSkippedDestination(word)
