@@ -110,6 +110,28 @@ TEST(DocxReader, FieldsShowTheirResultsOnly)
         + "</w:p>";
     EXPECT_EQ(textOf({nested}), "outerin result\r");
 
+    // A MACROBUTTON has no result: it shows its display text, unless it stands in a code.
+    const auto field = [](const std::string& code, const std::string& result) {
+        return run("<w:fldChar w:fldCharType=\"begin\"/>")
+            + run("<w:instrText xml:space=\"preserve\">" + code + "</w:instrText>") + result
+            + run("<w:fldChar w:fldCharType=\"end\"/>");
+    };
+    EXPECT_EQ(textOf({"<w:p>" + field(" MACROBUTTON  NoMacro [Name - jump to next", "")
+                  + run("<w:t>x</w:t>") + field("macrobutton Go", "") + field("XE \"entry\"", "")
+                  + "</w:p>"}),
+        "[Name - jump to nextx\r"); // no display text, or no MACROBUTTON: nothing
+    EXPECT_EQ(
+        textOf({"<w:p>" + field(" MACROBUTTON NoMacro [Name - jump to next field with F11] ", "")
+            + "</w:p>"}),
+        "[Name - jump to next field with F11]\r");
+    EXPECT_EQ(textOf({"<w:p>"
+                  + field("MACROBUTTON A shown",
+                      run("<w:fldChar w:fldCharType=\"separate\"/>") + run("<w:t>result</w:t>"))
+                  + run("<w:fldChar w:fldCharType=\"begin\"/>")
+                  + run("<w:instrText>IF </w:instrText>") + field("MACROBUTTON B in code", "")
+                  + run("<w:fldChar w:fldCharType=\"end\"/>") + "</w:p>"}),
+        "result\r");
+
     const std::string simple = "<w:p><w:fldSimple w:instr=\" DATE \">" + run("<w:t>1 May</w:t>")
         + "</w:fldSimple>" + "<w:hyperlink r:id=\"rId9\">" + run("<w:t>link</w:t>")
         + "</w:hyperlink></w:p>";

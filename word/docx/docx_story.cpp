@@ -55,6 +55,7 @@ enum class DocxStory::Tag : unsigned char {
     Graphic, // a drawing, picture or object: text boxes are its only text
     TxbxContent,
     FldChar,
+    InstrText, // a field's code: read only for what a field without a result shows
     Skipped, // never holds text the reader sees
     Tbl,
     Tr,
@@ -112,7 +113,7 @@ constexpr NamedTag kWordTags[] = {
     {"moveFrom", Tag::Del},
     {"sdtEndPr", Tag::Skipped},
     {"footnotes", Tag::Footnotes},
-    {"instrText", Tag::Skipped},
+    {"instrText", Tag::InstrText},
     {"pPrChange", Tag::Skipped},
     {"rPrChange", Tag::Skipped},
     {"endnoteRef", Tag::NoteMark},
@@ -364,6 +365,9 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
     case Tag::FldChar:
         fieldCharacter(attributes.find(ns, "fldCharType").value_or(""));
         break;
+    case Tag::InstrText:
+        m_inFieldCode = parent() == Tag::R;
+        break;
     case Tag::Skipped:
         skipFrom(depth);
         break;
@@ -403,6 +407,9 @@ void DocxStory::endElement(const XmlName&)
     case Tag::MathText:
         if (m_inText)
             flushText();
+        break;
+    case Tag::InstrText:
+        m_inFieldCode = false;
         break;
     case Tag::RPr:
         if (parent() == Tag::R)
@@ -450,6 +457,8 @@ void DocxStory::endElement(const XmlName&)
 
 void DocxStory::characters(std::string_view text)
 {
+    if (m_inFieldCode && !m_skip.active())
+        m_fields.code(text);
     if (!m_inText || m_skip.active())
         return;
     // One text element is held whole, its spaces at the ends trimmed when it ends.
@@ -596,12 +605,14 @@ void DocxStory::resolveRun()
 
 void DocxStory::fieldCharacter(std::string_view kind)
 {
-    if (kind == "begin")
+    if (kind == "begin") {
         m_fields.begin();
-    else if (kind == "separate")
+    } else if (kind == "separate") {
         m_fields.separate();
-    else if (kind == "end")
-        m_fields.end();
+    } else if (kind == "end") {
+        if (const std::string shown = m_fields.end(); !shown.empty())
+            runCharacter(shown);
+    }
 }
 
 void DocxStory::runCharacter(std::string_view character)

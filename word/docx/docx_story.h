@@ -107,6 +107,7 @@ private:
     std::string m_text;
     BudgetedBytes m_textMemory;
     bool m_inText = false;
+    bool m_inFieldCode = false; // in a w:instrText
     bool m_preserveSpace = false;
 
     // What a text box's own runs and fields put aside until the box ends.

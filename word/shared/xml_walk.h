@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace lindenmoor {
@@ -71,38 +73,85 @@ private:
 };
 
 // Fields in a story: each begins, may separate its code from its result, and ends; fields
-// nest. What lies in any open field's code is not seen; a field's result is.
+// nest. What lies in any open field's code is not seen; a field's result is. A field without
+// a result shows nothing, but for a MACROBUTTON, which shows its display text: the readers
+// hand the code over (code()) so that end() can tell it.
 class FieldNesting {
 public:
     void begin()
     {
         m_inResult.push_back(false);
+        m_codes.emplace_back();
         ++m_inCode;
     }
     void separate()
     {
         if (!m_inResult.empty() && !m_inResult.back()) {
             m_inResult.back() = true;
+            m_codes.back().clear();
             --m_inCode;
         }
     }
-    void end()
+    // Text of the code of the innermost field, while it is in its code; kept to a bound.
+    void code(std::string_view text)
+    {
+        if (m_inResult.empty() || m_inResult.back())
+            return;
+        std::string& code = m_codes.back();
+        code.append(text.substr(0, kMaxCodeBytes - std::min(kMaxCodeBytes, code.size())));
+    }
+    // Ends the innermost field; returns what it shows in place of the result it lacks.
+    std::string end()
     {
         if (m_inResult.empty())
-            return;
-        if (!m_inResult.back())
+            return {};
+        std::string shown;
+        if (!m_inResult.back()) {
             --m_inCode;
+            if (m_inCode == 0)
+                shown = macroButtonText(m_codes.back());
+        }
         m_inResult.pop_back();
+        m_codes.pop_back();
+        return shown;
     }
     void reset()
     {
         m_inResult.clear();
+        m_codes.clear();
         m_inCode = 0;
     }
     bool inCode() const noexcept { return m_inCode > 0; }
 
 private:
+    static constexpr std::size_t kMaxCodeBytes = 4096;
+
+    // "MACROBUTTON NoMacro [Click here and type]" shows "[Click here and type]".
+    static std::string macroButtonText(std::string_view code)
+    {
+        const auto word = [&code] {
+            const std::size_t start = std::min(code.find_first_not_of(" \t"), code.size());
+            code.remove_prefix(start);
+            const std::size_t end = std::min(code.find_first_of(" \t"), code.size());
+            const std::string_view found = code.substr(0, end);
+            code.remove_prefix(end);
+            return found;
+        };
+        const std::string_view name = word();
+        if (name.size() != 11)
+            return {};
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if ((name[i] | 0x20) != "macrobutton"[i])
+                return {};
+        word(); // the macro's name
+        code.remove_prefix(std::min(code.find_first_not_of(" \t"), code.size()));
+        while (!code.empty() && (code.back() == ' ' || code.back() == '\t'))
+            code.remove_suffix(1);
+        return std::string(code);
+    }
+
     std::vector<bool> m_inResult; // one per open field, innermost last
+    std::vector<std::string> m_codes; // of each open field, while in its code
     int m_inCode = 0;
 };
 
