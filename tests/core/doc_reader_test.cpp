@@ -97,6 +97,10 @@ TEST(DocReader, FieldsShowTheirResultsOnly)
         "Page 7 of !\r");
     EXPECT_EQ(textOf(plain(u"\x13 IF \x13 X \x14inner\x15 \x14outer \x13Y\x14in result\x15\x15\r")),
         "outer in result\r");
+    // A MACROBUTTON shows its display text, in 8-bit and in 16-bit text alike.
+    EXPECT_EQ(textOf(plain(u"\x13 MACROBUTTON NoMacro [Type the name] \x15 and \x13XE x\x15\r")),
+        "[Type the name] and \r");
+    EXPECT_EQ(textOf(plain(u"\x13MACROBUTTON Go \u2192 next\x15\r")), "\u2192 next\r");
 }
 
 TEST(DocReader, KeepsBreaksAndDropsPictures)

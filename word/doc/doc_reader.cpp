@@ -630,13 +630,18 @@ private:
             m_story.fields.separate();
             return;
         case 0x15:
-            m_story.fields.end();
+            // A field without a result (a MACROBUTTON's) may show text of its code.
+            m_pending += m_story.fields.end();
             return;
         default:
             break;
         }
-        if (m_story.fields.inCode())
+        if (m_story.fields.inCode()) {
+            std::string code;
+            appendUtf8(code, c);
+            m_story.fields.code(code);
             return;
+        }
         CharacterFlags flags = pieceFlagsValue;
         if (const CharacterFlags* run = flagsAt(m_characterRuns, fc)) {
             flags.hidden |= run->hidden;
@@ -818,25 +823,28 @@ private:
                 + piece.byteOffset() + (cp - piece.cpStart);
             while (n < stop - cp && text[n] >= 0x20)
                 ++n;
-            if (!m_story.fields.inCode())
-                for (std::uint32_t i = 0; i < n; ++i)
-                    text[i] < 0x80 ? m_pending.push_back(static_cast<char>(text[i]))
-                                   : appendUtf8(m_pending, windows1252ToUnicode(text[i]));
+            std::string code;
+            std::string& out = m_story.fields.inCode() ? code : m_pending;
+            for (std::uint32_t i = 0; i < n; ++i)
+                text[i] < 0x80 ? out.push_back(static_cast<char>(text[i]))
+                               : appendUtf8(out, windows1252ToUnicode(text[i]));
+            m_story.fields.code(code);
         } else {
             const auto* text = reinterpret_cast<const unsigned char*>(bytes.data()) + piece.fc
                 + 2 * (cp - piece.cpStart);
+            std::string code;
             while (n < stop - cp) {
                 const char32_t unit = text[2 * n] | (text[2 * n + 1] << 8);
                 if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF))
                     break;
-                if (!m_story.fields.inCode()) {
-                    if (unit < 0x80)
-                        m_pending.push_back(static_cast<char>(unit));
-                    else
-                        appendUtf8(m_pending, unit);
-                }
+                std::string& out = m_story.fields.inCode() ? code : m_pending;
+                if (unit < 0x80)
+                    out.push_back(static_cast<char>(unit));
+                else
+                    appendUtf8(out, unit);
                 ++n;
             }
+            m_story.fields.code(code);
         }
         return n;
     }
