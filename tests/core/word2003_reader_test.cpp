@@ -111,7 +111,12 @@ TEST(Word2003Reader, FieldsShowTheirResultsAndLinksTheirText)
     const std::string simple = "<w:p><w:fldSimple w:instr=\" DATE \">" + run("<w:t>1 May</w:t>")
         + "</w:fldSimple> <w:hlink w:dest=\"http://example.com/\">" + run("<w:t>link</w:t>")
         + "</w:hlink></w:p>";
-    EXPECT_EQ(textOf(complex + nested + simple), "Page 7\rresult\r1 Maylink\r");
+    // A MACROBUTTON has no result: it shows its display text.
+    const std::string button = "<w:p>" + run("<w:fldChar w:fldCharType=\"begin\"/>")
+        + run("<w:instrText>MACROBUTTON NoMacro [Click here]</w:instrText>")
+        + run("<w:fldChar w:fldCharType=\"end\"/>") + "</w:p>";
+    EXPECT_EQ(
+        textOf(complex + nested + simple + button), "Page 7\rresult\r1 Maylink\r[Click here]\r");
 }
 
 TEST(Word2003Reader, FootnotesStandInlineAndFollowTheMainText)

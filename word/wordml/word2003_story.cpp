@@ -41,6 +41,7 @@ enum class Story::Tag : unsigned char {
     Graphic, // a picture or a shape: text boxes are its only text
     TxbxContent,
     FldChar,
+    InstrText, // a field's code: read only for what a field without a result shows
     Skipped, // never holds text the reader sees
     Tc,
     Tr,
@@ -67,7 +68,7 @@ constexpr std::pair<std::string_view, Tag> kWordTags[] = {
     {"sym", Tag::Sym},
     {"cr", Tag::Cr},
     {"fldChar", Tag::FldChar},
-    {"instrText", Tag::Skipped},
+    {"instrText", Tag::InstrText},
     {"delText", Tag::Skipped},
     {"delInstrText", Tag::Skipped},
     {"fldData", Tag::Skipped},
@@ -256,6 +257,9 @@ void Story::startInBody(Tag tag, const XmlAttributes& attributes, std::size_t de
     case Tag::FldChar:
         fieldCharacter(attributes.find(kWordNs, "fldCharType").value_or(""));
         break;
+    case Tag::InstrText:
+        m_inFieldCode = parent() == Tag::R;
+        break;
     case Tag::Skipped:
     case Tag::StyleSection: // a pasted chunk's own styles and lists
         skipFrom(depth);
@@ -295,6 +299,9 @@ void Story::endInBody(Tag tag)
         if (m_inText)
             flushText();
         break;
+    case Tag::InstrText:
+        m_inFieldCode = false;
+        break;
     case Tag::RPr:
         if (parent() == Tag::R)
             resolveRun();
@@ -324,6 +331,8 @@ void Story::endInBody(Tag tag)
 
 void Story::characters(std::string_view text)
 {
+    if (m_inFieldCode && !m_skip.active())
+        m_fields.code(text);
     if (!m_inText || m_skip.active())
         return;
     // One text element is held whole, its spaces at the ends trimmed when it ends.
@@ -524,12 +533,14 @@ void Story::resolveRun()
 
 void Story::fieldCharacter(std::string_view kind)
 {
-    if (kind == "begin")
+    if (kind == "begin") {
         m_fields.begin();
-    else if (kind == "separate")
+    } else if (kind == "separate") {
         m_fields.separate();
-    else if (kind == "end")
-        m_fields.end();
+    } else if (kind == "end") {
+        if (const std::string shown = m_fields.end(); !shown.empty())
+            runCharacter(shown);
+    }
 }
 
 void Story::runCharacter(std::string_view character)

@@ -111,6 +111,7 @@ private:
     std::string m_text;
     BudgetedBytes m_textMemory;
     bool m_inText = false;
+    bool m_inFieldCode = false; // in a w:instrText
     bool m_textPreservesSpace = false;
 };
 
