@@ -120,6 +120,9 @@ TEST(LineBreaker, TabsAdvanceToTheNextStop)
 
     // The paragraph's own stops come first; a right stop ends the text that follows at it.
     EXPECT_EQ(breakInto(U"a\tbb", 450, {}, {{400, TabStop::Kind::Right}}), (Lines{U"a\tbb"}));
+    // One a hair past the margin, as a page number's, holds it at the margin on the line.
+    EXPECT_EQ(breakInto(U"Contents\t12", 1000, {}, {{1002, TabStop::Kind::Right}}),
+        (Lines{U"Contents\t12"}));
 
     // A tab goes with the word after it: when that word does not fit after the stop, the tab
     // starts the next line; when it fits, the line may still break after it.

@@ -332,16 +332,19 @@ private:
             const double every = std::max(1, m_geometry.defaultTabStop);
             return (std::floor((m_pen.x() + kTolerance) / every) + 1) * every;
         }
-        // Right, centred and decimal stops place the text after them, up to the next tab or
-        // line end (or decimal point), before the stop, though never before the pen.
-        const auto placed = [&](double following) {
-            if (stop.kind == TabStop::Kind::Center)
-                return std::max(m_pen.x(), stop.position - following / 2);
-            return std::max(m_pen.x(), stop.position - following);
-        };
         if (stop.kind != TabStop::Kind::Right && stop.kind != TabStop::Kind::Decimal
             && stop.kind != TabStop::Kind::Center)
             return stop.position;
+        // Right, centred and decimal stops place the text after them, up to the next tab or
+        // line end (or decimal point), before the stop, though never before the pen. A stop
+        // past the margin (as a page number's often is, by a hair) aligns that text at the
+        // margin, on the same line, as word processors place it.
+        const double position = std::min<double>(stop.position, m_geometry.lineEnd);
+        const auto placed = [&](double following) {
+            if (stop.kind == TabStop::Kind::Center)
+                return std::max(m_pen.x(), position - following / 2);
+            return std::max(m_pen.x(), position - following);
+        };
         const bool toDecimalPoint = stop.kind == TabStop::Kind::Decimal;
         double following = 0;
         for (std::size_t i = tab + 1; i < m_text.size(); ++i) {
