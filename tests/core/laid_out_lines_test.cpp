@@ -148,6 +148,21 @@ TEST(LaidOutLines, FontNamesAreResolvedAsWordResolvesThem)
         EXPECT_EQ(linesIn(name), times) << name;
 }
 
+TEST(LaidOutLines, ComplexScriptTextTakesItsOwnFontAndSize)
+{
+    // Hebrew words in a run whose complex-script size is twice its Latin one wrap sooner;
+    // Latin words in it do not.
+    const auto lineCount = [](const std::string& words, const std::string& complexSize) {
+        Docx docx{.body = "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier "
+                          "New\" w:cs=\"Courier New\"/><w:sz w:val=\"20\"/>"
+                + complexSize + "</w:rPr><w:t>" + repeated(words, 30) + "</w:t></w:r></w:p>"};
+        return layOut(docx).size();
+    };
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD";
+    EXPECT_GT(lineCount(hebrew, "<w:szCs w:val=\"40\"/>"), lineCount(hebrew, ""));
+    EXPECT_EQ(lineCount("hello world", "<w:szCs w:val=\"40\"/>"), lineCount("hello world", ""));
+}
+
 TEST(LaidOutLines, SizesAndFontsComeFromDefaultsStylesThemeAndRuns)
 {
     const std::string theme

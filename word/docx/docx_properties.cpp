@@ -122,8 +122,12 @@ bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunPr
     const std::string_view local = name.local;
     if (local == "rFonts") {
         readFont(attributes, ns, into);
+        if (const auto complex = attributes.find(ns, "cs"); complex && !complex->empty())
+            into.complexFamily = std::string(*complex);
     } else if (local == "sz") {
         into.halfPoints = integerAttribute(attributes, ns, "val");
+    } else if (local == "szCs") {
+        into.complexHalfPoints = integerAttribute(attributes, ns, "val");
     } else if (local == "b") {
         into.bold = toggle(attributes, ns);
     } else if (local == "i") {

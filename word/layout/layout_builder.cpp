@@ -8,7 +8,10 @@
 #include "word/layout/text_measurer.h"
 #include "word/shared/reader_limits.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <span>
 
@@ -188,15 +191,63 @@ void LayoutBuilder::append(std::string_view characters)
     m_afterParagraphMark = false;
 }
 
+namespace {
+
+// Whether Word sets a character in a run's complex-script font: Hebrew, Arabic, Syriac,
+// Thaana, N'Ko, the Indic scripts, Thai and Lao, and Hebrew and Arabic presentation forms.
+bool isComplexScript(UChar32 c)
+{
+    return (c >= 0x0590 && c <= 0x07FF) || (c >= 0x0900 && c <= 0x0EFF)
+        || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+} // namespace
+
+void LayoutBuilder::appendInScripts(std::string_view utf8)
+{
+    const RunFormat latin = m_runFormat;
+    const bool ownFont = !latin.complexFamily.empty() && latin.complexFamily != latin.family;
+    const bool ownSize
+        = latin.complexHalfPoints != 0 && latin.complexHalfPoints != latin.halfPoints;
+    if ((!ownFont && !ownSize) || asciiRunEnd(utf8, 0) == utf8.size()) {
+        append(utf8);
+        return;
+    }
+    RunFormat complex = latin;
+    if (ownFont)
+        complex.family = latin.complexFamily;
+    if (ownSize)
+        complex.halfPoints = latin.complexHalfPoints;
+    // Runs of characters of one kind, each in its own font; ASCII spaces and signs stay in
+    // the run they stand in.
+    std::size_t start = 0;
+    bool inComplex = false;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t here = at;
+        UChar32 c = 0;
+        U8_NEXT(utf8.data(), at, utf8.size(), c);
+        const bool neutral = c >= 0 && c < 0x80 && !std::isalnum(static_cast<int>(c));
+        if (neutral || isComplexScript(c) == inComplex)
+            continue;
+        m_runFormat = inComplex ? complex : latin;
+        append(utf8.substr(start, here - start));
+        start = here;
+        inComplex = !inComplex;
+    }
+    m_runFormat = inComplex ? complex : latin;
+    append(utf8.substr(start));
+    m_runFormat = latin;
+}
+
 void LayoutBuilder::text(std::string_view utf8)
 {
     if (!collecting())
         return;
     const std::size_t from = m_text.size();
     if (isValidUtf8(utf8))
-        append(utf8);
+        appendInScripts(utf8);
     else
-        append(withReplacementCharacters(utf8));
+        appendInScripts(withReplacementCharacters(utf8));
     // Carriage returns and line feeds inside text show as spaces.
     std::replace_if(
         m_text.begin() + static_cast<std::ptrdiff_t>(from), m_text.end(),

@@ -69,6 +69,8 @@ private:
     void endParagraph();
     // Valid UTF-8.
     void append(std::string_view characters);
+    // As append(), complex-script characters in the run's complex-script font and size.
+    void appendInScripts(std::string_view utf8);
     bool collecting() const;
 
     FontCatalog& m_catalog;

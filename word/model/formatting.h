@@ -65,6 +65,10 @@ struct RunFormat {
     int spacingTwips = 0; // added after every character
     int scalePercent = 100; // horizontal scale
     Position position = Position::Baseline;
+    // The font and size of complex-script text (Arabic, Hebrew, Indic, Thai); empty and 0:
+    // the ones above.
+    std::string complexFamily;
+    int complexHalfPoints = 0;
 
     bool operator==(const RunFormat&) const = default;
 };

@@ -30,6 +30,8 @@ void CharacterProperties::overlay(const CharacterProperties& over)
     take(spacingTwips, over.spacingTwips);
     take(scalePercent, over.scalePercent);
     take(position, over.position);
+    take(complexFamily, over.complexFamily);
+    take(complexHalfPoints, over.complexHalfPoints);
 }
 
 void CharacterProperties::applyTo(RunFormat& format) const
@@ -52,6 +54,10 @@ void CharacterProperties::applyTo(RunFormat& format) const
         format.scalePercent = std::clamp(*scalePercent, kMinScalePercent, kMaxScalePercent);
     if (position)
         format.position = *position;
+    if (complexFamily && !complexFamily->empty())
+        format.complexFamily = *complexFamily;
+    if (complexHalfPoints)
+        format.complexHalfPoints = wordHalfPoints(*complexHalfPoints);
 }
 
 void IndentProperties::overlay(const IndentProperties& over)

@@ -21,6 +21,8 @@ struct CharacterProperties {
     std::optional<int> spacingTwips;
     std::optional<int> scalePercent;
     std::optional<RunFormat::Position> position;
+    std::optional<std::string> complexFamily; // of complex-script text
+    std::optional<int> complexHalfPoints;
 
     // What over states replaces what this states.
     void overlay(const CharacterProperties& over);

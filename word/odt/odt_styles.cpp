@@ -109,6 +109,11 @@ void OdtStyleSheet::readTextProperties(
         into.family = fontFamily(std::string(*name));
     else if (const auto family = attributes.find(kFoNs, "font-family"))
         into.family = familyName(*family);
+    if (const auto name = attributes.find(kStyleNs, "font-name-complex"))
+        into.complexFamily = fontFamily(std::string(*name));
+    if (const auto size = attributes.find(kStyleNs, "font-size-complex"))
+        if (const auto twips = odtLengthTwips(*size))
+            into.complexHalfPoints = static_cast<int>(std::lround(*twips / 10.0));
     if (const auto size = attributes.find(kFoNs, "font-size")) {
         if (const auto percent = percentOf(*size)) {
             into.percent = std::clamp(*percent, 1.0, 10000.0);
