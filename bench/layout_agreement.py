@@ -3,6 +3,7 @@
 
 Usage: layout_agreement.py CLI_PATH DOC_DIR [--ext EXT] [--limit N] [--lo LO_LINES]
            [--lo-cache FILE] [--show K] [--timing-doc FILE]
+       layout_agreement.py CLI_PATH DOC_DIR --by-format [--lo-cache FILE] [--doc-timeout S]
 
 Lays out every document of DOC_DIR whose name ends in .EXT (docx by default; sorted, the
 first N with --limit) twice: once with lo_lines.py (one LibreOffice for all documents) and
@@ -14,6 +15,12 @@ same text on both sides, and the documents identical throughout. The differing r
 put down to a likely cause (list label, long word broken inside, tab, table cell, other)
 and the first K are shown side by side. With --timing-doc, `layout FILE` is timed against
 `text FILE` (reading the document only), medians of 5 runs.
+
+With --by-format, every word-processor document under DOC_DIR (sub-folders too) is laid
+out, each that LibreOffice lays out within --doc-timeout seconds (60 by default) is compared,
+and per format the report gives the documents identical, the mean and median share of
+line numbers that give the same text per document (of the longer side's lines), and the ten
+worst documents with their first differing line.
 
 LO_LINES defaults to lo_lines.py in shared/tools beside the repository. Documents that
 LibreOffice cannot read are listed and left out of the figures.
@@ -42,7 +49,7 @@ def cache_key(path):
         return hashlib.sha256(stream.read()).hexdigest()
 
 
-def cached_libreoffice_lines(lo_lines, files, cache_path):
+def cached_libreoffice_lines(lo_lines, files, cache_path, doc_timeout=300.0):
     """As libreoffice_lines, through a cache of earlier results kept in cache_path."""
     cache = {}
     if cache_path and os.path.exists(cache_path):
@@ -50,7 +57,16 @@ def cached_libreoffice_lines(lo_lines, files, cache_path):
             cache = json.load(stream)
     missing = [f for f in files if cache_key(f) not in cache]
     if missing:
-        lines, errors = libreoffice_lines(lo_lines, missing)
+        lines, errors = libreoffice_lines(lo_lines, missing, doc_timeout)
+        # Once soffice's bridge is gone, every later document of the run fails with it: those
+        # are laid out again, each by a soffice of its own.
+        for f in [f for f in missing if f in errors and 'Binary URP bridge' in errors[f]]:
+            again, again_errors = libreoffice_lines(lo_lines, [f], doc_timeout)
+            errors.pop(f)
+            if f in again:
+                lines[f] = again[f]
+            else:
+                errors[f] = again_errors[f]
         for f in missing:
             cache[cache_key(f)] = {'error': errors[f]} if f in errors else {'lines': lines[f]}
         if cache_path:
@@ -67,9 +83,10 @@ def cached_libreoffice_lines(lo_lines, files, cache_path):
     return lines, errors
 
 
-def libreoffice_lines(lo_lines, files):
+def libreoffice_lines(lo_lines, files, doc_timeout):
     """Per file, the list of line records of lo_lines.py --meta; and the files it failed on."""
-    proc = subprocess.run([sys.executable, lo_lines, '--meta'] + files,
+    proc = subprocess.run([sys.executable, lo_lines, '--meta', '--doc-timeout', str(doc_timeout)]
+                          + files,
                           capture_output=True, text=True)
     if proc.returncode not in (0, 1):
         sys.exit('layout_agreement: lo_lines.py failed (status %d): %s'
@@ -128,7 +145,9 @@ def median_seconds(command, runs=5):
 # --------------------------------------------------------------------- comparing
 
 def stripped(texts):
-    return [t.rstrip(' ') for t in texts]
+    """Trailing spaces dropped; and the paragraph mark (CR) that LibreOffice leaves at the end
+    of the last line of a block content control, which is no character on the page."""
+    return [t.rstrip(' \r') for t in texts]
 
 
 def matcher(a, b):
@@ -201,6 +220,11 @@ class Comparison:
         self.identical = stripped(lo) == stripped(ours)
         self.identical_strict = lo == ours
         self.regions = self._regions(lo, ours)
+        longer = max(len(lo), len(ours))
+        self.share = self.same_number / longer if longer else 1.0
+        self.first_difference = next(
+            (n for n, (a, b) in enumerate(zip(stripped(lo), stripped(ours))) if a != b),
+            None if self.identical else min(len(lo), len(ours)))
 
     def _regions(self, lo, ours):
         widest = capacities(self.records)
@@ -301,6 +325,62 @@ def print_region(comparison, region):
         print('  %5s (%d more lines)' % ('', max(len(lo), len(ours)) - SHOWN_LINES))
 
 
+FORMATS = {'docx': 'docx', 'docm': 'docx', 'dotx': 'docx', 'dotm': 'docx',
+           'doc': 'doc', 'dot': 'doc', 'rtf': 'rtf', 'odt': 'odt', 'ott': 'odt'}
+
+
+def format_of(path):
+    return FORMATS.get(os.path.splitext(path)[1][1:].lower())
+
+
+def documents_under(folder):
+    found = []
+    for root, dirs, names in os.walk(folder):
+        dirs.sort()
+        found += [os.path.join(root, n) for n in sorted(names) if format_of(n)]
+    return found
+
+
+def line_or_end(lines, n):
+    return visible(lines[n]) if n < len(lines) else '(no line)'
+
+
+def print_by_format(comparisons, errors, doc_dir):
+    """Per format: documents identical, mean and median share of same-numbered lines."""
+    print('Laid-out lines of the documents under %s, by format: Lindenmoor against LibreOffice\n'
+          % doc_dir)
+    rows = []
+    for name in sorted(set(FORMATS.values())):
+        of_format = [c for c in comparisons if format_of(c.name) == name]
+        if not of_format:
+            continue
+        shares = [c.share for c in of_format]
+        rows.append((name, str(len(of_format)),
+                     '%d (%s)' % (sum(c.identical for c in of_format),
+                                  percent(sum(c.identical for c in of_format), len(of_format))),
+                     '%.2f %%' % (100 * statistics.mean(shares)),
+                     '%.2f %%' % (100 * statistics.median(shares)),
+                     str(sum(1 for e in errors if format_of(e) == name))))
+    print_table(['format', 'documents', 'identical', 'mean same-numbered', 'median',
+                 'left out'], rows)
+    for name in sorted(set(FORMATS.values())):
+        worst = sorted((c for c in comparisons if format_of(c.name) == name and not c.identical),
+                       key=lambda c: (c.share, c.name))[:10]
+        if not worst:
+            continue
+        print('\nWorst .%s documents: share of same-numbered lines, first differing line\n' % name)
+        for c in worst:
+            n = c.first_difference
+            lo = [r['text'] for r in c.records]
+            print('  %6.2f %%  %s (%d LibreOffice lines, %d Lindenmoor lines)'
+                  % (100 * c.share, os.path.relpath(c.name, doc_dir), len(lo), len(c.ours)))
+            print('            line %d  LO: %s' % (n + 1, line_or_end(lo, n)[:100]))
+            print('            %s  us: %s' % (' ' * len(str(n + 1)), line_or_end(c.ours, n)[:100]))
+    for name, error in sorted(errors.items()):
+        print('  left out, LibreOffice could not lay it out: %s: %s'
+              % (os.path.relpath(name, doc_dir), error))
+
+
 def print_timing(cli, path):
     try:
         layout = median_seconds([cli, 'layout', path])
@@ -325,7 +405,19 @@ def main():
     parser.add_argument('--lo-cache', metavar='FILE')
     parser.add_argument('--show', type=int, default=5, metavar='K')
     parser.add_argument('--timing-doc', metavar='FILE')
+    parser.add_argument('--by-format', action='store_true')
+    parser.add_argument('--doc-timeout', type=float, default=60.0, metavar='S')
     args = parser.parse_args()
+
+    if args.by_format:
+        files = documents_under(args.doc_dir)
+        if not files:
+            sys.exit('layout_agreement: no word-processor documents under %s' % args.doc_dir)
+        lo, errors = cached_libreoffice_lines(args.lo, files, args.lo_cache, args.doc_timeout)
+        kept = [f for f in files if f in lo]
+        ours, stray, stderr = lindenmoor_lines(args.cli, kept)
+        print_by_format([Comparison(f, lo[f], ours[f]) for f in kept], errors, args.doc_dir)
+        return 0
 
     files = sorted(os.path.join(args.doc_dir, f) for f in os.listdir(args.doc_dir)
                    if f.endswith('.' + args.ext))
