@@ -64,6 +64,23 @@ TEST(LaidOutLines, AWrappedParagraphBreaksWhereTheMarginsSay)
             repeated("abcdefghi", 4)}));
 }
 
+// Strict documents give lengths with their units; read as bare numbers, "612pt" was a page
+// of 612 twips and every word broken.
+TEST(LaidOutLines, LengthsWithUnitsAreReadInTheirUnits)
+{
+    Docx docx{.body = "<w:p><w:pPr><w:ind w:start=\"60pt\"/></w:pPr><w:r><w:t>" + repeated("ab", 30)
+            + "</w:t></w:r></w:p>"};
+    docx.styles = kMonospaceDefaults;
+    docx.styles.replace(docx.styles.find("w:val=\"20\""), 10, "w:val=\"10pt\"");
+    // 1.5 in and 201 pt of margins leave 6,060 twips; the indent of 60 pt takes 1,200.
+    docx.section = "<w:pgSz w:w=\"612pt\" w:h=\"11in\"/><w:pgMar w:left=\"1.5in\" "
+                   "w:right=\"201pt\"/>";
+    EXPECT_EQ(layOut(docx).front(), repeated("ab", 13) + " ");
+    docx.section = "<w:pgSz w:w=\"215.9mm\" w:h=\"27.94cm\"/><w:pgMar w:left=\"9pc\" "
+                   "w:right=\"16.75pi\"/>";
+    EXPECT_EQ(layOut(docx).front(), repeated("ab", 13) + " ");
+}
+
 // Documents laid out one after another on a thread each take their own styles and settings,
 // however many before them had the same.
 TEST(LaidOutLines, EachDocumentIsLaidOutWithItsOwnStylesAndSettings)

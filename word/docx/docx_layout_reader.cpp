@@ -216,7 +216,7 @@ private:
             readTableProperty(name, attributes);
         } else if (element == Element::GridCol && parentIs(Element::TblGrid) && !m_tables.empty()) {
             m_tables.back().grid.push_back(
-                std::max(0, integerAttribute(attributes, ns, "w").value_or(0)));
+                std::max(0, twipsAttribute(attributes, ns, "w").value_or(0)));
         } else if (element == Element::GridBefore && parentIs(Element::TrPr) && !m_tables.empty()) {
             m_tables.back().column
                 += std::max(0, integerAttribute(attributes, ns, "val").value_or(0));
@@ -357,9 +357,8 @@ private:
 
     void readSection(std::string_view local, const XmlAttributes& attributes, std::string_view ns)
     {
-        const auto value = [&](std::string_view attribute) {
-            return integerAttribute(attributes, ns, attribute);
-        };
+        const auto value
+            = [&](std::string_view attribute) { return twipsAttribute(attributes, ns, attribute); };
         if (local == "pgSz") {
             m_section.pageWidth = value("w").value_or(m_section.pageWidth);
         } else if (local == "pgMar") {
@@ -409,7 +408,7 @@ private:
             cell.covered = attributes.find(name.ns, "val").value_or("continue") != "restart";
         } else if (local == "tcW") {
             if (attributes.find(name.ns, "type").value_or("dxa") == "dxa")
-                cell.preferredWidth = integerAttribute(attributes, name.ns, "w");
+                cell.preferredWidth = twipsAttribute(attributes, name.ns, "w");
         } else if (parentIs(Element::TcMar)) {
             readCellMargin(name, attributes, cell.marginLeft, cell.marginRight);
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace lindenmoor {
 
@@ -60,7 +61,10 @@ TabStop::Kind tabKindOf(std::string_view value)
 
 } // namespace
 
-std::optional<int> integerAttribute(
+namespace {
+
+// The attribute's number, with what follows it; nullopt when absent or not a number.
+std::optional<std::pair<double, std::string_view>> numberAttribute(
     const XmlAttributes& attributes, std::string_view ns, std::string_view local)
 {
     const auto value = attributes.find(ns, local);
@@ -69,12 +73,61 @@ std::optional<int> integerAttribute(
     std::string_view digits = *value;
     if (digits.starts_with('+'))
         digits.remove_prefix(1);
-    // Some writers give fractions; Word reads the whole part.
     double number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (error != std::errc() || end == digits.data())
         return std::nullopt;
+    return std::pair{number, std::string_view(end, digits.data() + digits.size() - end)};
+}
+
+int clampedToInt(double number)
+{
     return static_cast<int>(std::clamp(number, -1.0e7, 1.0e7));
+}
+
+std::optional<int> measureAttribute(const XmlAttributes& attributes, std::string_view ns,
+    std::string_view local, double unitsPerPoint)
+{
+    const auto number = numberAttribute(attributes, ns, local);
+    if (!number)
+        return std::nullopt;
+    const auto [value, unit] = *number;
+    double points = 0;
+    if (unit == "pt")
+        points = value;
+    else if (unit == "in")
+        points = value * 72;
+    else if (unit == "cm")
+        points = value * 72 / 2.54;
+    else if (unit == "mm")
+        points = value * 72 / 25.4;
+    else if (unit == "pc" || unit == "pi")
+        points = value * 12;
+    else
+        return clampedToInt(value); // a plain number; of a fraction Word reads the whole part
+    return clampedToInt(std::round(points * unitsPerPoint));
+}
+
+} // namespace
+
+std::optional<int> integerAttribute(
+    const XmlAttributes& attributes, std::string_view ns, std::string_view local)
+{
+    // Some writers give fractions; Word reads the whole part.
+    const auto number = numberAttribute(attributes, ns, local);
+    return number ? std::optional(clampedToInt(number->first)) : std::nullopt;
+}
+
+std::optional<int> twipsAttribute(
+    const XmlAttributes& attributes, std::string_view ns, std::string_view local)
+{
+    return measureAttribute(attributes, ns, local, 20);
+}
+
+std::optional<int> halfPointsAttribute(
+    const XmlAttributes& attributes, std::string_view ns, std::string_view local)
+{
+    return measureAttribute(attributes, ns, local, 2);
 }
 
 void RunProperties::overlay(const RunProperties& over)
@@ -125,9 +178,9 @@ bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunPr
         if (const auto complex = attributes.find(ns, "cs"); complex && !complex->empty())
             into.complexFamily = std::string(*complex);
     } else if (local == "sz") {
-        into.halfPoints = integerAttribute(attributes, ns, "val");
+        into.halfPoints = halfPointsAttribute(attributes, ns, "val");
     } else if (local == "szCs") {
-        into.complexHalfPoints = integerAttribute(attributes, ns, "val");
+        into.complexHalfPoints = halfPointsAttribute(attributes, ns, "val");
     } else if (local == "b") {
         into.bold = toggle(attributes, ns);
     } else if (local == "i") {
@@ -137,7 +190,7 @@ bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunPr
     } else if (local == "smallCaps") {
         into.smallCaps = toggle(attributes, ns);
     } else if (local == "spacing") {
-        into.spacingTwips = integerAttribute(attributes, ns, "val");
+        into.spacingTwips = twipsAttribute(attributes, ns, "val");
     } else if (local == "w") {
         into.scalePercent = integerAttribute(attributes, ns, "val");
     } else if (local == "vertAlign") {
@@ -162,22 +215,22 @@ bool readParagraphProperty(
     const std::string_view local = name.local;
     if (local == "ind") {
         // Strict documents say start and end; transitional ones left and right.
-        auto left = integerAttribute(attributes, ns, "left");
-        auto right = integerAttribute(attributes, ns, "right");
+        auto left = twipsAttribute(attributes, ns, "left");
+        auto right = twipsAttribute(attributes, ns, "right");
         if (!left)
-            left = integerAttribute(attributes, ns, "start");
+            left = twipsAttribute(attributes, ns, "start");
         if (!right)
-            right = integerAttribute(attributes, ns, "end");
+            right = twipsAttribute(attributes, ns, "end");
         if (left)
             into.leftIndent = left;
         if (right)
             into.rightIndent = right;
-        if (const auto hanging = integerAttribute(attributes, ns, "hanging"))
+        if (const auto hanging = twipsAttribute(attributes, ns, "hanging"))
             into.firstLineIndent = -*hanging;
-        else if (const auto firstLine = integerAttribute(attributes, ns, "firstLine"))
+        else if (const auto firstLine = twipsAttribute(attributes, ns, "firstLine"))
             into.firstLineIndent = firstLine;
     } else if (local == "tab") {
-        const auto position = integerAttribute(attributes, ns, "pos");
+        const auto position = twipsAttribute(attributes, ns, "pos");
         if (!position)
             return false;
         into.tabs.push_back({*position, tabKindOf(attributes.find(ns, "val").value_or(""))});
@@ -194,7 +247,7 @@ bool readParagraphProperty(
 void readCellMargin(const XmlName& name, const XmlAttributes& attributes, std::optional<int>& left,
     std::optional<int>& right)
 {
-    const auto width = integerAttribute(attributes, name.ns, "w");
+    const auto width = twipsAttribute(attributes, name.ns, "w");
     if (!width || attributes.find(name.ns, "type").value_or("dxa") != "dxa")
         return;
     if (name.local == "left" || name.local == "start")

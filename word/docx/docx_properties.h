@@ -51,8 +51,15 @@ bool readParagraphProperty(
 void readCellMargin(const XmlName& name, const XmlAttributes& attributes, std::optional<int>& left,
     std::optional<int>& right);
 
-// A twips (or other integer) attribute; nullopt when absent or not a number.
+// An integer attribute; nullopt when absent or not a number.
 std::optional<int> integerAttribute(
+    const XmlAttributes& attributes, std::string_view ns, std::string_view local);
+
+// A length in twips or in half-points: a number of those, or a measure with its unit
+// ("72pt", "2.54cm", "1in", "25.4mm", "6pc", "6pi"), as strict documents give them.
+std::optional<int> twipsAttribute(
+    const XmlAttributes& attributes, std::string_view ns, std::string_view local);
+std::optional<int> halfPointsAttribute(
     const XmlAttributes& attributes, std::string_view ns, std::string_view local);
 
 } // namespace lindenmoor

@@ -172,8 +172,7 @@ public:
         void start(const XmlName& name, const XmlAttributes& attributes) override
         {
             if (wml::isWordNs(name) && name.local == "defaultTabStop" && depth() == 2)
-                if (const auto stop = integerAttribute(attributes, name.ns, "val");
-                    stop && *stop > 0)
+                if (const auto stop = twipsAttribute(attributes, name.ns, "val"); stop && *stop > 0)
                     m_defaultTabStop = *stop;
         }
 
