@@ -111,6 +111,8 @@ TEST(LineBreaker, TabsAdvanceToTheNextStop)
 
     // A tab whose stop is past the end of the line starts the next line.
     EXPECT_EQ(breakInto(U"abcdefgh\tb", 950), (Lines{U"abcdefgh", U"\tb"}));
+    // So does one in a line of tabs alone (stops at 720, 1440, 2160 on a line of 1500).
+    EXPECT_EQ(breakInto(U"\t\t\t\t\t", 1500), (Lines{U"\t\t", U"\t\t", U"\t"}));
 
     // A hanging indent is a stop of its own: the tab ends at 300, not 720.
     LineGeometry hanging;

@@ -165,7 +165,9 @@ private:
         const double lineEnd = m_geometry.lineEnd + kTolerance;
         const std::optional<Pen> after = advancedWithin({stop, 0}, tab + 1, wordEnd, lineEnd);
         const bool fits = after && after->x() <= lineEnd;
-        if (m_lineHasText && !fits) {
+        // Of a line of tabs alone, a tab whose stop lies past the end starts the next line.
+        const bool wraps = m_lineHasText ? !fits : tab > m_lineBegin && stop > lineEnd;
+        if (wraps) {
             endLine(tab);
             m_lineBegin = tab;
             return tab;
