@@ -179,19 +179,26 @@ struct WordElement {
     int count = 0;
 };
 
+WordElement marked(WordMarkup markup)
+{
+    WordElement element;
+    element.markup = markup;
+    return element;
+}
+
 WordElement wordElementOf(std::string_view name, const TagAttributes& attributes)
 {
     if (attributes.value("style").empty())
         return {};
     if (attributes.style("display") == "none" || attributes.style("mso-hide") == "all"
         || attributes.style("mso-list") == "ignore")
-        return {WordMarkup::Hidden};
+        return marked(WordMarkup::Hidden);
     if (name == "span") {
         const std::string tabs = attributes.style("mso-tab-count");
         if (!tabs.empty())
             return {WordMarkup::Tabs, false, {}, std::clamp(std::atoi(tabs.c_str()), 1, 64)};
         if (attributes.style("mso-spacerun") == "yes")
-            return {WordMarkup::SpaceRun};
+            return marked(WordMarkup::SpaceRun);
     } else if (name == "a") {
         if (std::string id = attributes.style("mso-footnote-id"); !id.empty())
             return {WordMarkup::NoteReference, false, std::move(id)};
@@ -202,12 +209,12 @@ WordElement wordElementOf(std::string_view name, const TagAttributes& attributes
         if (element == "footnote" || element == "endnote")
             return {WordMarkup::Note, element == "endnote", asciiLowerCase(attributes.value("id"))};
         if (element == "comment-list" || element == "header" || element == "footer")
-            return {WordMarkup::Hidden};
+            return marked(WordMarkup::Hidden);
     } else if (name == "br") {
         if (attributes.style("page-break-before") == "always")
-            return {WordMarkup::PageBreak};
+            return marked(WordMarkup::PageBreak);
         if (attributes.style("mso-column-break-before") == "always")
-            return {WordMarkup::ColumnBreak};
+            return marked(WordMarkup::ColumnBreak);
     }
     return {};
 }
