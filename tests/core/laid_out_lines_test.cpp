@@ -616,6 +616,19 @@ TEST(LaidOutLines, EndnoteReferencesShowTheirNumbersInEveryFormat)
         documentLinesFromBytes(fixture::makeZip(
             {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content}})),
         "aib\n");
+
+    // Word 97-2003 keeps each reference's mark (2) in the text, which the number stands before.
+    // The endnotes' texts are not read for the lines: damage there costs no number.
+    fixture::Doc doc{
+        {{u"a\2b\2c\2\r", false}, {u"\2 foot\r", false}, {u"\2 one\r\2 two\r", false}}, 7};
+    doc.footnoteReferences = {{3, true}};
+    doc.footnoteStarts = {0, 7};
+    doc.endnoteLength = 12;
+    doc.endnoteReferences = {{1, true}, {5, true}};
+    doc.endnoteStarts = {0, 6, 12};
+    EXPECT_EQ(documentLinesFromBytes(fixture::makeDoc(doc)), "aib1cii\n");
+    doc.endnoteStarts = {};
+    EXPECT_EQ(documentLinesFromBytes(fixture::makeDoc(doc)), "aib1cii\n");
 }
 
 TEST(LaidOutLines, AnOpenDocumentCellOfNoParagraphIsAnEmptyLine)

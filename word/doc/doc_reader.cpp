@@ -223,8 +223,9 @@ public:
             &TextSink::endFootnote);
         if (m_sink.wants(TextPart::Headers) || m_sink.wants(TextPart::Footers))
             tellHeadersAndFooters();
-        tellNotes(
-            m_endnotes, Part::Endnotes, kEndnotes, &TextSink::beginEndnote, &TextSink::endEndnote);
+        if (m_sink.wants(TextPart::Endnotes))
+            tellNotes(m_endnotes, Part::Endnotes, kEndnotes, &TextSink::beginEndnote,
+                &TextSink::endEndnote);
         tellNotes(
             m_comments, Part::Comments, kComments, &TextSink::beginComment, &TextSink::endComment);
     }
@@ -422,38 +423,58 @@ private:
         return runs;
     }
 
+    std::vector<Notes::Reference> readReferences(
+        const NoteKind& kind, std::uint32_t fcReferences, std::uint32_t lcbReferences) const
+    {
+        const std::string name = kind.name;
+        const Plc plc = readPlc(m_table, fcReferences, lcbReferences, kind.referenceSize,
+            "the " + name + " references");
+        if (plc.count > limits::kMaxFootnotes)
+            throwDamaged("the document holds more than the limit of "
+                + std::to_string(limits::kMaxFootnotes) + " " + name + "s");
+        std::vector<Notes::Reference> references;
+        for (std::size_t i = 0; i < plc.count; ++i) {
+            // Footnotes and endnotes say whether they are numbered; comments always show 5.
+            const bool numbered
+                = kind.referenceSize == 2 && le::u16(plc.element(i), 0, "a reference") != 0;
+            references.push_back({plc.cp(i), numbered});
+        }
+        return references;
+    }
+
     Notes readNotes(const NoteKind& kind, std::uint32_t fcReferences, std::uint32_t lcbReferences,
         std::uint32_t fcTexts, std::uint32_t lcbTexts) const
     {
-        const std::string name = kind.name;
-        const Plc references = readPlc(m_table, fcReferences, lcbReferences, kind.referenceSize,
-            "the " + name + " references");
-        const std::string texts = "the " + name + " texts";
-        const std::string_view starts = le::slice(m_table, fcTexts, lcbTexts, texts.c_str());
-        if (references.count > limits::kMaxFootnotes)
-            throwDamaged("the document holds more than the limit of "
-                + std::to_string(limits::kMaxFootnotes) + " " + name + "s");
-        if (starts.size() / 4 < references.count + 1)
-            throwDamaged(texts + " do not match their references");
         Notes notes;
-        for (std::size_t i = 0; i < references.count; ++i) {
-            // Footnotes and endnotes say whether they are numbered; comments always show 5.
-            const bool numbered
-                = kind.referenceSize == 2 && le::u16(references.element(i), 0, "a reference") != 0;
-            notes.references.push_back({references.cp(i), numbered});
-        }
-        for (std::size_t i = 0; i <= references.count; ++i)
+        notes.references = readReferences(kind, fcReferences, lcbReferences);
+        const std::string texts = std::string("the ") + kind.name + " texts";
+        const std::string_view starts = le::slice(m_table, fcTexts, lcbTexts, texts.c_str());
+        if (starts.size() / 4 < notes.references.size() + 1)
+            throwDamaged(texts + " do not match their references");
+        for (std::size_t i = 0; i <= notes.references.size(); ++i)
             notes.textStarts.push_back(le::u32(starts, 4 * i, texts.c_str()));
         return notes;
     }
 
     // The endnotes, comments and text boxes the sink asks for, and where the main text (or a
-    // header) refers to each; the footnotes' references are always told.
+    // header) refers to each; the footnotes' and endnotes' references are always told, as a
+    // layout shows their numbers.
     void readPartsAskedFor()
     {
-        if (m_sink.wants(TextPart::Endnotes) && m_fib.lcbPlcfendRef != 0 && m_fib.ccpEdn != 0)
-            m_endnotes = readNotes(kEndnotes, m_fib.fcPlcfendRef, m_fib.lcbPlcfendRef,
-                m_fib.fcPlcfendTxt, m_fib.lcbPlcfendTxt);
+        if (m_fib.lcbPlcfendRef != 0 && m_fib.ccpEdn != 0) {
+            if (m_sink.wants(TextPart::Endnotes)) {
+                m_endnotes = readNotes(kEndnotes, m_fib.fcPlcfendRef, m_fib.lcbPlcfendRef,
+                    m_fib.fcPlcfendTxt, m_fib.lcbPlcfendTxt);
+            } else {
+                // Damage in a part not asked for costs only its references' numbers.
+                try {
+                    m_endnotes.references
+                        = readReferences(kEndnotes, m_fib.fcPlcfendRef, m_fib.lcbPlcfendRef);
+                } catch (const Error&) {
+                    m_endnotes.references.clear();
+                }
+            }
+        }
         if (m_sink.wants(TextPart::Comments) && m_fib.lcbPlcfandRef != 0 && m_fib.ccpAtn != 0)
             m_comments = readNotes(kComments, m_fib.fcPlcfandRef, m_fib.lcbPlcfandRef,
                 m_fib.fcPlcfandTxt, m_fib.lcbPlcfandTxt);
@@ -923,7 +944,7 @@ private:
     std::vector<Run<CharacterFlags>> m_characterRuns;
     std::vector<Run<ParagraphFlags>> m_paragraphRuns;
     Notes m_footnotes;
-    Notes m_endnotes; // and the comments and text boxes, when asked for
+    Notes m_endnotes; // the references always, the texts when asked for
     Notes m_comments;
     std::vector<TextBox> m_textBoxes; // of the main text, then of the headers
     std::vector<Anchor> m_mainAnchors; // by position
