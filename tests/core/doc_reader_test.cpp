@@ -101,6 +101,8 @@ TEST(DocReader, FieldsShowTheirResultsOnly)
     EXPECT_EQ(textOf(plain(u"\x13 MACROBUTTON NoMacro [Type the name] \x15 and \x13XE x\x15\r")),
         "[Type the name] and \r");
     EXPECT_EQ(textOf(plain(u"\x13MACROBUTTON Go \u2192 next\x15\r")), "\u2192 next\r");
+    // A phonetic guide is an equation without a result, which the page alone shows.
+    EXPECT_EQ(textOf(plain(u"\x13 EQ \\o\\ad(\\s\\up 10(guide),base)\x15!\r")), "!\r");
 }
 
 TEST(DocReader, KeepsBreaksAndDropsPictures)

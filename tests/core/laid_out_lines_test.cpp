@@ -631,6 +631,21 @@ TEST(LaidOutLines, EndnoteReferencesShowTheirNumbersInEveryFormat)
     EXPECT_EQ(documentLinesFromBytes(fixture::makeDoc(doc)), "aib1cii\n");
 }
 
+TEST(LaidOutLines, WordBinaryPhoneticGuidesShowTheirBaseText)
+{
+    // Word keeps a phonetic guide as an equation field without a result, the guide set over
+    // the base text: the line shows the base.
+    const std::u16string guide = u"\x13"
+                                 u"EQ \\* jc2 \\* \"Font:MS Mincho\" \\* hps11 "
+                                 u"\\o\\ad(\\s\\up 10(\u3068\u3046\u304d\u3087\u3046),"
+                                 u"\u6771\u4eac)\x15";
+    const std::u16string escaped = u"\x13 EQ \\o\\ac(\\s\\up 9(x\\,y),a\\,b\\(c\\))\x15";
+    const std::u16string text = guide + u" " + escaped + u"!\r";
+    EXPECT_EQ(documentLinesFromBytes(
+                  fixture::makeDoc({{{text, false}}, static_cast<std::uint32_t>(text.size())})),
+        "\u6771\u4eac a,b(c)!\n");
+}
+
 TEST(LaidOutLines, AnOpenDocumentCellOfNoParagraphIsAnEmptyLine)
 {
     const std::string content

@@ -650,10 +650,18 @@ private:
         case 0x14:
             m_story.fields.separate();
             return;
-        case 0x15:
-            // A field without a result (a MACROBUTTON's) may show text of its code.
-            m_pending += m_story.fields.end();
+        case 0x15: {
+            // A field without a result (a MACROBUTTON's) may show text of its code; on the page,
+            // a phonetic guide shows its base text.
+            const std::string shown = m_story.fields.end(
+                m_story.layout ? FieldNesting::Shown::OnPage : FieldNesting::Shown::InText);
+            if (!shown.empty() && m_story.layout && m_listener->formatChangesAt(fc)) {
+                flushText();
+                m_listener->characterFormat(fc);
+            }
+            m_pending += shown;
             return;
+        }
         default:
             break;
         }

@@ -74,10 +74,15 @@ private:
 
 // Fields in a story: each begins, may separate its code from its result, and ends; fields
 // nest. What lies in any open field's code is not seen; a field's result is. A field without
-// a result shows nothing, but for a MACROBUTTON, which shows its display text: the readers
-// hand the code over (code()) so that end() can tell it.
+// a result shows nothing, but for a MACROBUTTON, which shows its display text, and on the page
+// for a phonetic guide, which shows its base text: the readers hand the code over (code()) so
+// that end() can tell it.
 class FieldNesting {
 public:
+    // Where what a field shows goes: into the document's text, as Word's text holds it, or onto
+    // the page, as Word draws it.
+    enum class Shown { InText, OnPage };
+
     void begin()
     {
         m_inResult.push_back(false);
@@ -101,15 +106,18 @@ public:
         code.append(text.substr(0, kMaxCodeBytes - std::min(kMaxCodeBytes, code.size())));
     }
     // Ends the innermost field; returns what it shows in place of the result it lacks.
-    std::string end()
+    std::string end(Shown where = Shown::InText)
     {
         if (m_inResult.empty())
             return {};
         std::string shown;
         if (!m_inResult.back()) {
             --m_inCode;
-            if (m_inCode == 0)
+            if (m_inCode == 0) {
                 shown = macroButtonText(m_codes.back());
+                if (shown.empty() && where == Shown::OnPage)
+                    shown = phoneticGuideBase(m_codes.back());
+            }
         }
         m_inResult.pop_back();
         m_codes.pop_back();
@@ -148,6 +156,76 @@ private:
         while (!code.empty() && (code.back() == ' ' || code.back() == '\t'))
             code.remove_suffix(1);
         return std::string(code);
+    }
+
+    // Word keeps a phonetic guide as an equation that sets the guide over its base text:
+    // "EQ \* jc2 \* hps11 \o\ad(\s\up 10(とうきょう),東京)" shows 東京, with とうきょう above
+    // the line. The base is what the overstrike holds besides the raised guide.
+    static std::string phoneticGuideBase(std::string_view code)
+    {
+        code.remove_prefix(std::min(code.find_first_not_of(" \t"), code.size()));
+        if (code.size() < 3 || (code[0] | 0x20) != 'e' || (code[1] | 0x20) != 'q'
+            || (code[2] != ' ' && code[2] != '\\'))
+            return {};
+        const auto isLetter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+        // The overstrike switch, \o, then its alignment switches (\ad, \ac, \al, \ar, \di).
+        std::size_t at = 0;
+        for (;; at += 2) {
+            at = code.find("\\o", at);
+            if (at == std::string_view::npos)
+                return {};
+            if (at + 2 >= code.size() || !isLetter(code[at + 2]))
+                break;
+        }
+        at += 2;
+        while (at < code.size() && (code[at] == ' ' || code[at] == '\\')) {
+            if (code[at++] == '\\')
+                while (at < code.size() && isLetter(code[at]))
+                    ++at;
+        }
+        if (at >= code.size() || code[at] != '(')
+            return {};
+        // Its elements, separated by commas outside parentheses; "\," and the like are
+        // characters of their element.
+        std::string base;
+        std::string element;
+        int depth = 0;
+        for (++at; at < code.size(); ++at) {
+            const char c = code[at];
+            if (c == '\\' && at + 1 < code.size()) {
+                element += code.substr(at, 2);
+                ++at;
+                continue;
+            }
+            if (depth == 0 && (c == ',' || c == ')')) {
+                const std::size_t start = std::min(element.find_first_not_of(' '), element.size());
+                if (element.compare(start, 2, "\\s") != 0) // the guide is raised by \s\up
+                    base += unescapedEquationText(element);
+                element.clear();
+                if (c == ')')
+                    return base;
+                continue;
+            }
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            element += c;
+        }
+        return {}; // the equation is cut short
+    }
+
+    // An equation's text without the backslashes that make its commas, parentheses and
+    // backslashes characters; nothing for text that holds a switch of its own.
+    static std::string unescapedEquationText(std::string_view text)
+    {
+        std::string plain;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == '\\') {
+                if (++at >= text.size()
+                    || std::string_view(",()\\").find(text[at]) == std::string_view::npos)
+                    return {};
+            }
+            plain += text[at];
+        }
+        return plain;
     }
 
     std::vector<bool> m_inResult; // one per open field, innermost last
