@@ -43,10 +43,23 @@ SHOWN_LINES = 12  # per region
 
 # ----------------------------------------------------------------------- running
 
+def installed_fonts():
+    """The font files fontconfig offers, one per line, sorted: what else the lines depend on."""
+    try:
+        listed = subprocess.run(['fc-list', '--format', '%{file}\n'], capture_output=True,
+                                check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return b''
+    return b'\n'.join(sorted(listed.splitlines()))
+
+
+FONTS = installed_fonts()
+
+
 def cache_key(path):
-    """LibreOffice's lines depend on the document's bytes alone."""
+    """LibreOffice's lines depend on the document's bytes and on the fonts installed."""
     with open(path, 'rb') as stream:
-        return hashlib.sha256(stream.read()).hexdigest()
+        return hashlib.sha256(stream.read() + FONTS).hexdigest()
 
 
 def cached_libreoffice_lines(lo_lines, files, cache_path, doc_timeout=300.0):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lindenmoor builds, runs and tests with, when any is missing.
 # Quick when everything is there; needs root (or sudo) only when something must be installed.
-# With "bench", also what the benchmarks compare with; with "fuzz", the fuzzers' compiler;
+# With "bench", also what the benchmarks compare with (and a Chinese and Japanese font, so that
+# East-Asian text is measured in real glyphs on both sides); with "fuzz", the fuzzers' compiler;
 # with "package", what builds and checks the Debian package.
 set -euo pipefail
 
@@ -14,7 +15,8 @@ packages=(
     fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea
 )
 case ${1:-} in
-bench) packages+=(python3 python3-docx python3-uno pandoc docx2txt time antiword catdoc libreoffice-writer-nogui) ;;
+bench) packages+=(python3 python3-docx python3-uno pandoc docx2txt time antiword catdoc libreoffice-writer-nogui
+    fonts-wqy-zenhei) ;;
 fuzz) packages+=(clang libclang-rt-14-dev) ;;
 package) packages+=(dpkg-dev lintian desktop-file-utils appstream file) ;;
 esac
