@@ -13,6 +13,8 @@ inline constexpr char32_t kPageBreak = marks::kPageBreak;
 inline constexpr char32_t kColumnBreak = marks::kColumnBreak;
 inline constexpr char32_t kNoBreakHyphen = marks::kNoBreakHyphen;
 inline constexpr char32_t kOptionalHyphen = marks::kOptionalHyphen;
+// An inline picture or object: no text, but room on its line. Only the layout writes it.
+inline constexpr char32_t kObject = 0x01;
 
 // Whether the character ends the line it is on.
 constexpr bool endsLine(char32_t c)

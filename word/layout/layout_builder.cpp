@@ -47,14 +47,17 @@ public:
     }
 
     // Starts on text, whose spans begin at spanStarts (ascending, the first at 0) and are set
-    // in formats (the measurer's, one a span); mayBeNegative: whether a format's spacing is.
+    // in formats (the measurer's, one a span), and whose inline objects are objectWidths wide
+    // (in order); mayBeNegative: whether a format's spacing is.
     void start(std::u32string_view text, std::span<const std::size_t> spanStarts,
-        std::span<const std::size_t> formats, bool mayBeNegative)
+        std::span<const std::size_t> formats, std::span<const int> objectWidths, bool mayBeNegative)
     {
         restart(mayBeNegative, text.size());
         m_text = text;
         m_spanStarts = spanStarts;
         m_formats = formats;
+        m_objectWidths = objectWidths;
+        m_nextObject = 0;
         m_span = 0;
         m_wordBegin = m_wordEnd = 0;
     }
@@ -63,7 +66,7 @@ public:
     double width(std::u32string_view text, std::size_t format)
     {
         const std::size_t spanStart = 0;
-        start(text, {&spanStart, 1}, {&format, 1}, false);
+        start(text, {&spanStart, 1}, {&format, 1}, {}, false);
         double sum = 0;
         for (std::size_t i = 0; i < text.size(); ++i)
             sum += (*this)[i];
@@ -80,6 +83,9 @@ private:
             const char32_t c = m_text[at];
             if (takesNoRoom(c)) {
                 advances.push_back(0);
+            } else if (c == kObject) {
+                const bool known = m_nextObject < m_objectWidths.size();
+                advances.push_back(known ? static_cast<float>(m_objectWidths[m_nextObject++]) : 0);
             } else if (isSpace(c) || c == kNoBreakHyphen) {
                 const char32_t shown = c == kNoBreakHyphen ? U'-' : c;
                 float advance = 0;
@@ -103,8 +109,9 @@ private:
             ++m_span;
         const std::size_t spanEnd
             = m_span + 1 < m_spanStarts.size() ? m_spanStarts[m_span + 1] : m_text.size();
-        const auto inWord
-            = [](char32_t c) { return !takesNoRoom(c) && !isSpace(c) && c != kNoBreakHyphen; };
+        const auto inWord = [](char32_t c) {
+            return !takesNoRoom(c) && !isSpace(c) && c != kNoBreakHyphen && c != kObject;
+        };
         m_format = m_formats[m_span];
         m_wordBegin = begin;
         m_wordEnd = begin + 1;
@@ -117,6 +124,8 @@ private:
     std::u32string_view m_text;
     std::span<const std::size_t> m_spanStarts;
     std::span<const std::size_t> m_formats;
+    std::span<const int> m_objectWidths;
+    std::size_t m_nextObject = 0;
     std::size_t m_span = 0;
     std::size_t m_format = 0;
     std::size_t m_wordBegin = 0;
@@ -244,6 +253,13 @@ void LayoutBuilder::text(std::string_view utf8)
     if (!collecting())
         return;
     const std::size_t from = m_text.size();
+    if (utf8.find(static_cast<char>(kObject)) != std::string_view::npos) {
+        // The mark of an inline object is the layout's own; in text it stands for nothing.
+        std::string without(utf8);
+        std::erase(without, static_cast<char>(kObject));
+        text(without);
+        return;
+    }
     if (isValidUtf8(utf8))
         appendInScripts(utf8);
     else
@@ -264,10 +280,12 @@ void LayoutBuilder::endParagraph()
         }
         growWithin(m_paragraphs, 1, m_memory);
         m_paragraphs.push_back({m_paragraphBegin, m_text.size(), m_spanBegin, m_spans.size(),
-            m_paragraphFormats.size() - 1, cellWidth, m_cells.size(), m_section});
+            m_paragraphFormats.size() - 1, cellWidth, m_cells.size(), m_section,
+            m_paragraphObjectBegin});
     }
     m_paragraphBegin = m_text.size();
     m_spanBegin = m_spans.size();
+    m_paragraphObjectBegin = m_objectWidths.size();
     m_afterParagraphMark = true;
 }
 
@@ -381,6 +399,17 @@ void LayoutBuilder::endnoteReference(std::string_view)
     m_runFormat = around;
 }
 
+void LayoutBuilder::inlineObject(int twips)
+{
+    if (m_inFootnote || !collecting())
+        return;
+    constexpr int kWidestPage = 31680; // 22 inches, the widest page Word sets
+    constexpr char kMark = static_cast<char>(kObject);
+    growWithin(m_objectWidths, 1, m_memory);
+    m_objectWidths.push_back(std::clamp(twips, 0, kWidestPage));
+    append({&kMark, 1});
+}
+
 void LayoutBuilder::beginFootnote(std::string_view)
 {
     m_inFootnote = true;
@@ -439,7 +468,8 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
             spanFormats.push_back(hyphenFormat);
             mayBeNegative = mayBeNegative || m_formats[m_spans[s].format].spacingTwips < 0;
         }
-        advances.start(text, spanStarts, spanFormats, mayBeNegative);
+        advances.start(text, spanStarts, spanFormats,
+            std::span<const int>(m_objectWidths).subspan(paragraph.objectBegin), mayBeNegative);
 
         int width = paragraph.cellWidth;
         if (width < 0) {
@@ -466,7 +496,7 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
                 const char32_t c = text[i];
                 if (c == kNoBreakHyphen)
                     lines.push_back('-');
-                else if (c != kOptionalHyphen && !isMark(c))
+                else if (c != kOptionalHyphen && c != kObject && !isMark(c))
                     appendUtf8(lines, c);
             }
             lines.push_back('\n');

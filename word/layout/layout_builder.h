@@ -25,6 +25,8 @@ public:
     void footnoteReference(std::string_view id, bool numbered) override;
     // An endnote's reference shows its number as Word numbers endnotes: i, ii, iii...
     void endnoteReference(std::string_view id) override;
+    bool measuresObjects() const override { return true; }
+    void inlineObject(int twips) override;
     void beginFootnote(std::string_view id) override;
     void endFootnote() override;
 
@@ -58,6 +60,7 @@ private:
         int cellWidth; // < 0: the section's width
         std::size_t cellDepth; // 0: outside tables
         std::size_t section;
+        std::size_t objectBegin; // in m_objectWidths: its inline objects' widths, in order
         bool covered = false;
     };
     struct Cell {
@@ -85,10 +88,12 @@ private:
     BudgetedBytes m_memory; // the room of the text and of what is kept of each paragraph
     std::vector<Span> m_spans;
     std::vector<Paragraph> m_paragraphs;
+    std::vector<int> m_objectWidths; // of each inline object, in text order
     // The formats of the paragraphs, each kept once for a row of paragraphs that share it.
     std::vector<ParagraphFormat> m_paragraphFormats;
     std::size_t m_paragraphBegin = 0;
     std::size_t m_spanBegin = 0;
+    std::size_t m_paragraphObjectBegin = 0;
     bool m_afterParagraphMark = false;
 
     std::vector<Cell> m_cells; // open cells, innermost last

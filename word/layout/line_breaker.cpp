@@ -76,6 +76,8 @@ bool mayBreakBefore(std::u32string_view text, std::size_t i)
         return true; // a tab goes with the word after it
     if (isTrailing(at))
         return false; // spaces stay with the word before them
+    if (before == kObject || at == kObject)
+        return true; // a picture stands on a line as a word of its own
     if (isTrailing(before) || before == kZeroWidthSpace || before == kOptionalHyphen
         || before == kSoftHyphen)
         return true;

@@ -31,6 +31,11 @@ public:
     virtual void cellEnd() { }
     virtual void rowEnd() { }
 
+    // Whether the sink takes the room of inline pictures and objects: readers then tell each
+    // one shown with its width, where it stands in the text, in twips.
+    virtual bool measuresObjects() const { return false; }
+    virtual void inlineObject(int /*twips*/) { }
+
     // The main text refers to footnote id here; numbered references show the mark (2).
     virtual void footnoteReference(std::string_view /*id*/, bool /*numbered*/) { }
 
