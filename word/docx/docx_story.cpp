@@ -5,6 +5,7 @@
 #include "word/docx/docx_style_sheet.h"
 #include "word/docx/imported_content.h"
 #include "word/model/text_sink.h"
+#include "word/shared/inline_object.h"
 #include "word/shared/read_errors.h"
 #include "word/shared/reader_limits.h"
 #include "word/shared/text_marks.h"
@@ -185,6 +186,7 @@ DocxStory::DocxStory(
     , m_sink(sink)
     , m_imports(imports)
     , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+    , m_measuresObjects(sink.measuresObjects())
     , m_readsSectionParts(part == Part::MainDocument
           && (sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers)))
 {
@@ -353,8 +355,16 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
         noteOrCommentReference(tag, attributes, ns);
         break;
     case Tag::Graphic:
-        if (!m_readsTextBoxes || !inVisibleRun())
+        if (!inVisibleRun())
             skipFrom(depth);
+        else if (m_measuresObjects && !m_object)
+            m_object.emplace(depth);
+        else if (!m_readsTextBoxes && !m_object)
+            skipFrom(depth);
+        break;
+    case Tag::Other:
+        if (m_object)
+            m_object->element(name, attributes);
         break;
     case Tag::TxbxContent:
         if (m_readsTextBoxes && inVisibleRun())
@@ -401,6 +411,11 @@ void DocxStory::endElement(const XmlName&)
     if (m_skip.ends(m_path.depth())) {
         m_path.leave();
         return;
+    }
+    if (m_object && m_object->depth() == m_path.depth()) {
+        if (const auto width = m_object->width())
+            m_sink.inlineObject(*width);
+        m_object.reset();
     }
     switch (tag) {
     case Tag::T:

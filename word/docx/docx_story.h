@@ -2,6 +2,7 @@
 
 #include "common/reading_budget.h"
 #include "word/docx/markup_compatibility.h"
+#include "word/shared/inline_object.h"
 #include "word/shared/xml_parser.h"
 #include "word/shared/xml_walk.h"
 
@@ -117,7 +118,9 @@ private:
         FieldNesting fields;
     };
     std::vector<AroundTextBox> m_aroundTextBoxes;
+    std::optional<InlineObject> m_object; // being read, when the sink takes their room
     bool m_readsTextBoxes;
+    bool m_measuresObjects;
     bool m_readsSectionParts;
     std::vector<SectionPartReference> m_sectionParts;
     std::size_t m_sections = 0;

@@ -61,6 +61,13 @@ public:
     void sectionEnd() override { ended(&TextSink::sectionEnd); }
     void cellEnd() override { ended(&TextSink::cellEnd); }
     void rowEnd() override { ended(&TextSink::rowEnd); }
+    bool measuresObjects() const override { return m_out.measuresObjects(); }
+    void inlineObject(int twips) override
+    {
+        m_out.inlineObject(twips);
+        if (!m_inNote)
+            m_paragraphOpen = true;
+    }
     void footnoteReference(std::string_view id, bool numbered) override
     {
         m_out.footnoteReference(m_notePrefix + std::string(id), numbered);

@@ -1,6 +1,7 @@
 #include "word/html/html_page_style.h"
 
 #include "common/text.h"
+#include "word/shared/lengths.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,35 +13,6 @@
 namespace lindenmoor {
 
 namespace {
-
-// A CSS length in twips: "8.5in", "2.54cm", "72pt", "1in"; nothing for a percentage, "auto",
-// or what is not a length.
-std::optional<int> twipsOf(std::string_view length)
-{
-    length = trimmedAsciiSpace(length);
-    double value = 0;
-    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), value);
-    if (error != std::errc() || !std::isfinite(value))
-        return std::nullopt;
-    const std::string unit
-        = asciiLowerCase(trimmedAsciiSpace({end, length.data() + length.size()}));
-    double perUnit = 0;
-    if (unit == "in")
-        perUnit = 1440;
-    else if (unit == "cm")
-        perUnit = 1440 / 2.54;
-    else if (unit == "mm")
-        perUnit = 144 / 2.54;
-    else if (unit == "pt")
-        perUnit = 20;
-    else if (unit == "pc")
-        perUnit = 240;
-    else if (unit == "px" || (unit.empty() && value == 0))
-        perUnit = 15;
-    else
-        return std::nullopt;
-    return static_cast<int>(std::lround(std::clamp(value * perUnit, -1e7, 1e7)));
-}
 
 std::vector<std::string_view> wordsOf(std::string_view value)
 {
@@ -109,30 +81,31 @@ int textWidthOf(std::string_view page)
     int left = 1440;
     int right = 1440;
     if (const auto size = wordsOf(propertyOf(page, "size")); !size.empty())
-        if (const auto twips = twipsOf(size.front()))
+        if (const auto twips = twipsOfLength(size.front()))
             width = *twips;
     const auto margins = wordsOf(propertyOf(page, "margin"));
     if (margins.size() == 1 || margins.size() == 2 || margins.size() == 3) {
-        if (const auto twips = twipsOf(margins[margins.size() == 1 ? 0 : 1]))
+        if (const auto twips = twipsOfLength(margins[margins.size() == 1 ? 0 : 1]))
             left = right = *twips;
     } else if (margins.size() >= 4) {
-        if (const auto twips = twipsOf(margins[1]))
+        if (const auto twips = twipsOfLength(margins[1]))
             right = *twips;
-        if (const auto twips = twipsOf(margins[3]))
+        if (const auto twips = twipsOfLength(margins[3]))
             left = *twips;
     }
-    if (const auto twips = twipsOf(propertyOf(page, "margin-left")))
+    if (const auto twips = twipsOfLength(propertyOf(page, "margin-left")))
         left = *twips;
-    if (const auto twips = twipsOf(propertyOf(page, "margin-right")))
+    if (const auto twips = twipsOfLength(propertyOf(page, "margin-right")))
         right = *twips;
-    if (const auto twips = twipsOf(propertyOf(page, "mso-gutter-margin")))
+    if (const auto twips = twipsOfLength(propertyOf(page, "mso-gutter-margin")))
         left += *twips;
     return textColumnWidth(width, left, right, 0, 1, 0);
 }
 
 void applyFont(std::string_view declarations, RunFormat& format)
 {
-    if (const auto twips = twipsOf(propertyOf(declarations, "font-size")); twips && *twips > 0)
+    if (const auto twips = twipsOfLength(propertyOf(declarations, "font-size"));
+        twips && *twips > 0)
         format.halfPoints = std::clamp(*twips / 10, 2, 3276);
     std::string_view family = propertyOf(declarations, "font-family");
     family = trimmedAsciiSpace(family.substr(0, family.find(',')));

@@ -21,6 +21,12 @@ inline constexpr std::string_view kRelationshipsNs
 inline constexpr std::string_view kStrictRelationshipsNs
     = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 inline constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace";
+// Where a drawing stands in the text (wp:inline, wp:anchor), and the older shapes (VML).
+inline constexpr std::string_view kDrawingNs
+    = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+inline constexpr std::string_view kStrictDrawingNs
+    = "http://purl.oclc.org/ooxml/drawingml/wordprocessingDrawing";
+inline constexpr std::string_view kVmlNs = "urn:schemas-microsoft-com:vml";
 
 inline bool isWordNs(std::string_view ns)
 {

@@ -97,6 +97,7 @@ constexpr std::pair<std::string_view, Tag> kWordTags[] = {
 Story::Story(TextSink& sink)
     : m_sink(sink)
     , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+    , m_measuresObjects(sink.measuresObjects())
     , m_readsEndnotes(sink.wants(TextPart::Endnotes))
     , m_readsComments(sink.wants(TextPart::Comments))
     , m_readsHeadersFooters(sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers))
@@ -157,7 +158,9 @@ void Story::startElement(const XmlName& name, const XmlAttributes& attributes)
         }
         return;
     }
-    if (m_inBody)
+    if (m_object && tag == Tag::Other)
+        m_object->element(name, attributes);
+    else if (m_inBody)
         startInBody(tag, attributes, depth);
 }
 
@@ -243,7 +246,11 @@ void Story::startInBody(Tag tag, const XmlAttributes& attributes, std::size_t de
         annotation(attributes, depth);
         break;
     case Tag::Graphic:
-        if (!m_readsTextBoxes || !inVisibleRun())
+        if (!inVisibleRun())
+            skipFrom(depth);
+        else if (m_measuresObjects && !m_object)
+            m_object.emplace(depth);
+        else if (!m_readsTextBoxes && !m_object)
             skipFrom(depth);
         break;
     case Tag::TxbxContent:
@@ -290,6 +297,11 @@ void Story::endElement(const XmlName&)
 
 void Story::endInBody(Tag tag)
 {
+    if (m_object && m_object->depth() == m_path.depth()) {
+        if (const auto width = m_object->width())
+            m_sink.inlineObject(*width);
+        m_object.reset();
+    }
     if (!m_inner.empty() && m_inner.back().depth == m_path.depth()) {
         closeInner();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/reading_budget.h"
+#include "word/shared/inline_object.h"
 #include "word/shared/xml_parser.h"
 #include "word/shared/xml_walk.h"
 #include "word/wordml/word2003_style_sheet.h"
@@ -88,6 +89,8 @@ private:
 
     TextSink& m_sink;
     const bool m_readsTextBoxes;
+    const bool m_measuresObjects;
+    std::optional<InlineObject> m_object; // being read, when the sink takes their room
     const bool m_readsEndnotes;
     const bool m_readsComments;
     const bool m_readsHeadersFooters;
