@@ -939,6 +939,12 @@ public:
         m_builder.cellEnd();
     }
     void rowEnd() override { m_afterRow = true; }
+    bool measuresObjects() const override { return true; }
+    void inlineObject(int twips) override
+    {
+        m_afterNoteMark = m_afterRow = false;
+        m_builder.inlineObject(twips);
+    }
     void footnoteReference(std::string_view id, bool numbered) override
     {
         m_builder.footnoteReference(id, numbered || m_afterNoteMark);

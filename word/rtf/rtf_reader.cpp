@@ -35,6 +35,7 @@ enum class Destination {
     ListText, // a list label, for a formatting listener only
     Object, // an embedded object: only its {\result} shows
     Shape, // a shape, when text boxes are read: only its text (\shptxt, \dptxbxtext) shows
+    Picture, // a picture in the body, when its room is measured: its size and data
 };
 
 // A part of the document that a group holds and that ends with the group.
@@ -55,6 +56,42 @@ constexpr std::size_t kMaxGroupDepth = limits::kMaxRtfGroupStateBytes / sizeof(G
 struct Font {
     int charset = -1;
     int codePage = 0;
+};
+
+// What a picture's words say of its width: the width it is shown at (\picwgoal, twips) or
+// else its own (\picw: pixels, or hundredths of a millimetre in a metafile), cropped at its
+// sides (\piccropl, \piccropr, twips) and scaled (\picscalex, percent).
+struct PictureSize {
+    long long goal = 0;
+    long long own = 0;
+    bool metafile = false;
+    long long cropLeft = 0;
+    long long cropRight = 0;
+    long long scale = 100;
+
+    void read(std::string_view word, std::optional<int> parameter)
+    {
+        const long long value = parameter.value_or(0);
+        if (word == "picwgoal")
+            goal = value;
+        else if (word == "picw")
+            own = value;
+        else if (word == "piccropl")
+            cropLeft = value;
+        else if (word == "piccropr")
+            cropRight = value;
+        else if (word == "picscalex")
+            scale = value;
+        else if (word == "wmetafile" || word == "emfblip" || word == "macpict")
+            metafile = true;
+    }
+
+    int twips() const
+    {
+        const long long shown = goal > 0 ? goal : metafile ? own * 1440 / 2540 : own * 15;
+        const long long width = (shown - cropLeft - cropRight) * std::clamp(scale, 0LL, 10000LL);
+        return static_cast<int>(std::clamp(width / 100, 0LL, 10'000'000LL));
+    }
 };
 
 // The code page a font's \fcharset names; 0 for the document's own (\ansicpg).
@@ -203,6 +240,7 @@ public:
         , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
         , m_readsEndnotes(sink.wants(TextPart::Endnotes))
         , m_readsComments(sink.wants(TextPart::Comments))
+        , m_measuresObjects(sink.measuresObjects())
     {
     }
 
@@ -263,6 +301,13 @@ private:
         if (m_groups.empty())
             throwDamaged("the RTF closes a group it never opened");
         endStory(state().opens);
+        if (state().destination == Destination::Picture
+            && (m_groups.size() < 2
+                || m_groups[m_groups.size() - 2].destination != Destination::Picture)) {
+            if (m_listener)
+                m_listener->beforeBodyText();
+            m_sink.inlineObject(m_picture.twips());
+        }
         if (m_listener) {
             if (state().destination == Destination::ListText
                 && (m_groups.size() < 2
@@ -654,7 +699,8 @@ private:
     // Whether an optional destination ({\*\word ...}) holds text this reader tells.
     bool readsOptionalDestination(std::string_view word) const
     {
-        return word == "nesttableprops" || word == "footnote"
+        // A picture in Word's own form ({\*\shppict}) shows; its older form is skipped.
+        return word == "nesttableprops" || word == "footnote" || word == "shppict"
             || (m_readsComments && word == "annotation")
             || (m_readsTextBoxes && (word == "shpinst" || word == "do"));
     }
@@ -751,6 +797,15 @@ private:
             if (size > m_bytes.size() - m_at)
                 throwDamaged("\\bin data runs past the end of the RTF");
             m_at += size;
+            return;
+        }
+        if (s.destination == Destination::Picture) {
+            m_picture.read(word, parameter);
+            return;
+        }
+        if (groupStart && word == "pict" && m_measuresObjects && emitting()) {
+            s.destination = Destination::Picture;
+            m_picture = {};
             return;
         }
         if (groupStart) {
@@ -946,6 +1001,8 @@ private:
     const bool m_readsTextBoxes;
     const bool m_readsEndnotes;
     const bool m_readsComments;
+    const bool m_measuresObjects;
+    PictureSize m_picture; // of the picture being read
     int m_footnotes = 0;
     int m_endnotes = 0;
     int m_comments = 0;
