@@ -2,6 +2,7 @@
 
 #include "word/model/text_sink.h"
 #include "word/odt/odt_namespaces.h"
+#include "word/odt/odt_styles.h"
 #include "word/shared/read_errors.h"
 #include "word/shared/text_marks.h"
 #include "word/shared/xml_parser.h"
@@ -63,6 +64,7 @@ public:
     explicit ContentHandler(TextSink& sink)
         : m_sink(sink)
         , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+        , m_measuresObjects(sink.measuresObjects())
         , m_readsComments(sink.wants(TextPart::Comments))
         , m_readsEndnotes(sink.wants(TextPart::Endnotes))
     {
@@ -93,7 +95,7 @@ public:
             return;
         }
         if (name.ns == kDrawNs) {
-            drawStart(name.local);
+            drawStart(name.local, attributes);
             return;
         }
         if (name.ns == kTableNs) {
@@ -312,8 +314,23 @@ private:
     }
 
     // Frames and groups hold shapes; a text box's or a shape's paragraphs are a box of text.
-    void drawStart(std::string_view local)
+    // A frame set as a character stands in the text, its spaces around it kept.
+    void drawStart(std::string_view local, const XmlAttributes& attributes)
     {
+        if (local == "frame" && attributes.find(kTextNs, "anchor-type") == "as-char"
+            && !m_annotationDepth) {
+            if (m_pendingSpace) {
+                m_pendingSpace = false;
+                appendContent(" ");
+            }
+            m_paragraphStarted = true;
+            m_lastWasSpace = false;
+            const auto width = odtLengthTwips(attributes.find(kSvgNs, "width").value_or(""));
+            if (m_measuresObjects && width && *width > 0) {
+                flush();
+                m_sink.inlineObject(*width);
+            }
+        }
         if (!m_readsTextBoxes) {
             skip();
             return;
@@ -422,6 +439,7 @@ private:
 
     TextSink& m_sink;
     const bool m_readsTextBoxes;
+    const bool m_measuresObjects;
     const bool m_readsComments;
     const bool m_readsEndnotes;
     std::size_t m_depth = 0;
