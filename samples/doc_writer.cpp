@@ -458,6 +458,8 @@ std::string makeDoc(const Doc& doc)
         put32(word, 0xA2, stshAt);
         put32(word, 0xA6, static_cast<std::uint32_t>(stsh.size()));
     }
+    if (!doc.data.empty())
+        return makeCompoundFile({{"WordDocument", word}, {"1Table", table}, {"Data", doc.data}});
     return makeCompoundFile({{"WordDocument", word}, {"1Table", table}});
 }
 

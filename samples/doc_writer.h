@@ -82,6 +82,8 @@ struct Doc {
     std::vector<TextBoxStory> headerTextBoxes = {};
     std::vector<std::pair<std::uint32_t, std::uint32_t>> headerShapes = {};
 
+    std::string data = {}; // the Data stream (pictures), written when not empty
+
     std::uint16_t ident = 0xA5EC; // wIdent: what wrote the file
     std::uint16_t nFib = 0xC1;
     bool encrypted = false;

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "tests/support/doc_fixture.h"
 #include "tests/support/docx_fixture.h"
+#include "word/document_reader.h"
 #include "word/layout/font_catalog.h"
 
 #include <gtest/gtest.h>
@@ -629,6 +630,123 @@ TEST(LaidOutLines, EndnoteReferencesShowTheirNumbersInEveryFormat)
     EXPECT_EQ(documentLinesFromBytes(fixture::makeDoc(doc)), "aib1cii\n");
     doc.endnoteStarts = {};
     EXPECT_EQ(documentLinesFromBytes(fixture::makeDoc(doc)), "aib1cii\n");
+}
+
+// A run holding a picture (with 635 EMUs to the twip) or a shape.
+std::string pictureRun(const std::string& graphic)
+{
+    return "<w:r><w:t xml:space=\"preserve\">abcde </w:t></w:r><w:r>" + graphic
+        + "</w:r><w:r><w:t>fghij klmno</w:t></w:r>";
+}
+
+TEST(LaidOutLines, InlinePicturesTakeRoomOnTheirLine)
+{
+    // Twenty characters a line: the words fit on one, but not with ten characters' room more.
+    const std::string wp
+        = " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\"";
+    const std::string v = " xmlns:v=\"urn:schemas-microsoft-com:vml\"";
+    const auto layOutWith = [&](const std::string& graphic) {
+        Docx docx{.body = "<w:p>" + pictureRun(graphic) + "</w:p>"};
+        docx.section = pageWithTextWidth(2400);
+        return layOut(docx);
+    };
+    const Lines wrapped{"abcde ", "fghij klmno"};
+    EXPECT_EQ(layOutWith("<w:drawing><wp:inline" + wp
+                  + "><wp:extent cx=\"635000\" cy=\"10\"/><wp:effectExtent l=\"63500\" "
+                    "r=\"63500\" t=\"0\" b=\"0\"/></wp:inline></w:drawing>"),
+        wrapped);
+    EXPECT_EQ(layOutWith("<w:pict><v:shapetype" + v + " style=\"width:900pt\"/><v:shape" + v
+                  + " style=\"width:60pt;height:10pt\"/></w:pict>"),
+        wrapped);
+    EXPECT_EQ(
+        layOutWith("<w:object><v:shape" + v + " style=\"width:1in;height:10pt\"/></w:object>"),
+        wrapped);
+
+    // Pictures placed on the page on their own, and pictures hidden, take none.
+    const Lines one{"abcde fghij klmno"};
+    EXPECT_EQ(layOutWith("<w:drawing><wp:anchor" + wp
+                  + "><wp:extent cx=\"6350000\" cy=\"10\"/></wp:anchor></w:drawing>"),
+        one);
+    EXPECT_EQ(
+        layOutWith("<w:pict><v:shape" + v + " style=\"position:absolute;width:600pt\"/></w:pict>"),
+        one);
+    EXPECT_EQ(layOutWith("<w:rPr><w:vanish/></w:rPr><w:drawing><wp:inline" + wp
+                  + "><wp:extent cx=\"6350000\" cy=\"10\"/></wp:inline></w:drawing>"),
+        one);
+}
+
+// On Word's default page (8,640 twips of text), a picture 8,400 twips wide between two
+// short words takes a line of its own.
+TEST(LaidOutLines, InlinePicturesTakeRoomInEveryFormat)
+{
+    const std::string lines = "abcde \n\nfghij klmno\n";
+    const auto inRtf = [](const std::string& picture) {
+        return "{\\rtf1 abcde " + picture + "fghij klmno\\par}";
+    };
+    for (const std::string picture : {
+             // Word's own form, and the older one beside it for other readers
+             "{\\*\\shppict{\\pict\\picwgoal8400\\pngblip 89504e47}}"
+             "{\\nonshppict{\\pict\\picwgoal20000\\wmetafile8 0100}}",
+             "{\\pict\\picw560\\pngblip 89504e47}", // pixels
+             "{\\pict\\wmetafile8\\picw14817 0100}", // hundredths of a millimetre
+             "{\\pict\\picwgoal17800\\piccropl500\\piccropr500\\picscalex50\\jpegblip ffd8}",
+             "{\\object\\objemb{\\*\\objdata 0105}{\\result{\\pict\\picwgoal8400\\pngblip 00}}}",
+         }) {
+        EXPECT_EQ(documentLinesFromBytes(inRtf(picture)), lines) << picture;
+        EXPECT_EQ(documentTextFromBytes(inRtf(picture)), "abcde fghij klmno\r") << picture;
+    }
+    // A shape placed on the page, and a hidden picture, take none.
+    for (const std::string picture :
+        {
+            "{\\shp{\\*\\shpinst{\\sp{\\sn fHidden}{\\sv 0}}}{\\shprslt{\\pict\\picwgoal8400 00}}}",
+            "{\\v{\\pict\\picwgoal8400\\pngblip 00}}",
+        })
+        EXPECT_EQ(documentLinesFromBytes(inRtf(picture)), "abcde fghij klmno\n") << picture;
+
+    // OpenDocument (on a page of 9,972 twips): a frame set as a character; one anchored
+    // elsewhere takes no room. The spaces around a character frame are not one run of white
+    // space.
+    const auto odt = [](const std::string& anchor) {
+        const std::string content
+            = "<office:document-content "
+              "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+              "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+              "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+              "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\">"
+              "<office:body><office:text><text:p>abcde <draw:frame text:anchor-type=\""
+            + anchor
+            + "\" svg:width=\"17cm\"><draw:image/></draw:frame> fghij klmno</text:p>"
+              "</office:text></office:body></office:document-content>";
+        return fixture::makeZip(
+            {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", content}});
+    };
+    EXPECT_EQ(documentLinesFromBytes(odt("as-char")), "abcde \n \nfghij klmno\n");
+    EXPECT_EQ(documentTextFromBytes(odt("as-char")), "abcde  fghij klmno\r");
+    EXPECT_EQ(documentLinesFromBytes(odt("paragraph")), "abcde fghij klmno\n");
+
+    // Word 97-2003: the picture character's properties locate its header in the Data stream,
+    // which gives the width it is shown at (16,800) and its scale (500 thousandths).
+    fixture::Doc doc{{{u"abcde \1fghij klmno\r", false}}, 19};
+    std::string header(0x44, '\0');
+    header[0] = 0x44;
+    header[4] = 0x44;
+    header.replace(28, 2, word16(16800));
+    header.replace(32, 2, word16(500));
+    doc.data = std::string(16, 'x') + header;
+    doc.characterRuns = {{6, 7, sprm(0x0855, "\1") + sprm(0x6A03, word16(16) + word16(0))}};
+    EXPECT_EQ(documentLinesFromBytes(fixture::makeDoc(doc)), lines);
+    doc.data.resize(40); // a header cut off: no room
+    EXPECT_EQ(documentLinesFromBytes(fixture::makeDoc(doc)), "abcde fghij klmno\n");
+
+    // Word 2003 XML: a VML picture.
+    const std::string xml
+        = "<w:wordDocument "
+          "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\" "
+          "xmlns:v=\"urn:schemas-microsoft-com:vml\" xml:space=\"preserve\"><w:body><w:p><w:r><w:t>"
+          "abcde </w:t></w:r><w:r><w:pict><v:shape style=\"width:420pt\">"
+          "</v:shape></w:pict></w:r><w:r><w:t>fghij klmno</w:t></w:r></w:p>"
+          "</w:body></w:wordDocument>";
+    EXPECT_EQ(documentLinesFromBytes(xml), lines);
 }
 
 TEST(LaidOutLines, WordBinaryPhoneticGuidesShowTheirBaseText)

@@ -1,10 +1,13 @@
 #include "word/doc/doc_layout_reader.h"
 
 #include "common/encoding.h"
+#include "common/error.h"
+#include "common/reading_budget.h"
 #include "word/doc/doc_formatting.h"
 #include "word/doc/doc_reader.h"
 #include "word/model/layout_sink.h"
 #include "word/model/list_counter.h"
+#include "word/shared/compound_file.h"
 
 #include <algorithm>
 #include <array>
@@ -45,8 +48,9 @@ std::string formatNumber(int value, int format)
 // and given their widths when their row ends.
 class DocLayout final : public DocFormattingListener {
 public:
-    explicit DocLayout(LayoutSink& builder)
-        : m_builder(builder)
+    DocLayout(const CompoundFile& file, LayoutSink& builder)
+        : m_file(file)
+        , m_builder(builder)
     {
     }
 
@@ -126,6 +130,23 @@ public:
         const auto& starts = m_formatting->sectionStarts();
         return starts.size() > 2
             && std::binary_search(starts.begin() + 1, starts.end() - 1, cp + 1);
+    }
+
+    std::optional<int> pictureWidth(std::uint32_t fc) override
+    {
+        const DocFormatting::CharacterRun* run = m_formatting->characterAt(fc);
+        if (!run)
+            return std::nullopt;
+        if (!m_data) {
+            // Pictures' headers are in the Data stream, read when the first is met. A stream
+            // that cannot be read leaves pictures no room, and the text as it is.
+            try {
+                m_data = m_file.readStream("Data", m_dataMemory).value_or("");
+            } catch (const Error&) {
+                m_data.emplace();
+            }
+        }
+        return doc::inlinePictureWidth(run->grpprl, *m_data);
     }
 
 private:
@@ -221,8 +242,11 @@ private:
         return made;
     }
 
+    const CompoundFile& m_file;
     LayoutSink& m_builder;
     std::optional<DocFormatting> m_formatting;
+    std::optional<std::string> m_data; // the Data stream, once a picture asks for it
+    BudgetedBytes m_dataMemory;
     int m_defaultTabStop = 720;
 
     bool m_started = false;
@@ -243,7 +267,7 @@ private:
 
 void readWordBinaryLayout(const CompoundFile& file, LayoutSink& builder)
 {
-    DocLayout layout(builder);
+    DocLayout layout(file, builder);
     readWordBinary(file, builder, &layout);
 }
 

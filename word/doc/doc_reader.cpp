@@ -687,7 +687,17 @@ private:
         case 0x07:
             paragraphMark(cp, fc, true);
             return;
-        case 0x01: // pictures and objects
+        case 0x01: // pictures and objects: no text, but room on their line
+            if (m_story.layout && m_sink.measuresObjects())
+                if (const auto width = m_listener->pictureWidth(fc)) {
+                    if (m_listener->formatChangesAt(fc)) {
+                        flushText();
+                        m_listener->characterFormat(fc);
+                    }
+                    flushText();
+                    m_sink.inlineObject(*width);
+                }
+            return;
         case 0x08: // drawn objects' anchors
             return;
         case 0x0A: // a line feed some writers leave in the text: Word shows a space

@@ -3,6 +3,7 @@
 #include "word/doc/doc_structures.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace lindenmoor {
@@ -29,6 +30,9 @@ public:
     virtual void afterMark(Mark mark, std::uint32_t cp) = 0;
     // Whether cp is the last character of a section (where a section mark stands).
     virtual bool endsSection(std::uint32_t cp) const = 0;
+    // The room the inline picture or object whose character is stored at fc takes on its
+    // line, in twips; nothing when it is no picture.
+    virtual std::optional<int> pictureWidth(std::uint32_t fc) = 0;
 
 protected:
     ~DocFormattingListener() = default;

@@ -59,6 +59,30 @@ Fib readFib(std::string_view document)
     return fib;
 }
 
+std::optional<int> inlinePictureWidth(std::string_view chpx, std::string_view data)
+{
+    std::optional<std::uint32_t> location;
+    bool special = false;
+    forEachSprm(chpx, [&](std::uint16_t sprm, std::string_view operand) {
+        if (sprm == 0x6A03) // sprmCPicLocation
+            location = le::u32(operand, 0, "a picture's location");
+        else if (sprm == 0x0855) // sprmCFSpec
+            special = toggled(operand);
+    });
+    // PICF: lcb, cbHeader (0x44), the metafile header, then dxaGoal at 28 and mx (in
+    // thousandths) at 32.
+    constexpr std::size_t kHeaderSize = 0x44;
+    if (!location || !special || *location > data.size() || data.size() - *location < kHeaderSize)
+        return std::nullopt;
+    const std::string_view header = data.substr(*location, kHeaderSize);
+    if (le::u32(header, 0, "a picture") < kHeaderSize
+        || le::u16(header, 4, "a picture") != kHeaderSize)
+        return std::nullopt;
+    const int goal = le::u16(header, 28, "a picture");
+    const int scale = le::u16(header, 32, "a picture");
+    return static_cast<int>(static_cast<long long>(goal) * scale / 1000);
+}
+
 bool toggled(std::string_view operand)
 {
     const auto value = static_cast<unsigned char>(operand.empty() ? 0 : operand[0]);

@@ -3,6 +3,7 @@
 #include "word/shared/little_endian.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -111,6 +112,12 @@ template <class Visit> void forEachSprm(std::string_view grpprl, Visit&& visit)
 bool toggled(std::string_view operand);
 // A toggle's value where the style says styled.
 bool toggledOver(unsigned char value, bool styled);
+
+// The width in twips of the inline picture or object a special character (1) with these
+// character properties stands for: its picture header, in the Data stream where the
+// properties locate it (sprmCPicLocation), gives the width it is shown at and its scale.
+// Nothing when the character is no picture or its header is not there.
+std::optional<int> inlinePictureWidth(std::string_view chpx, std::string_view data);
 
 // The formatting pages a bin table names: aFC[n + 1] then n page numbers, each a 512-byte page
 // of the WordDocument stream.
