@@ -652,7 +652,7 @@ TEST(LaidOutLines, InlinePicturesTakeRoomOnTheirLine)
     };
     const Lines wrapped{"abcde ", "fghij klmno"};
     EXPECT_EQ(layOutWith("<w:drawing><wp:inline" + wp
-                  + "><wp:extent cx=\"635000\" cy=\"10\"/><wp:effectExtent l=\"63500\" "
+                  + "><wp:extent cx=\"762000\" cy=\"10\"/><wp:effectExtent l=\"63500\" "
                     "r=\"63500\" t=\"0\" b=\"0\"/></wp:inline></w:drawing>"),
         wrapped);
     EXPECT_EQ(layOutWith("<w:pict><v:shapetype" + v + " style=\"width:900pt\"/><v:shape" + v

@@ -21,8 +21,6 @@ void InlineObject::element(const XmlName& name, const XmlAttributes& attributes)
             m_floating = true;
         else if (local == "extent" && !m_width)
             m_width = emu("cx");
-        else if (local == "effectExtent" && m_width)
-            *m_width += emu("l") + emu("r");
     } else if (name.ns == wml::kVmlNs && !m_width && !m_floating && local != "shapetype") {
         // The first shape says; what it holds (fills, strokes, paths, text) does not.
         m_width = inlineShapeWidth(attributes.find({}, "style").value_or(""));

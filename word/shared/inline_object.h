@@ -8,9 +8,9 @@
 namespace lindenmoor {
 
 // The room a drawing, picture or object takes on its line, from the elements inside it: a
-// drawing is as wide as its extent and what its effects add (wp:inline); a VML picture or
-// shape as its style says. One placed on the page on its own (wp:anchor, position:absolute)
-// takes none.
+// drawing is as wide as its extent (wp:inline; the room its effects take beside it, which
+// LibreOffice leaves out, is left out too); a VML picture or shape as its style says. One
+// placed on the page on its own (wp:anchor, position:absolute) takes none.
 class InlineObject {
 public:
     explicit InlineObject(std::size_t depth)
