@@ -456,6 +456,7 @@ void readOpenDocumentLayout(const ZipArchive& package, LayoutSink& builder)
     if (!content)
         throwDamaged("the part content.xml is missing");
     const std::unique_ptr<XmlHandler> text = makeOpenDocumentContentHandler(builder);
+    readTextDisplayStyles(package, *text);
     LayoutHandler handler(styles, *text, builder);
     ZipEntryReader entry = package.open(*content);
     parseXml("content.xml", entry, handler);

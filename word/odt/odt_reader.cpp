@@ -1,6 +1,7 @@
 #include "word/odt/odt_reader.h"
 
 #include "word/model/text_sink.h"
+#include "word/odt/odt_hidden_styles.h"
 #include "word/odt/odt_namespaces.h"
 #include "word/odt/odt_styles.h"
 #include "word/shared/read_errors.h"
@@ -85,6 +86,7 @@ public:
             return;
         }
         if (name.ns == kStyleNs) {
+            m_hiddenStyles.startElement(name, attributes, m_depth);
             styleStart(name.local, attributes);
             return;
         }
@@ -108,8 +110,15 @@ public:
         if (local == "p" || local == "h") {
             m_paragraphStarted = false;
             m_pendingSpace = false;
+            m_hidden.push_back(
+                m_hiddenStyles
+                    .hides("paragraph", attributes.find(kTextNs, "style-name").value_or(""))
+                    .value_or(false));
         } else if (local == "span") {
             spanBoundary();
+            m_hidden.push_back(
+                m_hiddenStyles.hides("text", attributes.find(kTextNs, "style-name").value_or(""))
+                    .value_or(hidden()));
         } else if (local == "s") {
             content(std::string(static_cast<std::size_t>(
                                     std::min(numberAttribute(attributes, kTextNs, "c", 1), 100000)),
@@ -143,6 +152,7 @@ public:
             --m_depth;
             return;
         }
+        m_hiddenStyles.endElement(m_depth);
         if (m_depth == m_annotationDepth) {
             annotationEnd();
         } else if (m_depth == m_headerFooterDepth) {
@@ -164,10 +174,12 @@ public:
                 m_sink.paragraphEnd();
                 m_paragraphStarted = false;
                 m_pendingSpace = false;
+                popHidden();
             } else if (name.local == "note") {
                 noteEnd();
             } else if (name.local == "span") {
                 spanBoundary();
+                popHidden();
             }
         } else if (m_inText && name.ns == kTableNs) {
             tableEnd(name.local);
@@ -182,7 +194,7 @@ public:
         // Runs of white space are one space; none at the start of a paragraph.
         for (const char c : text) {
             if (isWhiteSpace(c)) {
-                if (m_paragraphStarted && !m_lastWasSpace)
+                if (m_paragraphStarted && !m_lastWasSpace && !hidden())
                     m_pendingSpace = true;
                 continue;
             }
@@ -198,9 +210,17 @@ private:
 
     void skip() { m_skip.from(m_depth); }
 
+    // Whether the text being read is hidden by its paragraph's or span's style.
+    bool hidden() const { return !m_hidden.empty() && m_hidden.back(); }
+    void popHidden()
+    {
+        if (!m_hidden.empty())
+            m_hidden.pop_back();
+    }
+
     void appendContent(std::string_view text)
     {
-        if (text.empty())
+        if (text.empty() || hidden())
             return;
         if (m_pendingSpace) {
             m_text.push_back(' ');
@@ -318,7 +338,7 @@ private:
     void drawStart(std::string_view local, const XmlAttributes& attributes)
     {
         if (local == "frame" && attributes.find(kTextNs, "anchor-type") == "as-char"
-            && !m_annotationDepth) {
+            && !m_annotationDepth && !hidden()) {
             if (m_pendingSpace) {
                 m_pendingSpace = false;
                 appendContent(" ");
@@ -447,6 +467,9 @@ private:
     std::size_t m_bodyDepth = 0;
     bool m_inText = false;
 
+    OdtHiddenStyles m_hiddenStyles;
+    std::vector<bool> m_hidden; // by open paragraph and span, whether its style hides it
+
     std::string m_text;
     bool m_paragraphStarted = false;
     bool m_pendingSpace = false;
@@ -494,11 +517,40 @@ std::string masterPagesOf(std::string_view styles)
     return sliced.append("</office:document-styles>");
 }
 
+// The common styles of styles.xml alone, under the root's start tag; nothing when they are
+// not found as usual.
+std::string commonStylesOf(std::string_view styles)
+{
+    const std::size_t root = styles.find("<office:document-styles");
+    const std::size_t rootEnd = root == std::string_view::npos ? root : styles.find('>', root);
+    const std::size_t common = styles.find("<office:styles");
+    const std::size_t commonEnd = styles.find("</office:styles>");
+    if (rootEnd == std::string_view::npos || common == std::string_view::npos
+        || commonEnd == std::string_view::npos || common < rootEnd || commonEnd < common)
+        return {};
+    std::string sliced(styles.substr(0, rootEnd + 1));
+    sliced.append(styles.substr(common, commonEnd + 16 - common));
+    return sliced.append("</office:document-styles>");
+}
+
 } // namespace
 
 std::unique_ptr<XmlHandler> makeOpenDocumentContentHandler(TextSink& sink)
 {
     return std::make_unique<ContentHandler>(sink);
+}
+
+void readTextDisplayStyles(const ZipArchive& package, XmlHandler& content)
+{
+    // Rare: the common styles are read only when one of them says how text is displayed.
+    if (!package.find("styles.xml"))
+        return;
+    BudgetedBytes memory;
+    const std::string styles = readEntry(package, "styles.xml", memory);
+    if (styles.find("text:display=") == std::string::npos)
+        return;
+    if (const std::string common = commonStylesOf(styles); !common.empty())
+        parseXml("styles.xml", common, content);
 }
 
 void checkOpenDocumentPackage(const ZipArchive& package)
@@ -526,6 +578,7 @@ void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
     if (!content)
         throwDamaged("the part content.xml is missing");
     ContentHandler handler(sink);
+    readTextDisplayStyles(package, handler);
     ZipEntryReader entry = package.open(*content);
     parseXml("content.xml", entry, handler);
     if (!sink.wants(TextPart::Headers) && !sink.wants(TextPart::Footers))
