@@ -66,7 +66,8 @@ constexpr double kMedianFloor = 0.97;
 
 // Documents whose text is rightly further from the references (text boxes, endnotes and
 // comments are not read, tracked moves and deletions read as the final document, a field
-// whose result is never stored, pictures only), each held to a floor a little under its score.
+// whose result is never stored, pictures only, hidden text the references keep), each held
+// to a floor a little under its score.
 const std::map<std::string, double> kOwnFloors = {
     {"mammoth/endnotes.docx", 0.00},
     {"mammoth/footnote-hyperlink.docx", 0.25},
@@ -89,6 +90,7 @@ const std::map<std::string, double> kOwnFloors = {
     {"open-xml-sdk/TestDataStorage/v2FxTestFiles/wordprocessing/textbox/textBox-2.docx", 0.00},
     {"pandoc/docx/notes.docx", 0.50},
     {"pandoc/docx/paragraph_insertion_deletion.docx", 0.45},
+    {"pandoc/odt/odt/hiddenTextByStyle.odt", 0.00},
     {"pandoc/rtf/table_nested_malformed_itap.rtf", 0.25},
     {"poi/document/Bug41898.doc", 0.00},
     {"poi/document/Bug47731.doc", 0.00},
