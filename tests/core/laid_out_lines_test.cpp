@@ -749,6 +749,41 @@ TEST(LaidOutLines, InlinePicturesTakeRoomInEveryFormat)
     EXPECT_EQ(documentLinesFromBytes(xml), lines);
 }
 
+// As in .docx, complex-script text takes the run's complex-script size: in RTF after \rtlch
+// (\afs), in Word 97-2003 by sprmCHpsBi; Latin text does not.
+TEST(LaidOutLines, ComplexScriptSizesInRtfAndWordBinary)
+{
+    const auto count = [](const std::string& text) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    std::string hebrewRtf;
+    for (int i = 0; i < 30; ++i)
+        hebrewRtf += "\\u1513?\\u1500?\\u1493?\\u1501? ";
+    const auto rtf = [](const std::string& words, const std::string& complexSize) {
+        return "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}{\\rtlch\\af0" + complexSize
+            + "\\ltrch\\f0\\fs20 " + words + "}\\par}";
+    };
+    EXPECT_GT(count(documentLinesFromBytes(rtf(hebrewRtf, "\\afs40"))),
+        count(documentLinesFromBytes(rtf(hebrewRtf, ""))));
+    EXPECT_EQ(count(documentLinesFromBytes(rtf(repeated("hello world", 30), "\\afs40"))),
+        count(documentLinesFromBytes(rtf(repeated("hello world", 30), ""))));
+
+    const auto doc = [](const std::u16string& words, const std::string& complexSize) {
+        const std::u16string text = words + u"\r";
+        fixture::Doc made{{{text, false}}, static_cast<std::uint32_t>(text.size())};
+        made.characterRuns = {
+            {0, static_cast<std::uint32_t>(text.size()), sprm(0x4A43, word16(20)) + complexSize}};
+        return documentLinesFromBytes(fixture::makeDoc(made));
+    };
+    std::u16string hebrew;
+    for (int i = 0; i < 30; ++i)
+        hebrew += u"\u05E9\u05DC\u05D5\u05DD ";
+    EXPECT_GT(count(doc(hebrew, sprm(0x4A61, word16(40)))), count(doc(hebrew, "")));
+    const std::string latin = repeated("hello world", 30);
+    const std::u16string latin16(latin.begin(), latin.end());
+    EXPECT_EQ(count(doc(latin16, sprm(0x4A61, word16(40)))), count(doc(latin16, "")));
+}
+
 TEST(LaidOutLines, WordBinaryPhoneticGuidesShowTheirBaseText)
 {
     // Word keeps a phonetic guide as an equation field without a result, the guide set over

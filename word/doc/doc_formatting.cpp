@@ -115,6 +115,10 @@ void overlayStyle(DocCharacterProperties& own, const DocCharacterProperties& bas
         own.font = base.font;
     if (!own.halfPoints)
         own.halfPoints = base.halfPoints;
+    if (!own.complexFont)
+        own.complexFont = base.complexFont;
+    if (!own.complexHalfPoints)
+        own.complexHalfPoints = base.complexHalfPoints;
     resolveToggle(own.bold, base.bold);
     resolveToggle(own.italic, base.italic);
     resolveToggle(own.caps, base.caps);
@@ -138,6 +142,12 @@ void DocCharacterProperties::read(std::string_view grpprl)
             break;
         case 0x4A43: // sprmCHps
             halfPoints = std::clamp(unsigned16(operand), 1, 3276);
+            break;
+        case 0x4A5E: // sprmCFtcBi
+            complexFont = static_cast<std::uint16_t>(unsigned16(operand));
+            break;
+        case 0x4A61: // sprmCHpsBi
+            complexHalfPoints = std::clamp(unsigned16(operand), 1, 3276);
             break;
         case 0x0835:
             bold = byteOf(operand);
@@ -524,6 +534,12 @@ RunFormat DocFormatting::applyCharacter(RunFormat format, const DocCharacterProp
           };
     format.family = fontName(direct.font.value_or(styled.font.value_or(m_sheet.defaultFont)));
     format.halfPoints = direct.halfPoints.value_or(styled.halfPoints.value_or(20));
+    // Complex-script text takes its own font and size where they are stated.
+    if (const auto complexFont = direct.complexFont ? direct.complexFont : styled.complexFont)
+        format.complexFamily = fontName(*complexFont);
+    if (const auto complexHalfPoints
+        = direct.complexHalfPoints ? direct.complexHalfPoints : styled.complexHalfPoints)
+        format.complexHalfPoints = *complexHalfPoints;
     format.bold = toggle(direct.bold, styled.bold);
     format.italic = toggle(direct.italic, styled.italic);
     format.caps = toggle(direct.caps, styled.caps);

@@ -19,6 +19,8 @@ namespace lindenmoor {
 struct DocCharacterProperties {
     std::optional<std::uint16_t> font;
     std::optional<int> halfPoints;
+    std::optional<std::uint16_t> complexFont; // of complex-script text (sprmCFtcBi)
+    std::optional<int> complexHalfPoints; // sprmCHpsBi
     std::optional<unsigned char> bold;
     std::optional<unsigned char> italic;
     std::optional<unsigned char> caps;

@@ -34,6 +34,13 @@ enum class Word : unsigned char {
     Row,
     NestRow,
     F,
+    Af,
+    Afs,
+    Rtlch,
+    Ltrch,
+    Loch,
+    Hich,
+    Dbch,
     S,
     Cs,
     Ds,
@@ -93,15 +100,17 @@ Word wordOf(std::string_view word)
 {
     static const std::unordered_map<std::string_view, Word> kWords = {{"par", Word::Par},
         {"sect", Word::Sect}, {"cell", Word::Cell}, {"nestcell", Word::NestCell},
-        {"row", Word::Row}, {"nestrow", Word::NestRow}, {"f", Word::F}, {"s", Word::S},
-        {"cs", Word::Cs}, {"ds", Word::Ds}, {"ts", Word::Ts}, {"sbasedon", Word::Sbasedon},
-        {"plain", Word::Plain}, {"fs", Word::Fs}, {"b", Word::B}, {"i", Word::I},
-        {"caps", Word::Caps}, {"scaps", Word::Scaps}, {"expnd", Word::Expnd},
-        {"expndtw", Word::Expndtw}, {"charscalex", Word::Charscalex}, {"super", Word::Super},
-        {"sub", Word::Sub}, {"nosupersub", Word::NoSuperSub}, {"pard", Word::Pard},
-        {"li", Word::Li}, {"lin", Word::Li}, {"ri", Word::Ri}, {"rin", Word::Ri}, {"fi", Word::Fi},
-        {"tqr", Word::Tqr}, {"tqc", Word::Tqc}, {"tqdec", Word::Tqdec}, {"tx", Word::Tx},
-        {"tb", Word::Tb}, {"intbl", Word::Intbl}, {"itap", Word::Itap}, {"deff", Word::Deff},
+        {"row", Word::Row}, {"nestrow", Word::NestRow}, {"f", Word::F}, {"af", Word::Af},
+        {"afs", Word::Afs}, {"rtlch", Word::Rtlch}, {"ltrch", Word::Ltrch}, {"loch", Word::Loch},
+        {"hich", Word::Hich}, {"dbch", Word::Dbch}, {"s", Word::S}, {"cs", Word::Cs},
+        {"ds", Word::Ds}, {"ts", Word::Ts}, {"sbasedon", Word::Sbasedon}, {"plain", Word::Plain},
+        {"fs", Word::Fs}, {"b", Word::B}, {"i", Word::I}, {"caps", Word::Caps},
+        {"scaps", Word::Scaps}, {"expnd", Word::Expnd}, {"expndtw", Word::Expndtw},
+        {"charscalex", Word::Charscalex}, {"super", Word::Super}, {"sub", Word::Sub},
+        {"nosupersub", Word::NoSuperSub}, {"pard", Word::Pard}, {"li", Word::Li}, {"lin", Word::Li},
+        {"ri", Word::Ri}, {"rin", Word::Ri}, {"fi", Word::Fi}, {"tqr", Word::Tqr},
+        {"tqc", Word::Tqc}, {"tqdec", Word::Tqdec}, {"tx", Word::Tx}, {"tb", Word::Tb},
+        {"intbl", Word::Intbl}, {"itap", Word::Itap}, {"deff", Word::Deff},
         {"deftab", Word::Deftab}, {"paperw", Word::Paperw}, {"margl", Word::Margl},
         {"margr", Word::Margr}, {"gutter", Word::Gutter}, {"sectd", Word::Sectd},
         {"pgwsxn", Word::Pgwsxn}, {"marglsxn", Word::Marglsxn}, {"margrsxn", Word::Margrsxn},
@@ -119,6 +128,11 @@ Word wordOf(std::string_view word)
 struct CharacterState {
     int font = -1; // -1: the document's default font
     int halfPoints = kDefaultHalfPoints;
+    // Of complex-script text (\af and \afs where they follow \rtlch, or no other script's
+    // word): -1 and 0 as the text around it.
+    int complexFont = -1;
+    int complexHalfPoints = 0;
+    bool associatedIsComplex = true; // false after \loch, \hich, \dbch
     bool bold = false;
     bool italic = false;
     bool caps = false;
@@ -489,6 +503,23 @@ private:
             if (parameter)
                 c.halfPoints = std::clamp(*parameter, 1, 3276);
             return;
+        case Word::Af:
+            if (parameter && c.associatedIsComplex)
+                c.complexFont = *parameter;
+            return;
+        case Word::Afs:
+            if (parameter && c.associatedIsComplex)
+                c.complexHalfPoints = std::clamp(*parameter, 1, 3276);
+            return;
+        case Word::Rtlch:
+        case Word::Ltrch:
+            c.associatedIsComplex = true;
+            return;
+        case Word::Loch:
+        case Word::Hich:
+        case Word::Dbch:
+            c.associatedIsComplex = false;
+            return;
         case Word::B:
             c.bold = on;
             return;
@@ -705,6 +736,10 @@ private:
         if (const auto name = m_fontNames.find(font); name != m_fontNames.end())
             format.family = name->second;
         format.halfPoints = c.halfPoints;
+        if (c.complexFont >= 0)
+            if (const auto name = m_fontNames.find(c.complexFont); name != m_fontNames.end())
+                format.complexFamily = name->second;
+        format.complexHalfPoints = c.complexHalfPoints;
         format.bold = c.bold;
         format.italic = c.italic;
         format.caps = c.caps;
