@@ -177,6 +177,9 @@ bool readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunPr
         readFont(attributes, ns, into);
         if (const auto complex = attributes.find(ns, "cs"); complex && !complex->empty())
             into.complexFamily = std::string(*complex);
+        if (const auto eastAsian = attributes.find(ns, "eastAsia");
+            eastAsian && !eastAsian->empty())
+            into.eastAsianFamily = std::string(*eastAsian);
     } else if (local == "sz") {
         into.halfPoints = halfPointsAttribute(attributes, ns, "val");
     } else if (local == "szCs") {

@@ -210,40 +210,63 @@ bool isComplexScript(UChar32 c)
         || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
+// Whether Word sets a character in a run's East-Asian font: Han, kana, Hangul, their
+// punctuation and the full-width forms.
+bool isEastAsian(UChar32 c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF)
+        || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F)
+        || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+enum class Script : unsigned char { Latin, Complex, EastAsian };
+
 } // namespace
 
 void LayoutBuilder::appendInScripts(std::string_view utf8)
 {
     const RunFormat latin = m_runFormat;
-    const bool ownFont = !latin.complexFamily.empty() && latin.complexFamily != latin.family;
-    const bool ownSize
-        = latin.complexHalfPoints != 0 && latin.complexHalfPoints != latin.halfPoints;
-    if ((!ownFont && !ownSize) || asciiRunEnd(utf8, 0) == utf8.size()) {
+    RunFormat complex = latin;
+    if (!latin.complexFamily.empty())
+        complex.family = latin.complexFamily;
+    if (latin.complexHalfPoints != 0)
+        complex.halfPoints = latin.complexHalfPoints;
+    RunFormat eastAsian = latin;
+    if (!latin.eastAsianFamily.empty())
+        eastAsian.family = latin.eastAsianFamily;
+    const bool complexOwn
+        = complex.family != latin.family || complex.halfPoints != latin.halfPoints;
+    const bool eastAsianOwn = eastAsian.family != latin.family;
+    if ((!complexOwn && !eastAsianOwn) || asciiRunEnd(utf8, 0) == utf8.size()) {
         append(utf8);
         return;
     }
-    RunFormat complex = latin;
-    if (ownFont)
-        complex.family = latin.complexFamily;
-    if (ownSize)
-        complex.halfPoints = latin.complexHalfPoints;
-    // Runs of characters of one kind, each in its own font; ASCII spaces and signs stay in
+    const auto formatOf = [&](Script script) -> const RunFormat& {
+        return script == Script::Complex  ? complex
+            : script == Script::EastAsian ? eastAsian
+                                          : latin;
+    };
+    // Runs of characters of one script, each in its own font; ASCII spaces and signs stay in
     // the run they stand in.
     std::size_t start = 0;
-    bool inComplex = false;
+    Script current = Script::Latin;
     for (std::size_t at = 0; at < utf8.size();) {
         const std::size_t here = at;
         UChar32 c = 0;
         U8_NEXT(utf8.data(), at, utf8.size(), c);
-        const bool neutral = c >= 0 && c < 0x80 && !std::isalnum(static_cast<int>(c));
-        if (neutral || isComplexScript(c) == inComplex)
+        if (c >= 0 && c < 0x80 && !std::isalnum(static_cast<int>(c)))
             continue;
-        m_runFormat = inComplex ? complex : latin;
+        const Script script = complexOwn && isComplexScript(c) ? Script::Complex
+            : eastAsianOwn && isEastAsian(c)                   ? Script::EastAsian
+                                                               : Script::Latin;
+        if (script == current)
+            continue;
+        m_runFormat = formatOf(current);
         append(utf8.substr(start, here - start));
         start = here;
-        inComplex = !inComplex;
+        current = script;
     }
-    m_runFormat = inComplex ? complex : latin;
+    m_runFormat = formatOf(current);
     append(utf8.substr(start));
     m_runFormat = latin;
 }

@@ -69,6 +69,8 @@ struct RunFormat {
     // the ones above.
     std::string complexFamily;
     int complexHalfPoints = 0;
+    // The font of East-Asian text (Han, kana, Hangul); empty: the one above.
+    std::string eastAsianFamily;
 
     bool operator==(const RunFormat&) const = default;
 };

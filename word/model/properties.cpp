@@ -32,6 +32,7 @@ void CharacterProperties::overlay(const CharacterProperties& over)
     take(position, over.position);
     take(complexFamily, over.complexFamily);
     take(complexHalfPoints, over.complexHalfPoints);
+    take(eastAsianFamily, over.eastAsianFamily);
 }
 
 void CharacterProperties::applyTo(RunFormat& format) const
@@ -58,6 +59,8 @@ void CharacterProperties::applyTo(RunFormat& format) const
         format.complexFamily = *complexFamily;
     if (complexHalfPoints)
         format.complexHalfPoints = wordHalfPoints(*complexHalfPoints);
+    if (eastAsianFamily && !eastAsianFamily->empty())
+        format.eastAsianFamily = *eastAsianFamily;
 }
 
 void IndentProperties::overlay(const IndentProperties& over)

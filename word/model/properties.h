@@ -22,6 +22,7 @@ struct CharacterProperties {
     std::optional<int> scalePercent;
     std::optional<RunFormat::Position> position;
     std::optional<std::string> complexFamily; // of complex-script text
+    std::optional<std::string> eastAsianFamily; // of East-Asian text
     std::optional<int> complexHalfPoints;
 
     // What over states replaces what this states.

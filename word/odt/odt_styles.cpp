@@ -111,6 +111,8 @@ void OdtStyleSheet::readTextProperties(
         into.family = familyName(*family);
     if (const auto name = attributes.find(kStyleNs, "font-name-complex"))
         into.complexFamily = fontFamily(std::string(*name));
+    if (const auto name = attributes.find(kStyleNs, "font-name-asian"))
+        into.eastAsianFamily = fontFamily(std::string(*name));
     if (const auto size = attributes.find(kStyleNs, "font-size-complex"))
         if (const auto twips = odtLengthTwips(*size))
             into.complexHalfPoints = static_cast<int>(std::lround(*twips / 10.0));

@@ -132,7 +132,11 @@ struct CharacterState {
     // word): -1 and 0 as the text around it.
     int complexFont = -1;
     int complexHalfPoints = 0;
-    bool associatedIsComplex = true; // false after \loch, \hich, \dbch
+    int eastAsianFont = -1; // \af after \dbch
+    // What \af and \afs name the font of: complex-script text, East-Asian text (after
+    // \dbch) or neither (after \loch and \hich).
+    enum class Associated : unsigned char { Complex, EastAsian, Other };
+    Associated associated = Associated::Complex;
     bool bold = false;
     bool italic = false;
     bool caps = false;
@@ -504,21 +508,25 @@ private:
                 c.halfPoints = std::clamp(*parameter, 1, 3276);
             return;
         case Word::Af:
-            if (parameter && c.associatedIsComplex)
+            if (parameter && c.associated == CharacterState::Associated::Complex)
                 c.complexFont = *parameter;
+            else if (parameter && c.associated == CharacterState::Associated::EastAsian)
+                c.eastAsianFont = *parameter;
             return;
         case Word::Afs:
-            if (parameter && c.associatedIsComplex)
+            if (parameter && c.associated == CharacterState::Associated::Complex)
                 c.complexHalfPoints = std::clamp(*parameter, 1, 3276);
             return;
         case Word::Rtlch:
         case Word::Ltrch:
-            c.associatedIsComplex = true;
+            c.associated = CharacterState::Associated::Complex;
+            return;
+        case Word::Dbch:
+            c.associated = CharacterState::Associated::EastAsian;
             return;
         case Word::Loch:
         case Word::Hich:
-        case Word::Dbch:
-            c.associatedIsComplex = false;
+            c.associated = CharacterState::Associated::Other;
             return;
         case Word::B:
             c.bold = on;
@@ -740,6 +748,9 @@ private:
             if (const auto name = m_fontNames.find(c.complexFont); name != m_fontNames.end())
                 format.complexFamily = name->second;
         format.complexHalfPoints = c.complexHalfPoints;
+        if (c.eastAsianFont >= 0)
+            if (const auto name = m_fontNames.find(c.eastAsianFont); name != m_fontNames.end())
+                format.eastAsianFamily = name->second;
         format.bold = c.bold;
         format.italic = c.italic;
         format.caps = c.caps;

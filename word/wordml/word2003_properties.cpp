@@ -96,8 +96,15 @@ void readRunProperty(const XmlName& name, const XmlAttributes& attributes, RunPr
                 into.family = std::string(*value);
                 break;
             }
+        if (const auto complex = attributes.find(kWordNs, "cs"); complex && !complex->empty())
+            into.complexFamily = std::string(*complex);
+        if (const auto eastAsian = attributes.find(kWordNs, "fareast");
+            eastAsian && !eastAsian->empty())
+            into.eastAsianFamily = std::string(*eastAsian);
     } else if (local == "sz") {
         into.halfPoints = integerAttribute(attributes, "val");
+    } else if (local == "sz-cs") {
+        into.complexHalfPoints = integerAttribute(attributes, "val");
     } else if (local == "b") {
         into.bold = toggle(attributes);
     } else if (local == "i") {
