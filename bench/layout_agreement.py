@@ -159,8 +159,17 @@ def median_seconds(command, runs=5):
 
 def stripped(texts):
     """Trailing spaces dropped; and the paragraph mark (CR) that LibreOffice leaves at the end
-    of the last line of a block content control, which is no character on the page."""
-    return [t.rstrip(' \r') for t in texts]
+    of the last line of a block content control, which is no character on the page. An
+    optional hyphen (U+00AD as LibreOffice gives it) reads as Word's clipboard gives it: a
+    hyphen where a line breaks at it, nothing elsewhere."""
+    return [hyphens_shown(t.rstrip(' \r')) for t in texts]
+
+
+def hyphens_shown(text):
+    if '\u00ad' not in text:
+        return text
+    body = text.rstrip('\u00ad ')
+    return body.replace('\u00ad', '') + ('-' if len(body) < len(text.rstrip(' ')) else '')
 
 
 def matcher(a, b):

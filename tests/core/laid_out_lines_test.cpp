@@ -294,6 +294,12 @@ TEST(LaidOutLines, LineTextIsWhatTheReaderSees)
           "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7</w:t></w:r>"
           "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
     EXPECT_EQ(layOut(docx), (Lines{"a\tb \t-c", "d", "", "7"}));
+
+    // An optional hyphen shows as "-" where a line breaks at it, and nowhere else.
+    docx.body = "<w:p><w:r><w:t>abcdefghijklmnop</w:t><w:softHyphen/><w:t>qrstu vw</w:t>"
+                "<w:softHyphen/><w:t>wx</w:t><w:softHyphen/></w:r></w:p>";
+    docx.section = pageWithTextWidth(2400); // 20 characters
+    EXPECT_EQ(layOut(docx), (Lines{"abcdefghijklmnop-", "qrstu vwwx"}));
 }
 
 Lines linesOf(std::string_view bytes, std::size_t lineLimit = kEveryLine)

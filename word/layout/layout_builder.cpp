@@ -515,9 +515,14 @@ std::string LayoutBuilder::finish(std::size_t lineLimit)
 
         for (const LineRange& line :
             breakLines(text, advances, geometry, hyphenWidth, lineLimit - lineCount)) {
+            // An optional hyphen shows only where the line breaks at it.
+            const bool brokenAtHyphen = line.end > line.begin
+                && text[line.end - 1] == kOptionalHyphen && line.end < text.size()
+                && !endsLine(text[line.end]);
             for (std::size_t i = line.begin; i < line.end; ++i) {
                 const char32_t c = text[i];
-                if (c == kNoBreakHyphen)
+                if (c == kNoBreakHyphen
+                    || (c == kOptionalHyphen && brokenAtHyphen && i + 1 == line.end))
                     lines.push_back('-');
                 else if (c != kOptionalHyphen && c != kObject && !isMark(c))
                     appendUtf8(lines, c);
