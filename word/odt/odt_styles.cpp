@@ -2,6 +2,7 @@
 
 #include "common/encoding.h"
 #include "word/odt/odt_namespaces.h"
+#include "word/shared/lengths.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,27 +62,7 @@ TabStop::Kind tabKind(std::string_view type)
 
 std::optional<int> odtLengthTwips(std::string_view length)
 {
-    std::size_t used = 0;
-    const auto value = leadingNumber(length, used);
-    if (!value)
-        return std::nullopt;
-    const std::string_view unit = length.substr(used);
-    double twips = 0;
-    if (unit == "in")
-        twips = *value * 1440;
-    else if (unit == "cm")
-        twips = *value * 1440 / 2.54;
-    else if (unit == "mm")
-        twips = *value * 144 / 2.54;
-    else if (unit == "pt")
-        twips = *value * 20;
-    else if (unit == "pc")
-        twips = *value * 240;
-    else if (unit == "px")
-        twips = *value * 15;
-    else
-        return std::nullopt;
-    return static_cast<int>(std::lround(std::clamp(twips, -1.0e7, 1.0e7)));
+    return twipsOfLength(length);
 }
 
 int OdtPageLayout::textWidth() const
