@@ -24,8 +24,9 @@ void OdtHiddenStyles::startElement(
         m_current = keyOf(attributes.find(odf::kStyleNs, "family").value_or(""),
             attributes.find(odf::kStyleNs, "name").value_or(""));
         m_currentDepth = depth;
-        m_styles[m_current].parent
-            = attributes.find(odf::kStyleNs, "parent-style-name").value_or("");
+        // A style defined again (in the content, after styles.xml) is its last definition.
+        m_styles[m_current] = {std::nullopt,
+            std::string(attributes.find(odf::kStyleNs, "parent-style-name").value_or(""))};
     } else if (name.local == "text-properties" && m_currentDepth) {
         if (const auto display = attributes.find(odf::kTextNs, "display"))
             m_styles[m_current].hidden = *display == "none";

@@ -533,13 +533,8 @@ std::string commonStylesOf(std::string_view styles)
     return sliced.append("</office:document-styles>");
 }
 
-} // namespace
-
-std::unique_ptr<XmlHandler> makeOpenDocumentContentHandler(TextSink& sink)
-{
-    return std::make_unique<ContentHandler>(sink);
-}
-
+// The common styles that say whether their text is displayed, given to the content's handler
+// before the content (the content's own styles come with it).
 void readTextDisplayStyles(const ZipArchive& package, XmlHandler& content)
 {
     // Rare: the common styles are read only when one of them says how text is displayed.
@@ -551,6 +546,13 @@ void readTextDisplayStyles(const ZipArchive& package, XmlHandler& content)
         return;
     if (const std::string common = commonStylesOf(styles); !common.empty())
         parseXml("styles.xml", common, content);
+}
+
+} // namespace
+
+std::unique_ptr<XmlHandler> makeOpenDocumentContentHandler(TextSink& sink)
+{
+    return std::make_unique<ContentHandler>(sink);
 }
 
 void checkOpenDocumentPackage(const ZipArchive& package)

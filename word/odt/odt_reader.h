@@ -20,9 +20,6 @@ void readFlatOpenDocument(std::string_view bytes, TextSink& sink);
 // flat document) into text, which gives each span's text to the sink before the span ends;
 // and the checks a package passes before its content is read.
 std::unique_ptr<XmlHandler> makeOpenDocumentContentHandler(TextSink& sink);
-// The common styles that say whether their text is displayed, given to a content handler
-// before the content (styles of the content itself come with it).
-void readTextDisplayStyles(const ZipArchive& package, XmlHandler& content);
 void checkOpenDocumentPackage(const ZipArchive& package);
 
 } // namespace lindenmoor
