@@ -225,6 +225,15 @@ enum class Script : unsigned char { Latin, Complex, EastAsian };
 
 void LayoutBuilder::appendInScripts(std::string_view utf8)
 {
+    // Most text is in a run whose scripts all take its one font and size, or is ASCII.
+    const RunFormat& run = m_runFormat;
+    const bool complexOwn = (!run.complexFamily.empty() && run.complexFamily != run.family)
+        || (run.complexHalfPoints != 0 && run.complexHalfPoints != run.halfPoints);
+    const bool eastAsianOwn = !run.eastAsianFamily.empty() && run.eastAsianFamily != run.family;
+    if ((!complexOwn && !eastAsianOwn) || asciiRunEnd(utf8, 0) == utf8.size()) {
+        append(utf8);
+        return;
+    }
     const RunFormat latin = m_runFormat;
     RunFormat complex = latin;
     if (!latin.complexFamily.empty())
@@ -234,13 +243,6 @@ void LayoutBuilder::appendInScripts(std::string_view utf8)
     RunFormat eastAsian = latin;
     if (!latin.eastAsianFamily.empty())
         eastAsian.family = latin.eastAsianFamily;
-    const bool complexOwn
-        = complex.family != latin.family || complex.halfPoints != latin.halfPoints;
-    const bool eastAsianOwn = eastAsian.family != latin.family;
-    if ((!complexOwn && !eastAsianOwn) || asciiRunEnd(utf8, 0) == utf8.size()) {
-        append(utf8);
-        return;
-    }
     const auto formatOf = [&](Script script) -> const RunFormat& {
         return script == Script::Complex  ? complex
             : script == Script::EastAsian ? eastAsian

@@ -18,17 +18,21 @@ public:
     void startElement(const XmlName& name, const XmlAttributes& attributes, std::size_t depth);
     void endElement(std::size_t depth);
 
-    // Whether text of the style named name of family ("paragraph", "text") is hidden or
-    // shown; nothing when neither it nor a style it is based on says.
-    std::optional<bool> hides(std::string_view family, std::string_view name) const;
+    // Whether text of the paragraph style (or, with text false, the text style) named name
+    // is hidden or shown; nothing when neither it nor a style it is based on says.
+    std::optional<bool> hides(bool paragraph, std::string_view name) const;
 
 private:
     struct Style {
         std::optional<bool> hidden;
         std::string parent;
     };
-    std::map<std::string, Style, std::less<>> m_styles; // by family, a space, then name
-    std::string m_current; // the key of the style being defined
+    using Family = std::map<std::string, Style, std::less<>>;
+
+    Family m_paragraphStyles;
+    Family m_textStyles;
+    bool m_anySays = false; // whether any style says how its text is displayed
+    Style* m_current = nullptr; // the style being defined
     std::size_t m_currentDepth = 0;
 };
 

@@ -399,13 +399,10 @@ private:
 };
 
 // Reads the styles of styles.xml into the style sheet.
-// Reads styles.xml into the style sheet, and passes its common styles on to the text's
-// handler too (which looks for styles that hide text).
 class StylesPartHandler final : public XmlHandler {
 public:
-    StylesPartHandler(OdtStyleSheet& styles, XmlHandler& text)
+    explicit StylesPartHandler(OdtStyleSheet& styles)
         : m_styles(styles)
-        , m_text(text)
     {
     }
 
@@ -418,16 +415,11 @@ public:
             && (name.local == "font-face-decls" || name.local == "styles"
                 || name.local == "automatic-styles" || name.local == "master-styles")) {
             m_section = m_depth;
-            m_commonStyles = name.local == "styles";
             m_styles.startElement(name, attributes, 1);
         }
-        if (m_section && m_commonStyles)
-            m_text.startElement(name, attributes);
     }
     void endElement(const XmlName& name) override
     {
-        if (m_section && m_commonStyles)
-            m_text.endElement(name);
         if (m_section) {
             m_styles.endElement(name, m_depth - m_section + 1);
             if (m_depth == m_section)
@@ -438,10 +430,8 @@ public:
 
 private:
     OdtStyleSheet& m_styles;
-    XmlHandler& m_text;
     std::size_t m_depth = 0;
     std::size_t m_section = 0;
-    bool m_commonStyles = false; // the section is office:styles
 };
 
 void parseEntry(const ZipArchive& package, std::string_view name, XmlHandler& handler)
@@ -460,12 +450,12 @@ void readOpenDocumentLayout(const ZipArchive& package, LayoutSink& builder)
     OdtStyleSheet styles;
     SettingsHandler settings(styles);
     parseEntry(package, "settings.xml", settings);
-    const std::unique_ptr<XmlHandler> text = makeOpenDocumentContentHandler(builder);
-    StylesPartHandler stylesPart(styles, *text);
+    StylesPartHandler stylesPart(styles);
     parseEntry(package, "styles.xml", stylesPart);
     const auto content = package.find("content.xml");
     if (!content)
         throwDamaged("the part content.xml is missing");
+    const std::unique_ptr<XmlHandler> text = makeOpenDocumentContentHandler(builder);
     LayoutHandler handler(styles, *text, builder);
     ZipEntryReader entry = package.open(*content);
     parseXml("content.xml", entry, handler);

@@ -111,13 +111,12 @@ public:
             m_paragraphStarted = false;
             m_pendingSpace = false;
             m_hidden.push_back(
-                m_hiddenStyles
-                    .hides("paragraph", attributes.find(kTextNs, "style-name").value_or(""))
+                m_hiddenStyles.hides(true, attributes.find(kTextNs, "style-name").value_or(""))
                     .value_or(false));
         } else if (local == "span") {
             spanBoundary();
             m_hidden.push_back(
-                m_hiddenStyles.hides("text", attributes.find(kTextNs, "style-name").value_or(""))
+                m_hiddenStyles.hides(false, attributes.find(kTextNs, "style-name").value_or(""))
                     .value_or(hidden()));
         } else if (local == "s") {
             content(std::string(static_cast<std::size_t>(
@@ -517,37 +516,6 @@ std::string masterPagesOf(std::string_view styles)
     return sliced.append("</office:document-styles>");
 }
 
-// The common styles of styles.xml alone, under the root's start tag; nothing when they are
-// not found as usual.
-std::string commonStylesOf(std::string_view styles)
-{
-    const std::size_t root = styles.find("<office:document-styles");
-    const std::size_t rootEnd = root == std::string_view::npos ? root : styles.find('>', root);
-    const std::size_t common = styles.find("<office:styles");
-    const std::size_t commonEnd = styles.find("</office:styles>");
-    if (rootEnd == std::string_view::npos || common == std::string_view::npos
-        || commonEnd == std::string_view::npos || common < rootEnd || commonEnd < common)
-        return {};
-    std::string sliced(styles.substr(0, rootEnd + 1));
-    sliced.append(styles.substr(common, commonEnd + 16 - common));
-    return sliced.append("</office:document-styles>");
-}
-
-// The common styles that say whether their text is displayed, given to the content's handler
-// before the content (the content's own styles come with it).
-void readTextDisplayStyles(const ZipArchive& package, XmlHandler& content)
-{
-    // Rare: the common styles are read only when one of them says how text is displayed.
-    if (!package.find("styles.xml"))
-        return;
-    BudgetedBytes memory;
-    const std::string styles = readEntry(package, "styles.xml", memory);
-    if (styles.find("text:display=") == std::string::npos)
-        return;
-    if (const std::string common = commonStylesOf(styles); !common.empty())
-        parseXml("styles.xml", common, content);
-}
-
 } // namespace
 
 std::unique_ptr<XmlHandler> makeOpenDocumentContentHandler(TextSink& sink)
@@ -580,7 +548,6 @@ void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
     if (!content)
         throwDamaged("the part content.xml is missing");
     ContentHandler handler(sink);
-    readTextDisplayStyles(package, handler);
     ZipEntryReader entry = package.open(*content);
     parseXml("content.xml", entry, handler);
     if (!sink.wants(TextPart::Headers) && !sink.wants(TextPart::Footers))
