@@ -117,8 +117,6 @@ void overlayStyle(DocCharacterProperties& own, const DocCharacterProperties& bas
         own.halfPoints = base.halfPoints;
     if (!own.complexFont)
         own.complexFont = base.complexFont;
-    if (!own.eastAsianFont)
-        own.eastAsianFont = base.eastAsianFont;
     if (!own.complexHalfPoints)
         own.complexHalfPoints = base.complexHalfPoints;
     resolveToggle(own.bold, base.bold);
@@ -144,9 +142,6 @@ void DocCharacterProperties::read(std::string_view grpprl)
             break;
         case 0x4A43: // sprmCHps
             halfPoints = std::clamp(unsigned16(operand), 1, 3276);
-            break;
-        case 0x4A50: // sprmCRgFtc1: the font of East-Asian text
-            eastAsianFont = static_cast<std::uint16_t>(unsigned16(operand));
             break;
         case 0x4A5E: // sprmCFtcBi
             complexFont = static_cast<std::uint16_t>(unsigned16(operand));
@@ -542,9 +537,8 @@ RunFormat DocFormatting::applyCharacter(RunFormat format, const DocCharacterProp
     // Complex-script text takes its own font and size where they are stated.
     if (const auto complexFont = direct.complexFont ? direct.complexFont : styled.complexFont)
         format.complexFamily = fontName(*complexFont);
-    if (const auto eastAsianFont
-        = direct.eastAsianFont ? direct.eastAsianFont : styled.eastAsianFont)
-        format.eastAsianFamily = fontName(*eastAsianFont);
+    // East-Asian text keeps the Latin font: the East-Asian one (sprmCRgFtc1) LibreOffice's
+    // .doc files name is not the one it lays their East-Asian text out in.
     if (const auto complexHalfPoints
         = direct.complexHalfPoints ? direct.complexHalfPoints : styled.complexHalfPoints)
         format.complexHalfPoints = *complexHalfPoints;

@@ -20,7 +20,6 @@ struct DocCharacterProperties {
     std::optional<std::uint16_t> font;
     std::optional<int> halfPoints;
     std::optional<std::uint16_t> complexFont; // of complex-script text (sprmCFtcBi)
-    std::optional<std::uint16_t> eastAsianFont; // sprmCRgFtc1
     std::optional<int> complexHalfPoints; // sprmCHpsBi
     std::optional<unsigned char> bold;
     std::optional<unsigned char> italic;
