@@ -59,31 +59,16 @@ void forEachRule(
     }
 }
 
-// The value of a property among declarations, empty when they do not set it.
-std::string_view propertyOf(std::string_view declarations, std::string_view property)
-{
-    while (!declarations.empty()) {
-        const std::size_t end = std::min(declarations.find(';'), declarations.size());
-        const std::string_view declaration = declarations.substr(0, end);
-        declarations.remove_prefix(std::min(end + 1, declarations.size()));
-        const std::size_t colon = declaration.find(':');
-        if (colon != std::string_view::npos
-            && equalsIgnoringAsciiCase(trimmedAsciiSpace(declaration.substr(0, colon)), property))
-            return trimmedAsciiSpace(declaration.substr(colon + 1));
-    }
-    return {};
-}
-
 // The text width an @page rule's declarations give, from the Letter page and Word's margins.
 int textWidthOf(std::string_view page)
 {
     int width = kDefaultPageWidth;
     int left = 1440;
     int right = 1440;
-    if (const auto size = wordsOf(propertyOf(page, "size")); !size.empty())
+    if (const auto size = wordsOf(styleDeclaration(page, "size")); !size.empty())
         if (const auto twips = twipsOfLength(size.front()))
             width = *twips;
-    const auto margins = wordsOf(propertyOf(page, "margin"));
+    const auto margins = wordsOf(styleDeclaration(page, "margin"));
     if (margins.size() == 1 || margins.size() == 2 || margins.size() == 3) {
         if (const auto twips = twipsOfLength(margins[margins.size() == 1 ? 0 : 1]))
             left = right = *twips;
@@ -93,28 +78,28 @@ int textWidthOf(std::string_view page)
         if (const auto twips = twipsOfLength(margins[3]))
             left = *twips;
     }
-    if (const auto twips = twipsOfLength(propertyOf(page, "margin-left")))
+    if (const auto twips = twipsOfLength(styleDeclaration(page, "margin-left")))
         left = *twips;
-    if (const auto twips = twipsOfLength(propertyOf(page, "margin-right")))
+    if (const auto twips = twipsOfLength(styleDeclaration(page, "margin-right")))
         right = *twips;
-    if (const auto twips = twipsOfLength(propertyOf(page, "mso-gutter-margin")))
+    if (const auto twips = twipsOfLength(styleDeclaration(page, "mso-gutter-margin")))
         left += *twips;
     return textColumnWidth(width, left, right, 0, 1, 0);
 }
 
 void applyFont(std::string_view declarations, RunFormat& format)
 {
-    if (const auto twips = twipsOfLength(propertyOf(declarations, "font-size"));
+    if (const auto twips = twipsOfLength(styleDeclaration(declarations, "font-size"));
         twips && *twips > 0)
         format.halfPoints = std::clamp(*twips / 10, 2, 3276);
-    std::string_view family = propertyOf(declarations, "font-family");
+    std::string_view family = styleDeclaration(declarations, "font-family");
     family = trimmedAsciiSpace(family.substr(0, family.find(',')));
     if (family.size() >= 2 && (family.front() == '"' || family.front() == '\'')
         && family.back() == family.front())
         family = family.substr(1, family.size() - 2);
     if (!family.empty() && family.size() < 64)
         format.family = std::string(family);
-    const std::string weight = asciiLowerCase(propertyOf(declarations, "font-weight"));
+    const std::string weight = asciiLowerCase(styleDeclaration(declarations, "font-weight"));
     if (!weight.empty())
         format.bold = weight == "bold" || weight == "bolder" || std::atoi(weight.c_str()) >= 600;
 }
@@ -134,8 +119,8 @@ HtmlPageStyle pageStyleOf(std::string_view page)
     bool paged = false; // Word's first @page rule sets its notes' separators, the next one the page
     forEachRule(sheet, lower, "@page", [&](std::string_view declarations) {
         if (!paged
-            && (!propertyOf(declarations, "size").empty()
-                || !propertyOf(declarations, "margin").empty())) {
+            && (!styleDeclaration(declarations, "size").empty()
+                || !styleDeclaration(declarations, "margin").empty())) {
             style.textWidth = textWidthOf(declarations);
             paged = true;
         }

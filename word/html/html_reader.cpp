@@ -7,6 +7,7 @@
 #include "word/model/layout_sink.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
+#include "word/shared/lengths.h"
 #include "word/shared/text_marks.h"
 
 #include <libxml/HTMLparser.h>
@@ -136,18 +137,7 @@ public:
     // style='mso-list:Ignore'); empty when the style does not set it.
     std::string style(std::string_view property) const
     {
-        std::string_view rest = value("style");
-        while (!rest.empty()) {
-            const std::size_t end = std::min(rest.find(';'), rest.size());
-            const std::string_view declaration = rest.substr(0, end);
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-            const std::size_t colon = declaration.find(':');
-            if (colon != std::string_view::npos
-                && equalsIgnoringAsciiCase(
-                    trimmedAsciiSpace(declaration.substr(0, colon)), property))
-                return asciiLowerCase(trimmedAsciiSpace(declaration.substr(colon + 1)));
-        }
-        return {};
+        return asciiLowerCase(styleDeclaration(value("style"), property));
     }
 
 private:

@@ -13,22 +13,21 @@ namespace {
 
 constexpr double kMaxTwips = 1e7;
 
-// The value of the declaration of property in a style ("a:1;b:2"), trimmed; empty if none.
-std::string_view declaration(std::string_view style, std::string_view property)
+} // namespace
+
+std::string_view styleDeclaration(std::string_view declarations, std::string_view property)
 {
-    while (!style.empty()) {
-        const std::size_t end = std::min(style.find(';'), style.size());
-        const std::string_view item = style.substr(0, end);
-        style.remove_prefix(std::min(end + 1, style.size()));
-        const std::size_t colon = item.find(':');
+    while (!declarations.empty()) {
+        const std::size_t end = std::min(declarations.find(';'), declarations.size());
+        const std::string_view declaration = declarations.substr(0, end);
+        declarations.remove_prefix(std::min(end + 1, declarations.size()));
+        const std::size_t colon = declaration.find(':');
         if (colon != std::string_view::npos
-            && asciiLowerCase(trimmedAsciiSpace(item.substr(0, colon))) == property)
-            return trimmedAsciiSpace(item.substr(colon + 1));
+            && equalsIgnoringAsciiCase(trimmedAsciiSpace(declaration.substr(0, colon)), property))
+            return trimmedAsciiSpace(declaration.substr(colon + 1));
     }
     return {};
 }
-
-} // namespace
 
 std::optional<int> twipsOfLength(std::string_view length)
 {
@@ -65,9 +64,9 @@ int twipsOfEmu(long long emu)
 
 std::optional<int> inlineShapeWidth(std::string_view style)
 {
-    if (asciiLowerCase(declaration(style, "position")) == "absolute")
+    if (equalsIgnoringAsciiCase(styleDeclaration(style, "position"), "absolute"))
         return std::nullopt;
-    const auto width = twipsOfLength(declaration(style, "width"));
+    const auto width = twipsOfLength(styleDeclaration(style, "width"));
     if (!width || *width <= 0)
         return std::nullopt;
     return width;

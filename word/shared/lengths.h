@@ -3,8 +3,12 @@
 #include <optional>
 #include <string_view>
 
-// Lengths as markup writes them, in twips.
+// Lengths as markup writes them, in twips, and the style declarations that hold them.
 namespace lindenmoor {
+
+// The value of a property among style declarations ("width:90pt; Height:60pt"), its name
+// told apart ignoring ASCII case, trimmed; empty when they do not set it.
+std::string_view styleDeclaration(std::string_view declarations, std::string_view property);
 
 // A length with its unit, "8.5in", "2.54cm", "25.4mm", "72pt", "6pc", "96px" (a pixel a 96th
 // of an inch), or a bare 0: kept within ten million twips; nothing for another unit, a
