@@ -1,5 +1,7 @@
 #include "samples/doc_writer.h"
 
+#include "samples/little_endian_writes.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -12,30 +14,6 @@ constexpr std::uint32_t kFree = 0xFFFFFFFF;
 constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
 constexpr std::size_t kSector = 512;
 constexpr std::size_t kMiniSector = 64;
-
-void put16(std::string& bytes, std::size_t at, std::uint32_t value)
-{
-    if (bytes.size() < at + 2)
-        bytes.resize(at + 2, '\0');
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void put32(std::string& bytes, std::size_t at, std::uint32_t value)
-{
-    put16(bytes, at, value & 0xFFFF);
-    put16(bytes, at + 2, value >> 16);
-}
-
-void append32(std::string& bytes, std::uint32_t value)
-{
-    put32(bytes, bytes.size(), value);
-}
-
-void padTo(std::string& bytes, std::size_t multiple)
-{
-    bytes.resize((bytes.size() + multiple - 1) / multiple * multiple, '\0');
-}
 
 } // namespace
 

@@ -234,14 +234,6 @@ TEST(DocReader, RefusesDamagedPartsWhenAskedFor)
 
 TEST(DocReader, RefusesWhatItCannotRead)
 {
-    Doc word6 = plain(u"old\r");
-    word6.nFib = 0x65;
-    EXPECT_EQ(failureOf(fixture::makeDoc(word6)), "Word 6.0/95 documents are not supported");
-    for (const std::uint16_t farEast : {0xA697, 0xA699}) { // Korean and Chinese editions
-        word6.ident = farEast;
-        word6.nFib = 0x68;
-        EXPECT_EQ(failureOf(fixture::makeDoc(word6)), "Word 6.0/95 documents are not supported");
-    }
     Doc encrypted = plain(u"secret\r");
     encrypted.encrypted = true;
     EXPECT_EQ(failureOf(fixture::makeDoc(encrypted)), "The document is password-protected");

@@ -101,7 +101,7 @@ const std::map<std::string, double> kOwnFloors = {
 };
 
 // Documents refused, by path under the collection, with what the refusal says: encrypted,
-// damaged or cut short, Word 6.0/95 and older, other programs' files.
+// damaged or cut short, older than Word 6.0, other programs' files.
 const std::map<std::string, std::string> kExpectedRefusals = {
     {"format-corpus/office-examples/Old Word file/NEWSSLID.DOC",
         "Not a Word document: the file is a document of Word for Windows 1 or 2, which is too old "
@@ -113,14 +113,7 @@ const std::map<std::string, std::string> kExpectedRefusals = {
     {"open-xml-sdk/TestDataStorage/v2FxTestFiles/wordprocessing/protected/document with "
      "password.docx",
         "The document is password-protected"},
-    {"poi/document/52117.doc", "Word 6.0/95 documents are not supported"},
-    {"poi/document/57843.doc", "Word 6.0/95 documents are not supported"},
-    {"poi/document/Bug49933.doc", "Word 6.0/95 documents are not supported"},
-    {"poi/document/Bug50955.doc", "Word 6.0/95 documents are not supported"},
-    {"poi/document/Bug60942.doc", "Word 6.0/95 documents are not supported"},
     {"poi/document/PasswordProtected.doc", "The document is password-protected"},
-    {"poi/document/Word6.doc", "Word 6.0/95 documents are not supported"},
-    {"poi/document/Word95.doc", "Word 6.0/95 documents are not supported"},
     {"poi/document/bug53475-password-is-pass.docx", "The document is password-protected"},
     {"poi/document/clusterfuzz-testcase-minimized-POIHWPFFuzzer-5074346559012864.doc",
         "Not a Word document: the compound file holds no Word 97-2003 document"},

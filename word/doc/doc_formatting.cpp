@@ -2,6 +2,8 @@
 
 #include "common/encoding.h"
 #include "common/error.h"
+#include "word/doc/word6_structures.h"
+#include "word/shared/code_page.h"
 
 #include <algorithm>
 
@@ -129,6 +131,8 @@ void overlayStyle(DocCharacterProperties& own, const DocCharacterProperties& bas
         own.scalePercent = base.scalePercent;
     if (!own.position)
         own.position = base.position;
+    if (!own.language)
+        own.language = base.language;
 }
 
 } // namespace
@@ -174,6 +178,10 @@ void DocCharacterProperties::read(std::string_view grpprl)
             break;
         case 0x4A30: // sprmCIstd
             style = static_cast<std::uint16_t>(unsigned16(operand));
+            break;
+        case 0x486D: // sprmCRgLid0_80
+        case 0x4873: // sprmCRgLid0
+            language = static_cast<std::uint16_t>(unsigned16(operand));
             break;
         case 0x2A33: // sprmCPlain: what came before is undone
             *this = {};
@@ -233,10 +241,11 @@ void DocParagraphProperties::read(std::string_view grpprl)
 
 int DocRow::cellWidth(std::size_t index) const
 {
-    if (index + 1 >= boundaries.size())
+    const std::size_t span = index < spans.size() ? spans[index] : 1;
+    if (index + span >= boundaries.size())
         return 0;
     const int margins = paddingLeft.value_or(gapHalf) + paddingRight.value_or(gapHalf);
-    return boundaries[index + 1] - boundaries[index] - margins;
+    return boundaries[index + span] - boundaries[index] - margins;
 }
 
 DocRow readDocRow(std::string_view grpprl)
@@ -253,9 +262,19 @@ DocRow readDocRow(std::string_view grpprl)
             std::size_t at = 3;
             for (std::size_t i = 0; i <= cells && at + 2 <= operand.size(); ++i, at += 2)
                 row.boundaries.push_back(signed16(operand.substr(at)));
+            row.spans.assign(cells, 1);
+            std::size_t merging = cells; // the cell the ones after it are merged into
             for (std::size_t i = 0; i < cells && at + 20 <= operand.size(); ++i, at += 20) {
-                const int merge = (unsigned16(operand.substr(at)) >> 5) & 0x3;
-                row.covered[i] = merge == 1; // merged with the cell above, not its start
+                const unsigned flags = unsigned16(operand.substr(at));
+                const unsigned vertical = (flags >> 5) & 0x3;
+                row.covered[i] = vertical == 1; // merged with the cell above, not its start
+                // Merged with the cells before it, up to the first of the merge.
+                if ((flags & 0x0002) != 0 && merging < i) {
+                    row.covered[i] = true;
+                    ++row.spans[merging];
+                    continue;
+                }
+                merging = (flags & 0x0001) != 0 ? i : cells;
             }
             break;
         }
@@ -282,25 +301,25 @@ DocRow readDocRow(std::string_view grpprl)
 DocFormatting::DocFormatting(std::string_view document, std::string_view table, const doc::Fib& fib)
 {
     try {
-        m_sheet = doc::readStyleSheet(table, fib.fcStshf, fib.lcbStshf);
+        m_sheet = doc::readStyleSheet(table, fib);
     } catch (const Error&) {
         m_sheet = {}; // a style sheet that cannot be read formats nothing
     }
-    readFonts(table, fib);
-    for (const std::string_view page :
-        doc::formattedPages(document, table, fib.fcPlcfBtePapx, fib.lcbPlcfBtePapx))
-        doc::forEachParagraphRun(
-            page, [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
-                if (papx.size() >= 2)
-                    m_paragraphs.push_back(
-                        {start, end, le::u16(papx, 0, "a formatting page"), papx.substr(2)});
-            });
-    for (const std::string_view page :
-        doc::formattedPages(document, table, fib.fcPlcfBteChpx, fib.lcbPlcfBteChpx))
-        doc::forEachCharacterRun(
-            page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
-                m_characters.push_back({start, end, grpprl});
-            });
+    try {
+        m_fonts = doc::readFonts(table, fib);
+    } catch (const Error&) {
+        m_fonts.clear(); // fonts that cannot be named are measured in the default font
+    }
+    doc::forEachParagraphFormatting(document, table, fib, m_translated,
+        [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
+            if (papx.size() >= 2)
+                m_paragraphs.push_back(
+                    {start, end, le::u16(papx, 0, "a formatting page"), papx.substr(2)});
+        });
+    doc::forEachCharacterFormatting(document, table, fib, m_translated,
+        [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+            m_characters.push_back({start, end, grpprl});
+        });
     const auto byStart = [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; };
     std::stable_sort(m_paragraphs.begin(), m_paragraphs.end(), byStart);
     std::stable_sort(m_characters.begin(), m_characters.end(), byStart);
@@ -310,36 +329,6 @@ DocFormatting::DocFormatting(std::string_view document, std::string_view table, 
     } catch (const Error&) {
         m_lists.clear(); // lists that cannot be read give no labels
         m_listFormats.clear();
-    }
-}
-
-void DocFormatting::readFonts(std::string_view table, const doc::Fib& fib)
-{
-    if (fib.lcbSttbfFfn < 4)
-        return;
-    try {
-        const std::string_view sttb
-            = le::slice(table, fib.fcSttbfFfn, fib.lcbSttbfFfn, "the font table");
-        const std::uint16_t count = le::u16(sttb, 0, "the font table");
-        std::size_t at = 4;
-        for (std::uint16_t i = 0; i < count && at < sttb.size(); ++i) {
-            const std::size_t size = le::u8(sttb, at, "the font table");
-            const std::string_view ffn = le::slice(sttb, at + 1, size, "the font table");
-            at += 1 + size;
-            std::u16string name;
-            for (std::size_t c = 39; c + 2 <= ffn.size(); c += 2) {
-                const char16_t unit = le::u16(ffn, c, "the font table");
-                if (unit == 0)
-                    break;
-                name.push_back(unit);
-            }
-            std::string utf8;
-            for (const char16_t unit : name)
-                appendUtf8(utf8, unit);
-            m_fonts.push_back(std::move(utf8));
-        }
-    } catch (const Error&) {
-        // Fonts that cannot be named are measured in the default font.
     }
 }
 
@@ -396,6 +385,8 @@ void DocFormatting::readSections(
             if (fcSepx != 0xFFFFFFFF) {
                 const std::uint16_t size = le::u16(document, fcSepx, "a section");
                 grpprl = le::slice(document, std::uint64_t{fcSepx} + 2, size, "a section");
+                if (fib.word6)
+                    grpprl = m_translated.translate(grpprl);
             }
             m_sectionWidths.push_back(widthOf(grpprl));
         }
@@ -525,7 +516,8 @@ RunFormat DocFormatting::applyCharacter(RunFormat format, const DocCharacterProp
     const DocCharacterProperties& styled) const
 {
     const auto fontName = [&](std::uint16_t font) {
-        return font < m_fonts.size() && !m_fonts[font].empty() ? m_fonts[font] : format.family;
+        return font < m_fonts.size() && !m_fonts[font].name.empty() ? m_fonts[font].name
+                                                                    : format.family;
     };
     const auto toggle
         = [](const std::optional<unsigned char>& own, const std::optional<unsigned char>& style) {
@@ -564,15 +556,37 @@ RunFormat DocFormatting::runFormat(
     DocCharacterProperties direct;
     if (character)
         direct.read(character->grpprl);
-    // The character style's properties over the paragraph style's: what the run's own toggles
-    // are taken against.
+    return applyCharacter(RunFormat(), direct, styledUnder(paragraph, direct));
+}
+
+DocCharacterProperties DocFormatting::styledUnder(
+    const ParagraphRun* paragraph, const DocCharacterProperties& direct) const
+{
     DocCharacterProperties styled = styleCharacter(paragraph ? paragraph->style : 0);
     if (direct.style && *direct.style != kNoStyle) {
         DocCharacterProperties characterStyle = styleCharacter(*direct.style);
         overlayStyle(characterStyle, styled);
         styled = characterStyle;
     }
-    return applyCharacter(RunFormat(), direct, styled);
+    return styled;
+}
+
+int DocFormatting::codePage(const ParagraphRun* paragraph, const CharacterRun* character) const
+{
+    DocCharacterProperties direct;
+    if (character)
+        direct.read(character->grpprl);
+    const DocCharacterProperties styled = styledUnder(paragraph, direct);
+    const std::uint16_t font = direct.font.value_or(styled.font.value_or(m_sheet.defaultFont));
+    const unsigned charset = font < m_fonts.size() ? m_fonts[font].charset : 0;
+    if (charset == 2)
+        return kSymbolCodePage;
+    if (charset > 2)
+        return codePageOfCharset(static_cast<int>(charset));
+    // ANSI and default fonts: the text's language may say more than the document's.
+    const auto language = direct.language ? direct.language : styled.language;
+    const int ofLanguage = language ? doc::codePageOfLanguage(*language) : 0;
+    return ofLanguage == 1252 ? 0 : ofLanguage;
 }
 
 DocParagraphProperties DocFormatting::paragraphProperties(const ParagraphRun* paragraph) const

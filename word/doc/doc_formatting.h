@@ -29,6 +29,7 @@ struct DocCharacterProperties {
     std::optional<int> scalePercent;
     std::optional<RunFormat::Position> position;
     std::optional<std::uint16_t> style; // sprmCIstd
+    std::optional<std::uint16_t> language; // sprmCRgLid0_80, sprmCRgLid0
     bool plain = false; // sprmCPlain: back to the paragraph style's properties
 
     void read(std::string_view grpprl);
@@ -50,7 +51,8 @@ struct DocParagraphProperties : IndentProperties {
 // A table row as its end mark defines it.
 struct DocRow {
     std::vector<int> boundaries; // rgdxaCenter: the cells' edges
-    std::vector<bool> covered; // per cell: merged into the cell above
+    std::vector<bool> covered; // per cell: merged into the cell above or the one before
+    std::vector<std::size_t> spans; // per cell: the cells it takes, merged with those after it
     int gapHalf = 0;
     std::optional<int> paddingLeft;
     std::optional<int> paddingRight;
@@ -98,6 +100,9 @@ public:
     const CharacterRun* characterAt(std::uint32_t fc) const;
 
     RunFormat runFormat(const ParagraphRun* paragraph, const CharacterRun* character) const;
+    // The code page of the run's 8-bit text: its font's character set's, else that of its
+    // language where that is not Western; 0 where neither says, for the document's own.
+    int codePage(const ParagraphRun* paragraph, const CharacterRun* character) const;
     // The paragraph's properties: its style's, its list level's, then its own.
     DocParagraphProperties paragraphProperties(const ParagraphRun* paragraph) const;
     ParagraphFormat paragraphFormat(const DocParagraphProperties& properties) const;
@@ -113,14 +118,18 @@ public:
     int sectionWidth(std::size_t section) const;
 
 private:
-    void readFonts(std::string_view table, const doc::Fib& fib);
     void readSections(std::string_view document, std::string_view table, const doc::Fib& fib);
     void readLists(std::string_view table, const doc::Fib& fib);
     const DocCharacterProperties& styleCharacter(std::uint16_t style) const;
+    // The style properties a run's own are taken against: its character style's over its
+    // paragraph style's.
+    DocCharacterProperties styledUnder(
+        const ParagraphRun* paragraph, const DocCharacterProperties& direct) const;
     const DocParagraphProperties& styleParagraph(std::uint16_t style) const;
 
-    std::vector<std::string> m_fonts; // by font index
+    std::vector<doc::Font> m_fonts; // by font index
     doc::StyleSheet m_sheet;
+    doc::TranslatedProperties m_translated; // what a Word 6.0/95 file's runs point into
     // Resolved per style, the chain of bases applied, computed when first asked.
     mutable std::map<std::uint16_t, DocCharacterProperties> m_styleCharacters;
     mutable std::map<std::uint16_t, DocParagraphProperties> m_styleParagraphs;

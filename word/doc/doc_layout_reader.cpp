@@ -59,13 +59,12 @@ public:
         m_formatting.emplace(document, table, fib);
         m_builder.setSectionWidth(m_formatting->sectionWidth(0));
         // The default tab stop, in the document properties.
-        if (document.size() >= 0x19A) {
-            const std::uint32_t fcDop = le::u32(document, 0x192, "the document properties");
-            const std::uint32_t lcbDop = le::u32(document, 0x196, "the document properties");
-            if (lcbDop >= 12 && fcDop <= table.size() && table.size() - fcDop >= 12)
-                m_defaultTabStop
-                    = std::max<int>(1, le::u16(table, fcDop + 10, "the document properties"));
-        }
+        if (fib.lcbDop >= 12 && fib.fcDop <= table.size() && table.size() - fib.fcDop >= 12)
+            m_defaultTabStop
+                = std::max<int>(1, le::u16(table, fib.fcDop + 10, "the document properties"));
+        // Word 6.0/95 keeps pictures in the WordDocument stream, later versions in Data.
+        if (fib.word6)
+            m_data.emplace(document);
     }
 
     bool formatChangesAt(std::uint32_t fc) override
@@ -141,7 +140,8 @@ public:
             // Pictures' headers are in the Data stream, read when the first is met. A stream
             // that cannot be read leaves pictures no room, and the text as it is.
             try {
-                m_data = m_file.readStream("Data", m_dataMemory).value_or("");
+                m_dataStream = m_file.readStream("Data", m_dataMemory).value_or("");
+                m_data.emplace(m_dataStream);
             } catch (const Error&) {
                 m_data.emplace();
             }
@@ -245,7 +245,8 @@ private:
     const CompoundFile& m_file;
     LayoutSink& m_builder;
     std::optional<DocFormatting> m_formatting;
-    std::optional<std::string> m_data; // the Data stream, once a picture asks for it
+    std::string m_dataStream; // the Data stream, once a picture asks for it
+    std::optional<std::string_view> m_data; // where pictures are
     BudgetedBytes m_dataMemory;
     int m_defaultTabStop = 720;
 

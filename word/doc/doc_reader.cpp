@@ -1,8 +1,11 @@
 #include "word/doc/doc_reader.h"
 
 #include "common/encoding.h"
+#include "word/doc/doc_formatting.h"
 #include "word/doc/doc_structures.h"
+#include "word/doc/word6_structures.h"
 #include "word/model/text_sink.h"
+#include "word/shared/code_page.h"
 #include "word/shared/compound_file.h"
 #include "word/shared/little_endian.h"
 #include "word/shared/read_errors.h"
@@ -11,6 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -46,10 +52,9 @@ template <class Flags> struct Run {
 struct Piece {
     std::uint32_t cpStart;
     std::uint32_t cpEnd;
-    std::uint32_t fc; // as stored: bit 30 marks 8-bit text
+    std::uint32_t offset; // of the first character's bytes in the WordDocument stream
     std::uint16_t prm;
-    bool compressed() const { return (fc & 0x40000000) != 0; }
-    std::uint32_t byteOffset() const { return compressed() ? (fc & 0x3FFFFFFF) / 2 : fc; }
+    bool eightBit; // a byte per character (in a double-byte code page, per half of one)
 };
 
 // The parts of a document's text, in the order in which they follow each other.
@@ -97,6 +102,8 @@ struct NoteKind {
 constexpr NoteKind kFootnotes{"footnote", "a", 2};
 constexpr NoteKind kEndnotes{"endnote", "an", 2};
 constexpr NoteKind kComments{"comment", "a", 30};
+// Word 6.0/95 keeps less of the author with each.
+constexpr NoteKind kWord6Comments{"comment", "a", 20};
 
 // The notes (or comments) of a document: where the main text refers to each, and where each
 // one's text starts in its part, with one more start that ends the last.
@@ -189,12 +196,23 @@ public:
         m_fib = doc::readFib(m_document);
         if (m_fib.encrypted)
             throwProtected();
-        std::optional<std::string> table
-            = file.readStream(m_fib.tableStream1 ? "1Table" : "0Table", m_tableMemory);
-        if (!table)
-            throwDamaged("the table stream is missing");
-        m_table = std::move(*table);
-        readPieceTable();
+        if (m_fib.word6) {
+            m_table = m_document; // Word 6.0/95 keeps its tables in the one stream
+        } else {
+            std::optional<std::string> table
+                = file.readStream(m_fib.tableStream1 ? "1Table" : "0Table", m_tableMemory);
+            if (!table)
+                throwDamaged("the table stream is missing");
+            m_tableStream = std::move(*table);
+            m_table = m_tableStream;
+        }
+        if (m_fib.word6 && !m_fib.complex)
+            readWholeText();
+        else
+            readPieceTable();
+        if (m_fib.word6)
+            m_fonts.emplace(m_document, m_table, m_fib);
+        m_eightBit = &charactersOf(m_fib.word6 ? doc::codePageOfLanguage(m_fib.lid) : 1252);
         m_styleHidden = readStyleSheet();
         m_characterRuns = std::any_of(m_styleHidden.begin(), m_styleHidden.end(),
                               [](bool hidden) { return hidden; })
@@ -231,6 +249,12 @@ public:
     }
 
 private:
+    // A Word 6.0/95 file saved in full: its text is one stretch of 8-bit characters.
+    void readWholeText()
+    {
+        m_pieces.push_back({0, m_fib.fcMac - m_fib.fcMin, m_fib.fcMin, 0, true});
+    }
+
     void readPieceTable()
     {
         const std::string_view clx
@@ -238,7 +262,8 @@ private:
         std::size_t at = 0;
         while (at < clx.size() && clx[at] == 0x01) { // property changes the pieces refer to
             const std::uint16_t size = le::u16(clx, at + 1, "the piece table");
-            m_pieceProperties.push_back(le::slice(clx, at + 3, size, "the piece table"));
+            const std::string_view grpprl = le::slice(clx, at + 3, size, "the piece table");
+            m_pieceProperties.push_back(m_fib.word6 ? m_translated.translate(grpprl) : grpprl);
             at += 3 + size;
         }
         if (at >= clx.size() || clx[at] != 0x02)
@@ -257,39 +282,41 @@ private:
             piece.cpStart = le::u32(plc, 4 * i, "the piece table");
             piece.cpEnd = le::u32(plc, 4 * (i + 1), "the piece table");
             const std::size_t pcd = 4 * (count + 1) + 8 * i;
-            piece.fc = le::u32(plc, pcd + 2, "the piece table");
+            // Word 97 marks 8-bit text by bit 30 of its position, which is then doubled;
+            // Word 6.0/95 text is all 8-bit.
+            const std::uint32_t fc = le::u32(plc, pcd + 2, "the piece table");
+            piece.eightBit = m_fib.word6 || (fc & 0x40000000) != 0;
+            piece.offset = m_fib.word6 ? fc : piece.eightBit ? (fc & 0x3FFFFFFF) / 2 : fc;
             piece.prm = le::u16(plc, pcd + 6, "the piece table");
             if (piece.cpEnd < piece.cpStart
                 || (!m_pieces.empty() && piece.cpStart != m_pieces.back().cpEnd))
                 throwDamaged("the piece table is out of order");
             const std::uint64_t bytes
-                = std::uint64_t{piece.cpEnd - piece.cpStart} * (piece.compressed() ? 1 : 2);
-            if (piece.byteOffset() > m_document.size()
-                || bytes > m_document.size() - piece.byteOffset())
+                = std::uint64_t{piece.cpEnd - piece.cpStart} * (piece.eightBit ? 1 : 2);
+            if (piece.offset > m_document.size() || bytes > m_document.size() - piece.offset)
                 throwDamaged("a piece of text lies outside the document");
             m_pieces.push_back(piece);
         }
     }
 
-    std::vector<std::string_view> formattedPages(std::uint32_t fc, std::uint32_t lcb) const
+    // Calls visit(start, end, grpprl) for each character formatting run.
+    template <class Visit> void forEachCharacterFormatting(Visit&& visit)
     {
-        return doc::formattedPages(m_document, m_table, fc, lcb);
+        doc::forEachCharacterFormatting(m_document, m_table, m_fib, m_translated, visit);
     }
 
-    std::vector<Run<CharacterFlags>> readCharacterRuns() const
+    std::vector<Run<CharacterFlags>> readCharacterRuns()
     {
         std::vector<Run<CharacterFlags>> runs;
-        for (const std::string_view page :
-            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx))
-            doc::forEachCharacterRun(
-                page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
-                    Run<CharacterFlags> run{start, end, {}};
-                    forEachSprm(grpprl, [&](std::uint16_t sprm, std::string_view operand) {
-                        applyCharacterSprm(sprm, operand, run.flags);
-                    });
-                    if (run.flags.hidden || run.flags.deleted)
-                        runs.push_back(run);
+        forEachCharacterFormatting(
+            [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                Run<CharacterFlags> run{start, end, {}};
+                forEachSprm(grpprl, [&](std::uint16_t sprm, std::string_view operand) {
+                    applyCharacterSprm(sprm, operand, run.flags);
                 });
+                if (run.flags.hidden || run.flags.deleted)
+                    runs.push_back(run);
+            });
         std::sort(runs.begin(), runs.end(),
             [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; });
         return runs;
@@ -305,8 +332,7 @@ private:
         };
         std::vector<Style> styles;
         try {
-            for (const doc::Style& read :
-                doc::readStyleSheet(m_table, m_fib.fcStshf, m_fib.lcbStshf).styles) {
+            for (const doc::Style& read : doc::readStyleSheet(m_table, m_fib).styles) {
                 CharacterRunProperties properties;
                 readCharacterRunProperties(read.character, properties);
                 styles.push_back({read.base, properties.vanish});
@@ -338,17 +364,15 @@ private:
     // The hidden and deleted runs of a document whose styles hide text: each stretch of text
     // takes its character style's value, or its paragraph style's, and its own formatting
     // over that.
-    std::vector<Run<CharacterFlags>> readStyledCharacterRuns() const
+    std::vector<Run<CharacterFlags>> readStyledCharacterRuns()
     {
         std::vector<Run<CharacterRunProperties>> characters;
-        for (const std::string_view page :
-            formattedPages(m_fib.fcPlcfBteChpx, m_fib.lcbPlcfBteChpx))
-            doc::forEachCharacterRun(
-                page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
-                    Run<CharacterRunProperties> run{start, end, {}};
-                    readCharacterRunProperties(grpprl, run.flags);
-                    characters.push_back(run);
-                });
+        forEachCharacterFormatting(
+            [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                Run<CharacterRunProperties> run{start, end, {}};
+                readCharacterRunProperties(grpprl, run.flags);
+                characters.push_back(run);
+            });
         std::vector<Run<std::uint16_t>> paragraphs;
         forEachParagraphFormatting(
             [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
@@ -393,14 +417,12 @@ private:
 
     // Calls visit(start, end, papx) for each paragraph formatting run: the paragraph's style
     // (two bytes), then its properties.
-    template <class Visit> void forEachParagraphFormatting(Visit&& visit) const
+    template <class Visit> void forEachParagraphFormatting(Visit&& visit)
     {
-        for (const std::string_view page :
-            formattedPages(m_fib.fcPlcfBtePapx, m_fib.lcbPlcfBtePapx))
-            doc::forEachParagraphRun(page, visit);
+        doc::forEachParagraphFormatting(m_document, m_table, m_fib, m_translated, visit);
     }
 
-    std::vector<Run<ParagraphFlags>> readParagraphRuns() const
+    std::vector<Run<ParagraphFlags>> readParagraphRuns()
     {
         std::vector<Run<ParagraphFlags>> runs;
         forEachParagraphFormatting(
@@ -476,8 +498,8 @@ private:
             }
         }
         if (m_sink.wants(TextPart::Comments) && m_fib.lcbPlcfandRef != 0 && m_fib.ccpAtn != 0)
-            m_comments = readNotes(kComments, m_fib.fcPlcfandRef, m_fib.lcbPlcfandRef,
-                m_fib.fcPlcfandTxt, m_fib.lcbPlcfandTxt);
+            m_comments = readNotes(m_fib.word6 ? kWord6Comments : kComments, m_fib.fcPlcfandRef,
+                m_fib.lcbPlcfandRef, m_fib.fcPlcfandTxt, m_fib.lcbPlcfandTxt);
         if (m_sink.wants(TextPart::TextBoxes)) {
             readTextBoxes(Part::TextBoxes, m_fib.fcPlcftxbxTxt, m_fib.lcbPlcftxbxTxt,
                 m_fib.fcPlcSpaMom, m_fib.lcbPlcSpaMom, m_mainAnchors);
@@ -589,16 +611,40 @@ private:
                     m_pieceProperties[index], [&](std::uint16_t sprm, std::string_view operand) {
                         applyCharacterSprm(sprm, operand, flags);
                     });
-        } else { // Prm0: one modifier inline
+        } else { // Prm0: one modifier inline, by its Word 6 number
             const unsigned isprm = (piece.prm >> 1) & 0x7F;
             const char value = static_cast<char>(piece.prm >> 8);
             const std::string_view operand(&value, 1);
-            if (isprm == 0x5C || isprm == 0x51)
+            if (isprm == 0x5C || (isprm == 0x51 && !m_fib.word6))
                 flags.hidden = toggled(operand);
             else if (isprm == 0x41)
                 flags.deleted = toggled(operand);
         }
         return flags;
+    }
+
+    CodePageCharacters& charactersOf(int codePage)
+    {
+        std::unique_ptr<CodePageCharacters>& characters = m_codePages[codePage];
+        if (!characters)
+            characters = std::make_unique<CodePageCharacters>(codePage);
+        return *characters;
+    }
+
+    // Word 6.0/95 8-bit text is in the code page of its font's character set; a font of the
+    // default or ANSI set, in that of the text's language, or of the one Word was made for.
+    void decodeAsFontAt(std::uint32_t fc)
+    {
+        if (fc >= m_fontRunStart && fc < m_fontRunEnd)
+            return;
+        const DocFormatting::ParagraphRun* paragraph = m_fonts->paragraphAt(fc);
+        const DocFormatting::CharacterRun* character = m_fonts->characterAt(fc);
+        m_fontRunStart
+            = std::max(paragraph ? paragraph->fcStart : fc, character ? character->fcStart : fc);
+        m_fontRunEnd = std::min(
+            paragraph ? paragraph->fcEnd : fc + 1, character ? character->fcEnd : fc + 1);
+        const int codePage = m_fonts->codePage(paragraph, character);
+        m_eightBit = &charactersOf(codePage != 0 ? codePage : doc::codePageOfLanguage(m_fib.lid));
     }
 
     void flushText()
@@ -809,30 +855,29 @@ private:
                 throwDamaged("the document holds more than the limit of "
                     + std::to_string(limits::kMaxFootnotes) + " headers and footers");
             const auto bound = [&](std::size_t i) { return le::u32(plc, 4 * i, where); };
-            // The first stories are the separators and notices of the notes. Then each section
-            // has six: even header, odd header, even footer, odd footer, first header, first
-            // footer.
-            constexpr std::size_t kNoteSeparators = 6;
+            // Each section's stories: even header, odd header, even footer, odd footer, first
+            // header, first footer.
             constexpr std::array<std::size_t, 3> kHeaders = {1, 4, 0};
             constexpr std::array<std::size_t, 3> kFooters = {3, 5, 2};
             std::set<std::pair<std::uint32_t, std::uint32_t>> told;
-            for (std::size_t first = kNoteSeparators; first < stories; first += 6, ++sections) {
+            for (const std::array<std::size_t, 6>& first : sectionStories(stories)) {
+                ++sections;
                 for (const TextPart part : {TextPart::Headers, TextPart::Footers}) {
                     if (!m_sink.wants(part))
                         continue;
-                    for (const std::size_t story :
-                        part == TextPart::Headers ? kHeaders : kFooters) {
-                        if (first + story >= stories)
+                    for (const std::size_t kind : part == TextPart::Headers ? kHeaders : kFooters) {
+                        const std::size_t story = first[kind];
+                        if (story >= stories)
                             continue;
-                        const std::uint32_t from = bound(first + story);
-                        const std::uint32_t to = bound(first + story + 1);
+                        const std::uint32_t from = bound(story);
+                        const std::uint32_t to = bound(story + 1);
                         // Real files give some unused stories positions outside the header
                         // text (-1): such a story holds nothing. A story that is empty, or
                         // holds its guard paragraph mark alone, is the previous section's.
                         if (from > to || to > m_fib.ccpHdd || to - from <= 1
                             || !told.insert({from, to}).second)
                             continue;
-                        m_sink.beginHeaderFooter(part, sections);
+                        m_sink.beginHeaderFooter(part, sections - 1);
                         // The story's last paragraph mark only guards it from the next.
                         emitStory(start + from, start + to - 1, m_headerAnchors);
                         m_sink.endHeaderFooter();
@@ -851,25 +896,49 @@ private:
         m_sink.endHeaderFooter();
     }
 
+    // The story each section's headers and footers have, by kind (as in sprmSGprfIhdt's bits:
+    // even header, odd header, even footer, odd footer, first header, first footer); a story
+    // past the last for none. Word 97 gives every section six stories after the notes' six
+    // separators; Word 6.0/95 only those the document's and each section's flags name.
+    std::vector<std::array<std::size_t, 6>> sectionStories(std::size_t stories) const
+    {
+        std::vector<std::array<std::size_t, 6>> sections;
+        if (!m_fib.word6) {
+            for (std::size_t first = 6; first < stories; first += 6)
+                sections.push_back({first, first + 1, first + 2, first + 3, first + 4, first + 5});
+            return sections;
+        }
+        std::size_t next = 0;
+        if (m_fib.lcbDop >= 2) // the notes' separators
+            next = std::popcount(le::u8(m_table, std::uint64_t{m_fib.fcDop} + 1, "the document"));
+        for (const unsigned flags : doc::word6HeaderFlags(m_document, m_fib)) {
+            std::array<std::size_t, 6>& own = sections.emplace_back();
+            for (std::size_t kind = 0; kind < 6; ++kind)
+                own[kind] = (flags >> kind) & 1 ? next++ : stories;
+        }
+        return sections;
+    }
+
     // Ordinary characters (no mark, no field character) from cp up to stop, taken in one go.
     // Returns how many there were.
     std::uint32_t plainSpan(const Piece& piece, std::uint32_t cp, std::uint32_t stop)
     {
         const std::string_view bytes = m_document;
         std::uint32_t n = 0;
-        if (piece.compressed()) {
-            const auto* text = reinterpret_cast<const unsigned char*>(bytes.data())
-                + piece.byteOffset() + (cp - piece.cpStart);
-            while (n < stop - cp && text[n] >= 0x20)
+        if (piece.eightBit) {
+            const auto* text = reinterpret_cast<const unsigned char*>(bytes.data()) + piece.offset
+                + (cp - piece.cpStart);
+            // Double-byte characters are told one at a time.
+            while (n < stop - cp && text[n] >= 0x20 && !m_eightBit->isLeadByte(text[n]))
                 ++n;
             std::string code;
             std::string& out = m_story.fields.inCode() ? code : m_pending;
             for (std::uint32_t i = 0; i < n; ++i)
                 text[i] < 0x80 ? out.push_back(static_cast<char>(text[i]))
-                               : appendUtf8(out, windows1252ToUnicode(text[i]));
+                               : appendUtf8(out, m_eightBit->single(text[i]));
             m_story.fields.code(code);
         } else {
-            const auto* text = reinterpret_cast<const unsigned char*>(bytes.data()) + piece.fc
+            const auto* text = reinterpret_cast<const unsigned char*>(bytes.data()) + piece.offset
                 + 2 * (cp - piece.cpStart);
             std::string code;
             while (n < stop - cp) {
@@ -906,8 +975,8 @@ private:
         for (; piece != m_pieces.end() && piece->cpStart < cpEnd; ++piece) {
             const CharacterFlags flags = pieceFlags(*piece);
             // Without hidden or deleted text, runs of ordinary characters need no look at each.
-            const bool plain
-                = m_characterRuns.empty() && !flags.hidden && !flags.deleted && !m_story.layout;
+            const bool plain = m_characterRuns.empty() && !flags.hidden && !flags.deleted
+                && !m_story.layout && !m_fonts;
             const std::uint32_t to = std::min(cpEnd, piece->cpEnd);
             for (std::uint32_t cp = std::max(cpStart, piece->cpStart); cp < to;) {
                 if (plain) {
@@ -916,14 +985,23 @@ private:
                     if (cp >= to)
                         break;
                 }
-                if (piece->compressed()) {
-                    const std::uint32_t fc = piece->byteOffset() + (cp - piece->cpStart);
-                    character(
-                        windows1252ToUnicode(static_cast<unsigned char>(bytes[fc])), cp, fc, flags);
+                if (piece->eightBit) {
+                    const std::uint32_t fc = piece->offset + (cp - piece->cpStart);
+                    if (m_fonts)
+                        decodeAsFontAt(fc);
+                    const auto byte = static_cast<unsigned char>(bytes[fc]);
+                    if (m_eightBit->isLeadByte(byte) && cp + 1 < to) {
+                        // A double-byte character takes two positions.
+                        character(m_eightBit->pair(byte, static_cast<unsigned char>(bytes[fc + 1])),
+                            cp, fc, flags);
+                        cp += 2;
+                        continue;
+                    }
+                    character(m_eightBit->single(byte), cp, fc, flags);
                     ++cp;
                     continue;
                 }
-                const std::uint32_t fc = piece->fc + 2 * (cp - piece->cpStart);
+                const std::uint32_t fc = piece->offset + 2 * (cp - piece->cpStart);
                 const char32_t unit = le::u16(bytes, fc, "a piece of text");
                 if (unit >= 0xD800 && unit <= 0xDBFF && cp + 1 < to) {
                     const char32_t low = le::u16(bytes, fc + 2, "a piece of text");
@@ -954,8 +1032,17 @@ private:
     BudgetedBytes m_documentMemory;
     BudgetedBytes m_tableMemory;
     std::string m_document;
-    std::string m_table;
+    std::string m_tableStream;
+    std::string_view m_table; // the table stream, or for Word 6.0/95 the document's
     doc::Fib m_fib;
+    doc::TranslatedProperties m_translated; // Word 6.0/95 formatting in its Word 97 form
+    std::map<int, std::unique_ptr<CodePageCharacters>> m_codePages;
+    CodePageCharacters* m_eightBit = nullptr; // how 8-bit text is decoded
+    // Word 6.0/95: the formatting that names each run's font, and the stretch of text whose
+    // font the decoding is for.
+    std::optional<DocFormatting> m_fonts;
+    std::uint32_t m_fontRunStart = 0;
+    std::uint32_t m_fontRunEnd = 0;
     std::vector<std::string_view> m_pieceProperties;
     std::vector<Piece> m_pieces;
     std::vector<bool> m_styleHidden; // by style index

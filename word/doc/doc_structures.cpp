@@ -1,6 +1,8 @@
 #include "word/doc/doc_structures.h"
 
+#include "common/encoding.h"
 #include "common/error.h"
+#include "word/doc/word6_structures.h"
 
 namespace lindenmoor::doc {
 
@@ -8,11 +10,8 @@ Fib readFib(std::string_view document)
 {
     const char* const where = "the file information block";
     const std::uint16_t ident = le::u16(document, 0x00, where);
-    const std::uint16_t nFib = le::u16(document, 0x02, where);
-    // Word 6.0 and Word 95 in every language: the Far East editions give other identifiers,
-    // not their versions (101 to 105).
-    if (ident == 0xA5DC || (nFib >= 101 && nFib <= 105) || (ident == 0xA5EC && nFib < 0xC0))
-        throw Error("Word 6.0/95 documents are not supported");
+    if (isWord6(document))
+        return readWord6Fib(document);
     if (ident != 0xA5EC)
         throwNotWordDocument("the compound file holds no Word 97-2003 document");
     const std::uint16_t flags = le::u16(document, 0x0A, where);
@@ -56,7 +55,15 @@ Fib readFib(std::string_view document)
     pair(0x26A, fib.fcPlcfHdrtxbxTxt, fib.lcbPlcfHdrtxbxTxt);
     pair(0x2E2, fib.fcPlfLst, fib.lcbPlfLst);
     pair(0x2EA, fib.fcPlfLfo, fib.lcbPlfLfo);
+    pair(0x192, fib.fcDop, fib.lcbDop);
     return fib;
+}
+
+std::string_view TranslatedProperties::translate(std::string_view word6, std::string_view prefix)
+{
+    std::string& grpprl = m_grpprls.emplace_back(prefix);
+    appendWord97Grpprl(word6, grpprl);
+    return grpprl;
 }
 
 std::optional<int> inlinePictureWidth(std::string_view chpx, std::string_view data)
@@ -106,27 +113,44 @@ bool toggledOver(unsigned char value, bool styled)
 }
 
 std::vector<std::string_view> formattedPages(
-    std::string_view document, std::string_view table, std::uint32_t fc, std::uint32_t lcb)
+    std::string_view document, std::string_view table, const Fib& fib, Formatted what)
 {
+    const bool characters = what == Formatted::Characters;
+    const std::uint32_t fc = characters ? fib.fcPlcfBteChpx : fib.fcPlcfBtePapx;
+    const std::uint32_t lcb = characters ? fib.lcbPlcfBteChpx : fib.lcbPlcfBtePapx;
     std::vector<std::string_view> pages;
     if (lcb == 0)
         return pages;
+    const std::size_t numberSize = fib.word6 ? 2 : 4;
     const std::string_view plc = le::slice(table, fc, lcb, "a formatting table");
-    if (plc.size() < 4 || (plc.size() - 4) % 8 != 0)
+    if (plc.size() < 4 || (plc.size() - 4) % (4 + numberSize) != 0)
         throwDamaged("a formatting table has an impossible size");
-    const std::size_t count = (plc.size() - 4) / 8;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t page
-            = le::u32(plc, 4 * (count + 1) + 4 * i, "a formatting table") & 0x3FFFFF;
+    const std::size_t count = (plc.size() - 4) / (4 + numberSize);
+    const auto add = [&](std::uint32_t page) {
         pages.push_back(
             le::slice(document, std::uint64_t{page} * kFkpSize, kFkpSize, "a formatting page"));
+    };
+    std::uint32_t page = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 4 * (count + 1) + numberSize * i;
+        page = fib.word6 ? le::u16(plc, at, "a formatting table")
+                         : le::u32(plc, at, "a formatting table") & 0x3FFFFF;
+        add(page);
     }
+    // A Word 6.0/95 table may stop short of the pages it counts: the rest follow its last.
+    const std::size_t counted = characters ? fib.cpnBteChp : fib.cpnBtePap;
+    for (std::size_t i = count; fib.word6 && count > 0 && i < counted; ++i)
+        add(++page);
     return pages;
 }
 
-StyleSheet readStyleSheet(std::string_view table, std::uint32_t fc, std::uint32_t lcb)
+StyleSheet readStyleSheet(std::string_view table, const Fib& fib)
 {
+    if (fib.word6)
+        return readWord6StyleSheet(table, fib);
     StyleSheet sheet;
+    const std::uint32_t fc = fib.fcStshf;
+    const std::uint32_t lcb = fib.lcbStshf;
     if (lcb == 0)
         return sheet;
     const char* const where = "the style sheet";
@@ -175,6 +199,43 @@ StyleSheet readStyleSheet(std::string_view table, std::uint32_t fc, std::uint32_
         }
     }
     return sheet;
+}
+
+std::vector<Font> readFonts(std::string_view table, const Fib& fib)
+{
+    std::vector<Font> fonts;
+    if (fib.lcbSttbfFfn < 4)
+        return fonts;
+    const char* const where = "the font table";
+    const std::string_view sttb = le::slice(table, fib.fcSttbfFfn, fib.lcbSttbfFfn, where);
+    // Word 97 counts its fonts; Word 6.0/95 gives the table's size and no count.
+    const std::uint16_t count = fib.word6 ? 0xFFFF : le::u16(sttb, 0, where);
+    const std::size_t end
+        = fib.word6 ? std::min<std::size_t>(le::u16(sttb, 0, where), sttb.size()) : sttb.size();
+    // The FFN: its size less one, flags, weight, character set, the alternative name's
+    // offset; Word 97 then a PANOSE and a font signature; then the name, NUL-terminated.
+    const std::size_t nameAt = fib.word6 ? 5 : 39;
+    std::size_t at = fib.word6 ? 2 : 4;
+    for (std::uint16_t i = 0; i < count && at < end; ++i) {
+        const std::size_t size = le::u8(sttb, at, where);
+        const std::string_view ffn = le::slice(sttb, at + 1, size, where);
+        at += 1 + size;
+        Font& font = fonts.emplace_back();
+        if (ffn.size() > 3)
+            font.charset = static_cast<unsigned char>(ffn[3]);
+        if (fib.word6) {
+            for (std::size_t c = nameAt; c < ffn.size() && ffn[c] != 0; ++c)
+                appendUtf8(font.name, windows1252ToUnicode(static_cast<unsigned char>(ffn[c])));
+            continue;
+        }
+        for (std::size_t c = nameAt; c + 2 <= ffn.size(); c += 2) {
+            const char16_t unit = le::u16(ffn, c, where);
+            if (unit == 0)
+                break;
+            appendUtf8(font.name, unit);
+        }
+    }
+    return fonts;
 }
 
 } // namespace lindenmoor::doc

@@ -3,24 +3,38 @@
 #include "word/shared/little_endian.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-// The structures of Word 97-2003 documents that the text reader and the layout both read: the
+// The structures of Word binary documents that the text reader and the layout both read: the
 // file information block, property modifiers (sprms), formatting pages and the style sheet.
+// Word 6.0 and Word 95 files are read into the same structures, their formatting in the form
+// Word 97 gives it.
 namespace lindenmoor::doc {
 
 constexpr std::size_t kFkpSize = 512;
 
-// Where the file information block says the parts are, in the table stream unless noted.
+// Where the file information block says the parts are, in the table stream unless noted (a
+// Word 6.0/95 file has no table stream: all is in the WordDocument stream).
 struct Fib {
+    bool word6 = false; // Word 6.0 or Word 95, in any language edition
     bool encrypted = false;
     bool tableStream1 = false;
+    std::uint16_t lid = 0; // the language Word was localised in
+    // Word 6.0/95: a file saved in full (not complex) holds its text at [fcMin, fcMac), 8-bit,
+    // with no piece table; its bin tables give two-byte page numbers, and pages past the
+    // table's last entries follow one another from the last it gives.
+    bool complex = false;
+    std::uint32_t fcMin = 0, fcMac = 0;
+    std::uint16_t cpnBteChp = 0, cpnBtePap = 0;
     // Characters of each part, which follow each other in this order.
     std::uint32_t ccpText = 0;
     std::uint32_t ccpFtn = 0;
     std::uint32_t ccpHdd = 0; // headers and footers
+    std::uint32_t ccpMcr = 0; // macros (none in documents)
     std::uint32_t ccpAtn = 0; // comments
     std::uint32_t ccpEdn = 0;
     std::uint32_t ccpTxbx = 0;
@@ -44,12 +58,25 @@ struct Fib {
     std::uint32_t fcPlcfHdrtxbxTxt = 0, lcbPlcfHdrtxbxTxt = 0;
     std::uint32_t fcPlfLst = 0, lcbPlfLst = 0;
     std::uint32_t fcPlfLfo = 0, lcbPlfLfo = 0;
+    std::uint32_t fcDop = 0, lcbDop = 0; // the document's properties
 };
 
-// Reads the WordDocument stream's file information block. Throws Error for Word 6.0/95 and
-// earlier, for streams that are not Word's, and for damage; an encrypted document's block is
-// read no further than that it is encrypted.
+// Reads the WordDocument stream's file information block, of Word 6.0 to Word 2003. Throws
+// Error for earlier versions, for streams that are not Word's, and for damage; an encrypted
+// document's block is read no further than that it is encrypted.
 Fib readFib(std::string_view document);
+
+// The Word 97 form of Word 6.0/95 property modifiers, owned where the views into it stay valid
+// as long as the store lives, moved or not.
+class TranslatedProperties {
+public:
+    // The Word 97 form of a Word 6.0/95 grpprl; with a prefix, that copied before it (a
+    // paragraph's style index).
+    std::string_view translate(std::string_view word6, std::string_view prefix = {});
+
+private:
+    std::deque<std::string> m_grpprls;
+};
 
 // Calls visit(sprm, operand) for each property modifier of a grpprl. Sizes come from the
 // sprm itself; a grpprl cut short ends the walk.
@@ -144,21 +171,26 @@ template <class Visit> void forEachCharacterRun(std::string_view page, Visit&& v
 }
 
 // Calls visit(fcStart, fcEnd, papx) for each run of a paragraph formatting page that has
-// properties: the paragraph's style (two bytes), then its grpprl.
-template <class Visit> void forEachParagraphRun(std::string_view page, Visit&& visit)
+// properties: the paragraph's style (two bytes), then its grpprl as stored. Word 6.0/95 pages
+// give each run 7 bytes of offsets and heights, not 13, and size a run's properties in words.
+template <class Visit> void forEachParagraphRun(std::string_view page, bool word6, Visit&& visit)
 {
     const std::size_t count = static_cast<unsigned char>(page[kFkpSize - 1]);
-    if (4 * (count + 1) + 13 * count > kFkpSize - 1)
+    const std::size_t entrySize = word6 ? 7 : 13;
+    if (4 * (count + 1) + entrySize * count > kFkpSize - 1)
         throwDamaged("a paragraph formatting page is out of shape");
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t start = le::u32(page, 4 * i, "a formatting page");
         const std::uint32_t end = le::u32(page, 4 * (i + 1), "a formatting page");
-        const std::size_t offset = 2 * static_cast<unsigned char>(page[4 * (count + 1) + 13 * i]);
+        const std::size_t offset
+            = 2 * static_cast<unsigned char>(page[4 * (count + 1) + entrySize * i]);
         if (offset == 0)
             continue;
         std::size_t size = 2 * std::size_t{le::u8(page, offset, "a formatting page")};
         std::size_t begin = offset + 1;
-        if (size == 0) {
+        if (word6) {
+            // A count of words that follow.
+        } else if (size == 0) {
             size = 2 * std::size_t{le::u8(page, offset + 1, "a formatting page")};
             begin = offset + 2;
         } else {
@@ -166,6 +198,41 @@ template <class Visit> void forEachParagraphRun(std::string_view page, Visit&& v
         }
         visit(start, end, le::slice(page, begin, size, "a formatting page"));
     }
+}
+
+// The formatting pages of a document's characters or paragraphs, from the bin table the file
+// information block names.
+enum class Formatted : unsigned char { Characters, Paragraphs };
+std::vector<std::string_view> formattedPages(
+    std::string_view document, std::string_view table, const Fib& fib, Formatted what);
+
+// Calls visit(fcStart, fcEnd, grpprl) for each character run of the document, in the order
+// of its pages, with Word 6.0/95 properties in their Word 97 form (kept in translated).
+template <class Visit>
+void forEachCharacterFormatting(std::string_view document, std::string_view table, const Fib& fib,
+    TranslatedProperties& translated, Visit&& visit)
+{
+    for (const std::string_view page : formattedPages(document, table, fib, Formatted::Characters))
+        forEachCharacterRun(
+            page, [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                visit(start, end, fib.word6 ? translated.translate(grpprl) : grpprl);
+            });
+}
+
+// Calls visit(fcStart, fcEnd, papx) for each paragraph run that has properties: its style
+// (two bytes), then its grpprl, Word 6.0/95 properties in their Word 97 form.
+template <class Visit>
+void forEachParagraphFormatting(std::string_view document, std::string_view table, const Fib& fib,
+    TranslatedProperties& translated, Visit&& visit)
+{
+    for (const std::string_view page : formattedPages(document, table, fib, Formatted::Paragraphs))
+        forEachParagraphRun(
+            page, fib.word6, [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
+                if (!fib.word6 || papx.size() < 2)
+                    visit(start, end, papx);
+                else
+                    visit(start, end, translated.translate(papx.substr(2), papx.substr(0, 2)));
+            });
 }
 
 // One style of the style sheet: the style it is based on, its kind (1 paragraph, 2 character,
@@ -183,9 +250,17 @@ struct Style {
 struct StyleSheet {
     std::vector<Style> styles; // by style index
     std::uint16_t defaultFont = 0; // the font of text that names none (ftcAsci)
+    TranslatedProperties translated; // what the styles of a Word 6.0/95 file point into
 };
 
-// The style sheet at table[fc, fc + lcb). Throws Error when it is damaged.
-StyleSheet readStyleSheet(std::string_view table, std::uint32_t fc, std::uint32_t lcb);
+// The style sheet the file information block names. Throws Error when it is damaged.
+StyleSheet readStyleSheet(std::string_view table, const Fib& fib);
+
+// The names of the fonts, by index, and their character sets (as RTF's \fcharset gives them).
+struct Font {
+    std::string name; // UTF-8
+    unsigned charset = 0;
+};
+std::vector<Font> readFonts(std::string_view table, const Fib& fib);
 
 } // namespace lindenmoor::doc

@@ -94,59 +94,6 @@ struct PictureSize {
     }
 };
 
-// The code page a font's \fcharset names; 0 for the document's own (\ansicpg).
-int codePageOfCharset(int charset)
-{
-    switch (charset) {
-    case 0: // ANSI: Western, whatever the document's code page
-        return 1252;
-    case 77:
-        return 10000;
-    case 78:
-        return 10001;
-    case 85:
-        return 10006;
-    case 86:
-        return 10081;
-    case 88:
-        return 10029;
-    case 89:
-        return 10007;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    case 254:
-        return 437;
-    case 255: // OEM
-        return 850;
-    default:
-        return 0;
-    }
-}
-
 // The character set a font's name gives, for fonts without \fcharset: Windows named the
 // fonts of its other code pages "Arial CE", "Times New Roman Cyr" and so on; -1 for none.
 int charsetOfFontName(std::string_view name)

@@ -65,6 +65,58 @@ const char* converterName(int codePage)
 
 } // namespace
 
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0: // ANSI: Western, whatever the document's code page
+        return 1252;
+    case 77:
+        return 10000;
+    case 78:
+        return 10001;
+    case 85:
+        return 10006;
+    case 86:
+        return 10081;
+    case 88:
+        return 10029;
+    case 89:
+        return 10007;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255: // OEM
+        return 850;
+    default:
+        return 0;
+    }
+}
+
 CodePageDecoder::CodePageDecoder(int codePage)
     : m_codePage(codePage)
 {
@@ -159,6 +211,42 @@ std::optional<std::string> decodeCharset(std::string_view bytes, std::string_vie
     if (!converted)
         return std::nullopt;
     return out;
+}
+
+CodePageCharacters::CodePageCharacters(int codePage)
+    : m_decoder(codePage)
+{
+    for (unsigned byte = 0; byte < 256; ++byte)
+        m_single[byte] = windows1252ToUnicode(static_cast<unsigned char>(byte));
+    const bool doubleByte
+        = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    if (codePage == 1252)
+        return;
+    if (codePage == kSymbolCodePage) {
+        for (unsigned byte = 0x20; byte < 256; ++byte)
+            m_single[byte] = 0xF000 + byte;
+        return;
+    }
+    for (unsigned byte = 0x80; byte < 256; ++byte) {
+        m_lead[byte] = doubleByte && byte >= 0x81 && byte <= 0xFE
+            && (codePage != 932 || byte <= 0x9F || byte >= 0xE0);
+        if (m_lead[byte])
+            continue;
+        std::string utf8;
+        const char one = static_cast<char>(byte);
+        m_decoder.appendDecoded(std::string_view(&one, 1), utf8);
+        const std::u32string decoded = utf32Of(utf8);
+        m_single[byte] = decoded.size() == 1 ? decoded[0] : U'\uFFFD';
+    }
+}
+
+char32_t CodePageCharacters::pair(unsigned char lead, unsigned char trail)
+{
+    const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    std::string utf8;
+    m_decoder.appendDecoded(std::string_view(bytes, 2), utf8);
+    const std::u32string decoded = utf32Of(utf8);
+    return decoded.size() == 1 ? decoded[0] : U'\uFFFD';
 }
 
 } // namespace lindenmoor
