@@ -12,6 +12,7 @@ FileDialogRequest addWordFilesDialog()
         "Word Documents (*.do*)|*.do*"
         "|Every Document Lindenmoor Reads|*.doc;*.dot;*.docx;*.docm;*.dotx;*.dotm;*.xml;*.rtf;"
         "*.odt;*.ott;*.fodt;*.htm;*.html;*.xhtml;*.mht;*.mhtml;*.txt"
+        "|Word 6.0 to 2003 Documents|*.doc;*.dot"
         "|Word XML|*.xml|Rich Text|*.rtf|OpenDocument Text|*.odt;*.ott;*.fodt"
         "|Web Pages|*.htm;*.html;*.xhtml;*.mht;*.mhtml|Text Files|*.txt|All Files (*.*)|*.*"};
 }

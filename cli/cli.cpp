@@ -40,10 +40,10 @@ namespace {
 
 constexpr const char* kUsage = R"(Usage: lindenmoor-cli COMMAND [TEXT...] [OPTIONS] PATH...
 
-Pulls text out of word-processor documents (.docx, .docm, .dotx, .dotm, .doc,
-.dot, .rtf, .odt, .ott, .fodt, Word XML .xml, web pages .htm .html .mht .mhtml,
-and plain text) the way Lindenmoor's windows do, and writes it to standard
-output. A file's kind is told from its content, whatever its name.
+Pulls text out of word-processor documents (.docx, .docm, .dotx, .dotm, .doc and
+.dot of Word 6.0 to 2003, .rtf, .odt, .ott, .fodt, Word XML .xml, web pages .htm
+.html .mht .mhtml, and plain text) the way Lindenmoor's windows do, and writes it
+to standard output. A file's kind is told from its content, whatever its name.
 
 Commands:
   text FILE                  the document's text exactly as read: paragraphs end

@@ -1,4 +1,5 @@
-// Any bytes as a compound file holding a Word 97-2003 document: the WordDocument and table
+// Any bytes as a compound file holding a Word binary document (Word 6.0 to 2003, from the
+// seeds of one or the other): the WordDocument and table
 // streams, pieces, footnotes, hidden text and tables; inputs of odd length with every part
 // (headers, footers, text boxes, endnotes, comments).
 

@@ -1,4 +1,5 @@
-// Any bytes as a compound file holding a Word 97-2003 document, laid out into lines: fonts,
+// Any bytes as a compound file holding a Word binary document (Word 6.0 to 2003, from the
+// seeds of one or the other), laid out into lines: fonts,
 // styles, formatting runs, sections, rows' table definitions and lists.
 
 #include "common/error.h"

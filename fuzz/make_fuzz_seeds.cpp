@@ -4,6 +4,7 @@
 #include "samples/doc_writer.h"
 #include "samples/docx_writer.h"
 #include "samples/flat_package_writer.h"
+#include "samples/word6_writer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,47 @@ std::vector<std::pair<std::string, std::string>> docSeeds()
     return {{"pieces.doc", makeDoc(pieces)}, {"table.doc", makeDoc(table)},
         {"notes.doc", makeDoc(notes)}, {"hidden.doc", makeDoc(hidden)},
         {"parts.doc", makeDoc(parts)}};
+}
+
+// Word 6.0/95 documents: code pages and double-byte text, fast-saved pieces, styles that hide,
+// notes, annotations, headers each section flags, tables and two columns.
+std::vector<std::pair<std::string, std::string>> word6Seeds()
+{
+    using samples::makeWord6Doc;
+    using samples::Word6Doc;
+    const auto plain = [](std::string text) {
+        const auto length = static_cast<std::uint32_t>(text.size());
+        return Word6Doc{.text = std::move(text), .mainLength = length};
+    };
+    Word6Doc fonts = plain("\xCC\xE8\xF0 \xD9 A \xC7\xD1\r");
+    fonts.fonts
+        = {{"Times New Roman", 0}, {"Times New Roman Cyr", 204}, {"Symbol", 2}, {"Batang", 129}};
+    fonts.characterRuns
+        = {{0, 3, "\x5D\x01\x00"}, {4, 5, "\x5D\x02\x00"}, {8, 10, "\x5D\x03\x00\x63\x18\x00"}};
+    Word6Doc fast = plain("first second third\r");
+    fast.fastSaved = true;
+    fast.pieceStarts = {0, 6, 13};
+    fast.pieceProperties = {"", "\x5C\x01", ""};
+    Word6Doc styled = plain("A\aB\a\ahidden\r");
+    styled.styles = {{"Normal", false, 0x0FFF, "\x11\x10\x00", "\x63\x14\x00"},
+        {"Secret", true, 0x0FFF, "", "\x5C\x01"}};
+    styled.characterRuns = {{7, 13, "\x50\x01\x00"}};
+    const std::string row
+        = std::string("\xBE\x2A\x00\x02\x00\x00\x28\x05\x70\x17", 10) + std::string(20, '\0');
+    styled.paragraphRuns = {{0, 5, "\x18\x01"}, {5, 6, "\x18\x01\x19\x01" + row}};
+    styled.sections = {{14, "\x90\x01\x00\x91\xA0\x05\x99\x0A"}};
+    Word6Doc parts = plain("Main\x02 text\x05.\fend\r\x02 Note\rTop\r\r\r\x05 Remark\r");
+    parts.mainLength = 16;
+    parts.footnoteReferences = {{4, true}};
+    parts.footnoteStarts = {0, 7};
+    parts.headerLength = 6;
+    parts.headerStories = {0, 5, 8};
+    parts.sections = {{12, "\x99\x02"}, {16, ""}};
+    parts.commentLength = 9;
+    parts.commentReferences = {10};
+    parts.commentStarts = {0, 9};
+    return {{"fonts.doc", makeWord6Doc(fonts)}, {"fast.doc", makeWord6Doc(fast)},
+        {"styled.doc", makeWord6Doc(styled)}, {"parts.doc", makeWord6Doc(parts)}};
 }
 
 // Word 2003 XML documents: styles and lists before the body, sections, tables with merged
@@ -256,6 +298,11 @@ int main(int argc, char* argv[])
         write(out / "doc_layout", name, bytes);
     }
     write(out / "doc_layout", "formatted.doc", formattedDoc());
+    for (const auto& [name, bytes] : word6Seeds()) {
+        write(out / "document", "word6-" + name, bytes);
+        write(out / "word6", name, bytes);
+        write(out / "word6_layout", name, bytes);
+    }
     // The Word 2003 XML target's first byte chooses: 0 the text, 1 with every part, 2 lines.
     for (const auto& [name, bytes] : word2003Seeds()) {
         write(out / "document", name, bytes);

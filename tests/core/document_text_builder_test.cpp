@@ -112,6 +112,10 @@ TEST(SniffFormat, LooksAtContentNotNames)
     for (const char* wordForWindows : {"\x9B\xA5", "\xDB\xA5"}) // versions 1.0 and 2.0
         EXPECT_EQ(sniffFormat(std::string(wordForWindows) + std::string(126, '\0')).description,
             "a document of Word for Windows 1 or 2, which is too old to read");
+    EXPECT_EQ(sniffFormat(std::string("\x31\xBE\0\0", 4) + std::string(124, '\0')).description,
+        "a document of Word for DOS or Windows Write, which is too old to read");
+    EXPECT_EQ(sniffFormat(std::string("\xFE\x37\0\x23", 4) + std::string(124, '\0')).description,
+        "a document of Word for the Macintosh 4 or 5, which is too old to read");
     EXPECT_EQ(sniffFormat("<?xml version=\"1.0\"?><w:wordDocument "
                           "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\">")
                   .format,
