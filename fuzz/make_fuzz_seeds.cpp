@@ -103,8 +103,6 @@ std::vector<std::pair<std::string, std::string>> docSeeds()
 // notes, annotations, headers each section flags, tables and two columns.
 std::vector<std::pair<std::string, std::string>> word6Seeds()
 {
-    using samples::makeWord6Doc;
-    using samples::Word6Doc;
     const auto plain = [](std::string text) {
         const auto length = static_cast<std::uint32_t>(text.size());
         return Word6Doc{.text = std::move(text), .mainLength = length};

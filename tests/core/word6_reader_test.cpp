@@ -178,6 +178,12 @@ TEST(Word6Reader, RefusesEncryptedAndDamagedFiles)
     styled.characterRuns = {{0, 6, sprm(80, word(1))}};
     styled.paragraphRuns = {{0, 12, kInTable}};
     styled.sections = {{12, sprm(164, word(12240))}};
+    // A row definition whose count cannot even hold itself.
+    Word6Doc row = plain("A\a\a");
+    row.paragraphRuns = {{0, 2, kInTable}, {2, 3, kInTable + kRowEnd + sprm(190, word(0))}};
+    EXPECT_EQ(textOf(row), "A\r\a\r\a\r");
+    EXPECT_EQ(documentLinesFromBytes(samples::makeWord6Doc(row)), "A\n");
+
     const std::string bytes = samples::makeWord6Doc(styled);
     std::mt19937 random(6);
     for (int round = 0; round < 300; ++round) {

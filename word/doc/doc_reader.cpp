@@ -206,7 +206,7 @@ public:
             m_tableStream = std::move(*table);
             m_table = m_tableStream;
         }
-        if (m_fib.word6 && !m_fib.complex)
+        if (m_fib.word6 && (!m_fib.complex || m_fib.lcbClx == 0))
             readWholeText();
         else
             readPieceTable();

@@ -91,6 +91,8 @@ void appendWord97Grpprl(std::string_view word6, std::string& out)
                 return;
             size = le::u16(word6, at, "a property") + 1;
             headerSize = 2;
+            if (size < headerSize) // a count too small to hold itself
+                return;
             break;
         case kTabChanges: {
             if (at >= word6.size())
