@@ -77,7 +77,7 @@ struct DocList {
     std::vector<DocListLevel> levels; // 1 or 9
 };
 
-// The formatting of a Word 97-2003 document that decides its lines, resolved through the style
+// The formatting of a Word binary document that decides its lines, resolved through the style
 // sheet: what each character and paragraph looks like, its sections and lists.
 class DocFormatting {
 public:

@@ -11,7 +11,7 @@ namespace lindenmoor {
 class CompoundFile;
 class TextSink;
 
-// Follows the formatting of a Word 97-2003 document's main text as the reader meets it, so
+// Follows the formatting of a Word binary document's main text as the reader meets it, so
 // that its lines can be laid out. CPs count characters of the text; FCs are where a character
 // is stored, which is what formatting is looked up by.
 class DocFormattingListener {
@@ -38,10 +38,11 @@ protected:
     ~DocFormattingListener() = default;
 };
 
-// Reads a Word 97-2003 document (.doc, .dot): the main text and the footnotes, through the
-// piece table, leaving out field codes, hidden text and deleted revisions, and the headers,
-// footers, text boxes, endnotes and comments the sink asks for. Throws Error for Word 6.0/95
-// documents, encrypted ones, and damage, in a part only when the part is asked for.
+// Reads a Word binary document (.doc, .dot) of Word 6.0 to 2003: the main text and the
+// footnotes, through the piece table, leaving out field codes, hidden text and deleted
+// revisions, and the headers, footers, text boxes (not of Word 6.0/95), endnotes and comments
+// the sink asks for. Throws Error for older documents, encrypted ones, and damage, in a part
+// only when the part is asked for.
 void readWordBinary(
     const CompoundFile& file, TextSink& sink, DocFormattingListener* listener = nullptr);
 
