@@ -73,7 +73,18 @@ folder's own files first, then each level of subfolders, in name order; hidden
 folders and word processors' lock and temporary files (names starting with "~"
 or ".~lock.") are left out.
 
-Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
+Options (anywhere before a "--" that ends them; the first argument that is no
+option is COMMAND, the next its TEXT, unless an option gives it):
+  -e TEXT, --text TEXT
+                  containing, not-containing, numbers: the TEXT (or LIST), also
+                  one that starts with "-"
+  --start START, --end END
+                  between: its texts, also ones that start with "-"
+  -q, --quiet     write nothing; the exit status says whether anything was
+                  found (0), nothing was (1), or there was trouble (2), and the
+                  run ends at the first result found
+  --status-found  write the results, with the exit status of --quiet, trouble
+                  first: 2 when a document could not be read
   --source        put each result's document path in front of it: with ", " for
                   the line commands, with one space for between and sets
   --keep-duplicates
@@ -124,8 +135,9 @@ Options (anywhere before a "--" that ends them; TEXT comes right after COMMAND):
   -h, --help      show this text and end
   --version       show the version and end
 
-Exit status:
-  0  every document was read and every result written
+Exit status (without -q or --status-found):
+  0  every document was read and every result written, whether or not anything
+     was found
   1  some document or folder could not be read (each is named on standard
      error), or writing the results failed
   2  the command line is wrong; a FILE exists (without --force), or its folder
@@ -133,7 +145,8 @@ Exit status:
      read); a FILE was made by another program during the run (without --force:
      it is left as it is, and the results are not written to it); a line-number
      list holds something that is not a line number; a --regex TEXT is not a
-     valid expression; no document was found ("No files added.")
+     valid expression; no document was found ("No files added."); an option
+     that takes one value was given twice
 )";
 
 // The formats of every document the program reads; plain text only when asked for.
@@ -299,6 +312,7 @@ public:
     void documentFinished(std::size_t) override { m_document = nullptr; }
     void resultAdded(const AddedResult& result) override
     {
+        ++m_results;
         for (ResultWriter* writer : m_writers)
             writer->add(result);
     }
@@ -317,15 +331,18 @@ public:
             m_messages.error(what);
     }
     void warning(const std::string& text) override { m_messages.warning(text); }
-    // Reading on is of no use once an output can no longer be written.
+    // Reading on is of no use once an output can no longer be written, nor, when only whether
+    // anything is found matters, once something is.
     bool stopRequested() override
     {
-        return (m_toStandardOutput && !m_out)
+        return (m_stopAtFirst && m_results > 0) || (m_toStandardOutput && !m_out)
             || std::any_of(m_files.begin(), m_files.end(),
                 [](const FileSink* file) { return file->failed(); });
     }
 
     bool failed() const noexcept { return m_failed; }
+    std::size_t results() const noexcept { return m_results; }
+    void stopAtFirstResult() noexcept { m_stopAtFirst = true; }
 
 private:
     std::ostream& m_out;
@@ -335,6 +352,8 @@ private:
     std::vector<const FileSink*> m_files;
     bool m_toStandardOutput = false;
     bool m_failed = false;
+    bool m_stopAtFirst = false;
+    std::size_t m_results = 0;
 };
 
 bool isFolder(const std::string& path)
@@ -441,6 +460,8 @@ std::vector<std::pair<const std::string*, ResultFormat>> outputFiles(const CliAr
 // What standard output gets, if anything.
 std::optional<ResultFormat> standardOutputFormat(const CliArguments& arguments)
 {
+    if (arguments.quiet)
+        return std::nullopt;
     if (arguments.json)
         return ResultFormat::JsonLines;
     if (arguments.textFile == "-")
@@ -486,6 +507,8 @@ int run(
     workspace.setResultTarget(&streamed);
 
     CliObserver observer(out, messages);
+    if (arguments.quiet)
+        observer.stopAtFirstResult();
     StreamSink standardOutput(out);
     std::unique_ptr<ResultWriter> toStandardOutput;
     if (const std::optional<ResultFormat> format = standardOutputFormat(arguments)) {
@@ -562,9 +585,15 @@ int run(
     }
     if (appeared)
         return 2;
-    return outcome.failures.empty() && added.unreadable.empty() && !observer.failed() && written
-        ? 0
-        : 1;
+    const bool whole
+        = outcome.failures.empty() && added.unreadable.empty() && !observer.failed() && written;
+    // As grep: 0 found, 1 nothing found, 2 trouble; quiet, what was found outweighs trouble.
+    const bool found = observer.results() > 0;
+    if (arguments.quiet)
+        return found ? 0 : whole ? 1 : 2;
+    if (arguments.statusFound)
+        return !whole ? 2 : found ? 0 : 1;
+    return whole ? 0 : 1;
 }
 
 } // namespace
@@ -581,7 +610,8 @@ int runCli(const std::vector<std::string>& arguments, std::istream& in, std::ost
         if (std::find(arguments.begin(), options, "--json") != options)
             CliMessages(err, true).error(error.message);
         else
-            err << "lindenmoor-cli: " << error.message << "\n\n" << kUsage;
+            err << "lindenmoor-cli: " << error.message
+                << "\nTry 'lindenmoor-cli --help' for more information.\n";
         return 2;
     }
     if (parsed.help || parsed.version) {

@@ -62,42 +62,72 @@ std::optional<std::size_t> textsOfCommand(const std::string& command)
 CliArguments parseCliArguments(const std::vector<std::string>& arguments)
 {
     CliArguments parsed;
+    std::vector<std::string> positional; // the command, its texts, the paths
+    std::optional<std::string> text; // -e, --text
+    std::optional<std::string> start; // --start
+    std::optional<std::string> end; // --end
+    // An option that takes one value may be given once only.
+    std::vector<std::string> given;
+    const auto once = [&](const std::string& name) {
+        if (std::find(given.begin(), given.end(), name) != given.end())
+            throw UsageError{name + " is given more than once"};
+        given.push_back(name);
+    };
     bool optionsEnded = false;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
-        if (!optionsEnded && argument == "--") {
+        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+            positional.push_back(argument);
+        } else if (argument == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+        } else if (argument == "--help" || argument == "-h") {
             parsed.help = true;
-        } else if (!optionsEnded && argument == "--version") {
+        } else if (argument == "--version") {
             parsed.version = true;
-        } else if (!optionsEnded && argument == "--json") {
+        } else if (argument == "--json") {
             parsed.json = true;
-        } else if (!optionsEnded && argument == "--source") {
+        } else if (argument == "--source") {
             parsed.showSource = true;
-        } else if (!optionsEnded && argument == "--keep-duplicates") {
+        } else if (argument == "--keep-duplicates") {
             parsed.keepDuplicates = true;
-        } else if (!optionsEnded && argument == "--paragraph") {
+        } else if (argument == "--paragraph") {
             parsed.paragraphs = true;
-        } else if (!optionsEnded && isOption(argument, "--set")) {
+        } else if (argument == "-q" || argument == "--quiet") {
+            parsed.quiet = true;
+        } else if (argument == "--status-found") {
+            parsed.statusFound = true;
+        } else if (argument == "-e" || isOption(argument, "--text")) {
+            once("--text");
+            text = optionValue(arguments, at, argument == "-e" ? "-e" : "--text");
+        } else if (isOption(argument, "--start")) {
+            once("--start");
+            start = optionValue(arguments, at, "--start");
+        } else if (isOption(argument, "--end")) {
+            once("--end");
+            end = optionValue(arguments, at, "--end");
+        } else if (isOption(argument, "--set")) {
             std::string set = optionValue(arguments, at, "--set");
             if (set.empty())
                 throw UsageError{"--set needs a text that is not empty"};
             parsed.sets.push_back(std::move(set));
-        } else if (!optionsEnded && isOption(argument, "--ext")) {
+        } else if (isOption(argument, "--ext")) {
             const std::string extension = optionValue(arguments, at, "--ext");
             if (extension.empty() || extension == "." || extension == "*.")
                 throw UsageError{"--ext needs an extension, such as rtf"};
             parsed.patterns.push_back(extensionPattern(extension));
-        } else if (!optionsEnded && (argument == "-o" || isOption(argument, "--output"))) {
+        } else if (argument == "-o" || isOption(argument, "--output")) {
+            once("-o");
             parsed.textFile = optionValue(arguments, at, argument == "-o" ? "-o" : "--output");
-        } else if (!optionsEnded && isOption(argument, "--comma")) {
+        } else if (isOption(argument, "--comma")) {
+            once("--comma");
             parsed.commaFile = optionValue(arguments, at, "--comma");
-        } else if (!optionsEnded && isOption(argument, "--csv")) {
+        } else if (isOption(argument, "--csv")) {
+            once("--csv");
             parsed.csvFile = optionValue(arguments, at, "--csv");
-        } else if (!optionsEnded && argument == "--force") {
+        } else if (argument == "--force") {
             parsed.force = true;
-        } else if (!optionsEnded && isOption(argument, "--include")) {
+        } else if (isOption(argument, "--include")) {
+            once("--include");
             const std::string list = optionValue(arguments, at, "--include");
             const std::optional<TextParts> parts = parseTextParts(list);
             if (!parts || list.empty())
@@ -105,34 +135,52 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
                                  "or all, separated by commas, not \""
                     + list + "\""};
             parsed.parts = *parts;
-        } else if (!optionsEnded && isOption(argument, "--encoding")) {
+        } else if (isOption(argument, "--encoding")) {
+            once("--encoding");
             parsed.textEncoding = optionValue(arguments, at, "--encoding");
             if (!isKnownTextEncoding(parsed.textEncoding))
                 throw UsageError{"--encoding takes the name of a text encoding, such as "
                                  "windows-1251, not \""
                     + parsed.textEncoding + "\""};
-        } else if (!optionsEnded && argument == "--regex") {
+        } else if (argument == "--regex") {
             parsed.regex = true;
-        } else if (!optionsEnded && isOption(argument, "--jobs")) {
+        } else if (isOption(argument, "--jobs")) {
+            once("--jobs");
             parsed.jobs = parseJobs(optionValue(arguments, at, "--jobs"));
-        } else if (!optionsEnded && argument.size() > 1 && argument.starts_with('-')) {
-            // "-" alone is standard input, a path like any other.
-            throw UsageError{"unknown option " + argument};
-        } else if (parsed.command.empty()) {
-            parsed.command = argument;
-            const std::optional<std::size_t> texts = textsOfCommand(argument);
-            if (!texts)
-                throw UsageError{"unknown command \"" + argument + "\""};
-            // The command's own texts are taken as they stand, even when they look like options.
-            for (std::size_t i = 0; i < *texts; ++i) {
-                if (++at >= arguments.size())
-                    throw UsageError{argument + " needs its text before the paths"};
-                parsed.texts.push_back(arguments[at]);
-            }
         } else {
-            parsed.paths.push_back(argument);
+            throw UsageError{"unknown option " + argument};
         }
     }
+    if (parsed.help || parsed.version)
+        return parsed;
+    if (positional.empty())
+        throw UsageError{"no command given"};
+    parsed.command = positional.front();
+    const std::optional<std::size_t> texts = textsOfCommand(parsed.command);
+    if (!texts)
+        throw UsageError{"unknown command \"" + parsed.command + "\""};
+    if (text && (*texts != 1 || parsed.command == "between"))
+        throw UsageError{"-e and --text give the text of containing, not-containing and numbers"};
+    if ((start || end) && parsed.command != "between")
+        throw UsageError{"--start and --end give the texts of between"};
+    std::size_t next = 1;
+    // The command's texts: from their options, else the arguments after the command's name.
+    const auto take = [&](std::optional<std::string>& given, const char* what) {
+        if (given) {
+            parsed.texts.push_back(std::move(*given));
+            return;
+        }
+        if (next >= positional.size())
+            throw UsageError{parsed.command + " needs " + what + " before the paths"};
+        parsed.texts.push_back(positional[next++]);
+    };
+    if (parsed.command == "between") {
+        take(start, "its start text");
+        take(end, "its end text");
+    } else if (*texts == 1) {
+        take(text, "its text");
+    }
+    parsed.paths.assign(positional.begin() + static_cast<std::ptrdiff_t>(next), positional.end());
     if (parsed.help || parsed.version)
         return parsed;
     if (parsed.command.empty())
@@ -157,6 +205,10 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
         }
     if (parsed.json && std::find(files.begin(), files.end(), "-") != files.end())
         throw UsageError{"--json writes to standard output, which another output takes already"};
+    if (parsed.quiet && (toFile || parsed.json))
+        throw UsageError{"--quiet writes nothing, so it takes no -o, --comma, --csv or --json"};
+    if (parsed.quiet && parsed.command == "text")
+        throw UsageError{"text has nothing to find, so it takes no --quiet"};
     if (parsed.command == "sets" && parsed.sets.empty())
         throw UsageError{"sets needs at least one --set TEXT"};
     if (parsed.command == "between" && (parsed.texts[0].empty() || parsed.texts[1].empty()))

@@ -28,6 +28,8 @@ struct CliArguments {
     std::string csvFile; // --csv: the results as CSV for spreadsheets ("-": standard output)
     bool json = false; // --json: JSON Lines on standard output
     bool force = false; // replace those files when they exist
+    bool quiet = false; // -q: nothing written; the status says whether anything was found
+    bool statusFound = false; // the status says whether anything was found, as with -q
     bool help = false;
     bool version = false;
 };
@@ -38,7 +40,9 @@ std::string extensionPattern(std::string_view extension);
 // The number of texts each command takes right after its name; nullopt for an unknown command.
 std::optional<std::size_t> textsOfCommand(const std::string& command);
 
-// Parses arguments; throws UsageError saying what is wrong.
+// Parses arguments, GNU style: options anywhere before "--"; the first argument that is no
+// option names the command, the next its texts (unless -e, --text, --start or --end give
+// them), the rest are paths. Throws UsageError saying what is wrong.
 CliArguments parseCliArguments(const std::vector<std::string>& arguments);
 
 struct UsageError {

@@ -80,9 +80,35 @@ TEST_F(Cli, LineCommandsWriteOneResultPerLine)
     // The filtering commands split cells apart, so a later cell starts with its mark (7).
     EXPECT_EQ(cli({"containing", "alpha", a, b}).out, "Alpha one\nalpha two\n\aALPHA cell\n");
     EXPECT_EQ(cli({"not-containing", "ALPHA", "--source", a}).out, a + ", Beta\n");
-    // The command's own text is taken as it stands, even when it looks like an option.
-    EXPECT_EQ(cli({"--source", "containing", "--source", a}).out, "");
+    // Options stand anywhere before "--"; a text that looks like one comes after "--" or -e.
+    EXPECT_EQ(
+        cli({"containing", "--source", "alpha", a}).out, a + ", Alpha one\n" + a + ", alpha two\n");
+    EXPECT_EQ(cli({"containing", "-e", "--source", a}).out, "");
+    EXPECT_EQ(cli({"containing", "--text=--source", a}).status, 0);
+    EXPECT_EQ(cli({"--source", "containing", "--", "--source", a}).out, "");
     EXPECT_EQ(cli({"lines", "--", "--source"}).status, 1);
+    EXPECT_EQ(cli({"between", a, "--end=A", "--start=AL"}).out, cli({"between", "AL", "A", a}).out);
+}
+
+TEST_F(Cli, StatusSaysWhetherAnythingWasFound)
+{
+    // -q writes nothing: 0 when something is found, 1 when nothing is, 2 on trouble; found
+    // outweighs a document that cannot be read, as in grep.
+    const std::string gone = folder.file("gone.docx");
+    Outcome outcome = cli({"-q", "containing", "alpha", a});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(cli({"containing", "zzzz", "-q", a}).status, 1);
+    EXPECT_EQ(cli({"containing", "alpha", "-q", gone, a}).status, 0);
+    EXPECT_EQ(cli({"containing", "zzzz", "--quiet", gone, a}).status, 2);
+    // --status-found: the same statuses for a run that writes its results; trouble first.
+    outcome = cli({"containing", "zzzz", "--status-found", a});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(cli({"containing", "alpha", "--status-found", a}).status, 0);
+    EXPECT_EQ(cli({"containing", "alpha", "--status-found", gone, a}).status, 2);
+    // Without either, finding nothing is no failure.
+    EXPECT_EQ(cli({"containing", "zzzz", a}).status, 0);
+    EXPECT_EQ(cli({"lines", "-q", "--json", a}).status, 2);
 }
 
 TEST_F(Cli, NumbersAndLayoutGiveLaidOutLines)
@@ -261,10 +287,14 @@ TEST_F(Cli, RefusesBadUsageWithStatusTwo)
 {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{},
              {"frobnicate", a}, {"lines"}, {"containing"}, {"lines", "--jobs", "0", a},
-             {"lines", "--jobs", a}, {"lines", "--colour", a}, {"text", a, b}}) {
+             {"lines", "--jobs", a}, {"lines", "--colour", a}, {"text", a, b},
+             {"lines", "--jobs", "2", "--jobs", "3", a}, {"lines", "-o", "x", "--output=y", a},
+             {"lines", "-e", "x", a}, {"containing", "--start=x", a}}) {
         const Outcome outcome = cli(arguments);
         EXPECT_EQ(outcome.status, 2) << ::testing::PrintToString(arguments);
-        EXPECT_NE(outcome.err.find("Usage: lindenmoor-cli"), std::string::npos);
+        // One line saying what is wrong, and where to look.
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2);
+        EXPECT_NE(outcome.err.find("Try 'lindenmoor-cli --help'"), std::string::npos);
         EXPECT_EQ(outcome.out, "");
     }
     const Outcome help = cli({"--help"});
