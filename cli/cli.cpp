@@ -26,9 +26,12 @@
 #include "word/shared/reader_limits.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <istream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -85,6 +88,12 @@ option is COMMAND, the next its TEXT, unless an option gives it):
                   run ends at the first result found
   --status-found  write the results, with the exit status of --quiet, trouble
                   first: 2 when a document could not be read
+  --files-from FILE
+                  also read the documents and folders FILE lists, one a line
+                  ("-": standard input), after those named; names are taken as
+                  bytes, never decoded
+  -0, --null      that list separates names by NUL (as find -print0 writes
+                  them), and each result is ended by NUL instead of a line end
   --source        put each result's document path in front of it: with ", " for
                   the line commands, with one space for between and sets
   --keep-duplicates
@@ -397,6 +406,40 @@ void takeStandardInput(std::istream& in, CliTextProvider& provider)
     provider.setStandardInput(std::move(bytes));
 }
 
+// The paths a --files-from list holds, one a line or NUL-separated, taken as bytes; empty
+// entries are passed over. Appended to paths; the reason when the list cannot be read.
+std::string readPathList(
+    const CliArguments& arguments, std::istream& in, std::vector<std::string>& paths)
+{
+    std::string bytes;
+    if (arguments.filesFrom == "-") {
+        char chunk[64 * 1024];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+            bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (in.bad())
+            return "standard input cannot be read";
+    } else {
+        std::ifstream file(std::filesystem::path(std::u8string(
+                               arguments.filesFrom.begin(), arguments.filesFrom.end())),
+            std::ios::binary);
+        if (!file)
+            return std::strerror(errno);
+        bytes.assign(std::istreambuf_iterator<char>(file), {});
+        if (file.bad())
+            return std::strerror(errno);
+    }
+    const char separator = arguments.nul ? '\0' : '\n';
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find(separator, start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        if (end > start)
+            paths.emplace_back(bytes, start, end - start);
+        start = end + 1;
+    }
+    return {};
+}
+
 // "text": the one document's text exactly as read.
 int writeDocumentText(
     const CliArguments& arguments, std::istream& in, std::ostream& out, const CliMessages& messages)
@@ -471,7 +514,7 @@ std::optional<ResultFormat> standardOutputFormat(const CliArguments& arguments)
     if (arguments.csvFile == "-")
         return ResultFormat::Csv;
     if (outputFiles(arguments).empty())
-        return ResultFormat::Lines;
+        return arguments.nul ? ResultFormat::NulLines : ResultFormat::Lines;
     return std::nullopt;
 }
 
@@ -535,10 +578,17 @@ int run(
         observer.addWriter(*file.writer, file.sink.get());
     }
 
+    std::vector<std::string> paths = arguments.paths;
+    if (!arguments.filesFrom.empty()) {
+        if (const std::string why = readPathList(arguments, in, paths); !why.empty()) {
+            messages.error("cannot read the list of paths " + arguments.filesFrom + ": " + why);
+            return 2;
+        }
+    }
     if (std::find(arguments.paths.begin(), arguments.paths.end(), "-") != arguments.paths.end())
         takeStandardInput(in, provider);
 
-    const FolderOutcome added = addPaths(workspace.documents(), arguments.paths,
+    const FolderOutcome added = addPaths(workspace.documents(), paths,
         arguments.patterns.empty() ? kDocumentPatterns : arguments.patterns, observer);
     // A folder that cannot be read is named as a document that cannot be read is (in JSON with
     // --json), and fails the run the same way.

@@ -94,6 +94,13 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
             parsed.paragraphs = true;
         } else if (argument == "-q" || argument == "--quiet") {
             parsed.quiet = true;
+        } else if (isOption(argument, "--files-from")) {
+            once("--files-from");
+            parsed.filesFrom = optionValue(arguments, at, "--files-from");
+            if (parsed.filesFrom.empty())
+                throw UsageError{"--files-from needs a file (\"-\" for standard input)"};
+        } else if (argument == "-0" || argument == "--null") {
+            parsed.nul = true;
         } else if (argument == "--status-found") {
             parsed.statusFound = true;
         } else if (argument == "-e" || isOption(argument, "--text")) {
@@ -185,7 +192,9 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
         return parsed;
     if (parsed.command.empty())
         throw UsageError{"no command given"};
-    if (parsed.paths.empty())
+    if (parsed.filesFrom == "-" && std::count(parsed.paths.begin(), parsed.paths.end(), "-") > 0)
+        throw UsageError{"standard input (\"-\") cannot be both the list of paths and a document"};
+    if (parsed.paths.empty() && parsed.filesFrom.empty())
         throw UsageError{parsed.command + " needs at least one path (\"-\" for standard input)"};
     if (std::count(parsed.paths.begin(), parsed.paths.end(), "-") > 1)
         throw UsageError{"standard input (\"-\") can be read once only"};

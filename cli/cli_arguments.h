@@ -28,6 +28,8 @@ struct CliArguments {
     std::string csvFile; // --csv: the results as CSV for spreadsheets ("-": standard output)
     bool json = false; // --json: JSON Lines on standard output
     bool force = false; // replace those files when they exist
+    std::string filesFrom; // --files-from: a file listing paths ("-": standard input)
+    bool nul = false; // -0: that list, and plain results, separated by NUL
     bool quiet = false; // -q: nothing written; the status says whether anything was found
     bool statusFound = false; // the status says whether anything was found, as with -q
     bool help = false;

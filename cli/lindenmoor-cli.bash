@@ -13,9 +13,9 @@ _lindenmoor_cli()
     local commands="text lines containing not-containing between numbers layout sets"
     local options="--source --keep-duplicates --paragraph --set --ext --include --encoding --regex --json -o
         --output --comma --csv --force --jobs -e --text --start --end -q --quiet --status-found
-        --help --version"
+        --files-from -0 --null --help --version"
     case $previous in
-    -o|--output|--comma|--csv)
+    -o|--output|--comma|--csv|--files-from)
         _lindenmoor_cli_reply -f -- "$current"
         return
         ;;

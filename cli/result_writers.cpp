@@ -111,7 +111,7 @@ private:
             for (std::size_t cr = out.find('\r', start); cr != std::string::npos;
                  cr = out.find('\r', cr + 1))
                 out[cr] = ' ';
-            out.push_back('\n');
+            out.push_back(m_format == ResultFormat::NulLines ? '\0' : '\n');
             break;
         }
         }

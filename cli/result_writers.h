@@ -44,6 +44,7 @@ public:
 
 enum class ResultFormat {
     Lines, // each result on a line of its own, a CR inside it a space; the user's encoding
+    NulLines, // as Lines, each result ended by NUL rather than a line end
     TextFile, // as "Save Results As Text File" writes them: CR LF lines
     CommaDelimited, // as "Save As Comma Delimited" writes them
     JsonLines, // one JSON object per result: path, index (from 1), text, number; UTF-8

@@ -36,6 +36,15 @@ Outcome cli(std::vector<std::string> arguments)
     return {status, out.str(), err.str()};
 }
 
+Outcome cliWithInput(std::vector<std::string> arguments, const std::string& input)
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runCli(arguments, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
 struct Cli : ::testing::Test {
     fixture::TemporaryFolder folder;
     std::string a = folder.file("a.docx");
@@ -88,6 +97,26 @@ TEST_F(Cli, LineCommandsWriteOneResultPerLine)
     EXPECT_EQ(cli({"--source", "containing", "--", "--source", a}).out, "");
     EXPECT_EQ(cli({"lines", "--", "--source"}).status, 1);
     EXPECT_EQ(cli({"between", a, "--end=A", "--start=AL"}).out, cli({"between", "AL", "A", a}).out);
+}
+
+TEST_F(Cli, PathsComeFromAListOfLinesOrOfNulSeparatedNames)
+{
+    // A name holding a line end, passed NUL-separated; results ended by NUL too.
+    const std::string odd = folder.file("new\nline.docx");
+    std::filesystem::copy_file(a, odd);
+    Outcome outcome = cliWithInput({"containing", "-0", "two", "--files-from", "-"},
+        odd + std::string(1, '\0') + b + std::string(1, '\0'));
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, std::string("alpha two\0", 10));
+    // One a line, from a file; empty lines passed over, named paths first.
+    const std::string list = folder.file("list.txt");
+    fixture::writeFile(list, b + "\n\n" + a + "\n");
+    EXPECT_EQ(cli({"lines", "--files-from", list, a}).out,
+        "Alpha one\nalpha two\nBeta\ncell ALPHA cell \nAlpha one\nalpha two\nBeta\n");
+    outcome = cli({"lines", "--files-from", folder.file("missing.txt")});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find("cannot read the list of paths"), std::string::npos);
+    EXPECT_EQ(cliWithInput({"lines", "--files-from", "-", "-"}, "").status, 2);
 }
 
 TEST_F(Cli, StatusSaysWhetherAnythingWasFound)
