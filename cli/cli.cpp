@@ -553,9 +553,15 @@ int run(
     if (arguments.quiet)
         observer.stopAtFirstResult();
     StreamSink standardOutput(out);
+    // A pipe may be shared with other runs (xargs -P): records go into it whole.
+    auto* descriptor = dynamic_cast<FdOutputBuffer*>(out.rdbuf());
+    std::optional<PipeSink> pipe;
+    if (descriptor && descriptor->isPipe())
+        pipe.emplace(out, *descriptor);
     std::unique_ptr<ResultWriter> toStandardOutput;
     if (const std::optional<ResultFormat> format = standardOutputFormat(arguments)) {
-        toStandardOutput = makeResultWriter(*format, standardOutput);
+        toStandardOutput = makeResultWriter(
+            *format, pipe ? static_cast<ByteSink&>(*pipe) : static_cast<ByteSink&>(standardOutput));
         observer.addWriter(*toStandardOutput, nullptr);
     }
     struct FileOutput {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <streambuf>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lindenmoor {
@@ -19,6 +20,34 @@ public:
 
     // The errno of the first failed write; 0 when none failed.
     int error() const noexcept { return m_error; }
+
+    // Writes bytes straight to the descriptor, after what is held back: one write call when
+    // the system takes them in one. False when a write failed.
+    bool writeNow(const char* bytes, std::size_t size) noexcept
+    {
+        if (!drain())
+            return false;
+        while (size > 0) {
+            const ssize_t wrote = ::write(m_descriptor, bytes, size);
+            if (wrote < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (!m_error)
+                    m_error = errno;
+                return false;
+            }
+            bytes += wrote;
+            size -= static_cast<std::size_t>(wrote);
+        }
+        return true;
+    }
+
+    // Whether the descriptor is a pipe or FIFO, which other programs may write to as well.
+    bool isPipe() const noexcept
+    {
+        struct stat status { };
+        return ::fstat(m_descriptor, &status) == 0 && S_ISFIFO(status.st_mode);
+    }
 
 protected:
     int_type overflow(int_type c) override

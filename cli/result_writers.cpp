@@ -66,6 +66,22 @@ protected:
             m_pending.resize(start);
             throw;
         }
+        if (const std::size_t limit = m_sink.wholeWriteLimit()) {
+            // Into a shared pipe, writes end at records and take what fits whole: the
+            // records before this one when it would not fit with them, then this one when
+            // it does not fit alone.
+            if (m_pending.size() <= limit)
+                return;
+            if (start > 0) {
+                m_sink.write(std::string_view(m_pending).substr(0, start));
+                m_pending.erase(0, start);
+            }
+            if (m_pending.size() > limit) {
+                m_sink.write(m_pending);
+                m_pending.clear();
+            }
+            return;
+        }
         if (m_pending.size() < kFlushBytes)
             return;
         m_sink.write(m_pending);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "cli/fd_output.h"
 #include "common/run_observer.h"
 
+#include <climits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,6 +16,9 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual void write(std::string_view bytes) = 0;
+    // Shared with other writers (a pipe): the most bytes one write puts in whole, which the
+    // writers then end at a record; 0 when the sink is the run's own.
+    virtual std::size_t wholeWriteLimit() const noexcept { return 0; }
 };
 
 // Bytes into a stream; the stream tells whether they could be written.
@@ -31,6 +36,28 @@ public:
 
 private:
     std::ostream& m_out;
+};
+
+// Bytes into a pipe that other programs may write to as well (xargs -P): each write goes
+// out at once, straight to the descriptor, in one piece when it is no larger than PIPE_BUF,
+// which the pipe takes whole. A failed write sets the stream's failure, as StreamSink's do.
+class PipeSink final : public ByteSink {
+public:
+    PipeSink(std::ostream& out, FdOutputBuffer& descriptor)
+        : m_out(out)
+        , m_descriptor(descriptor)
+    {
+    }
+    void write(std::string_view bytes) override
+    {
+        if (m_out && !m_descriptor.writeNow(bytes.data(), bytes.size()))
+            m_out.setstate(std::ios::badbit);
+    }
+    std::size_t wholeWriteLimit() const noexcept override { return PIPE_BUF; }
+
+private:
+    std::ostream& m_out;
+    FdOutputBuffer& m_descriptor;
 };
 
 // A run's results written as they are added, in one of the command line's formats.
