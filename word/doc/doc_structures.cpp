@@ -146,8 +146,6 @@ std::vector<std::string_view> formattedPages(
 
 StyleSheet readStyleSheet(std::string_view table, const Fib& fib)
 {
-    if (fib.word6)
-        return readWord6StyleSheet(table, fib);
     StyleSheet sheet;
     const std::uint32_t fc = fib.fcStshf;
     const std::uint32_t lcb = fib.lcbStshf;
@@ -174,6 +172,10 @@ StyleSheet readStyleSheet(std::string_view table, const Fib& fib)
         const std::uint16_t kindAndBase = le::u16(entry, 2, where);
         style.kind = kindAndBase & 0x000F;
         style.base = kindAndBase >> 4;
+        if (fib.word6) {
+            readWord6StyleFormatting(entry, baseSize, style, sheet.translated);
+            continue;
+        }
         // The name, then the formatting: paragraph styles have paragraph and character
         // properties, character styles character properties, table styles table, paragraph and
         // character properties, numbering styles paragraph properties.

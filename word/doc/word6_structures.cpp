@@ -138,50 +138,26 @@ void appendWord97Grpprl(std::string_view word6, std::string& out)
     }
 }
 
-StyleSheet readWord6StyleSheet(std::string_view document, const Fib& fib)
+void readWord6StyleFormatting(
+    std::string_view entry, std::size_t baseSize, Style& style, TranslatedProperties& translated)
 {
-    StyleSheet sheet;
-    if (fib.lcbStshf == 0)
-        return sheet;
     const char* const where = "the style sheet";
-    const std::string_view stsh = le::slice(document, fib.fcStshf, fib.lcbStshf, where);
-    const std::uint16_t headerSize = le::u16(stsh, 0, where);
-    const std::string_view header = le::slice(stsh, 2, headerSize, where);
-    const std::uint16_t count = le::u16(header, 0, where);
-    const std::uint16_t baseSize = le::u16(header, 2, where);
-    if (header.size() >= 14)
-        sheet.defaultFont = le::u16(header, 12, where);
-    std::size_t at = 2 + std::size_t{headerSize};
-    sheet.styles.reserve(count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const std::uint16_t size = le::u16(stsh, at, where);
-        const std::string_view entry = le::slice(stsh, at + 2, size, where);
-        at += 2 + std::size_t{size};
-        Style& style = sheet.styles.emplace_back();
-        if (size == 0)
-            continue;
-        style.builtIn = le::u16(entry, 0, where) & 0x0FFF;
-        const std::uint16_t kindAndBase = le::u16(entry, 2, where);
-        style.kind = kindAndBase & 0x000F;
-        style.base = kindAndBase >> 4;
-        // The name: a length, its 8-bit characters, a NUL. Then the formatting, each part on
-        // an even offset: a paragraph style's paragraph properties (its index first) and
-        // character properties, a character style's character properties.
-        std::size_t upx = baseSize + 1 + std::size_t{le::u8(entry, baseSize, where)} + 1;
-        for (int u = 0; u < (style.kind == 1 ? 2 : 1) && upx + 2 <= entry.size(); ++u) {
-            upx += upx & 1;
-            const std::uint16_t upxSize = le::u16(entry, upx, where);
-            const std::string_view data = le::slice(entry, upx + 2, upxSize, where);
-            upx += 2 + std::size_t{upxSize};
-            if (style.kind == 1 && u == 0)
-                style.paragraph = data.size() >= 2
-                    ? sheet.translated.translate(data.substr(2), data.substr(0, 2))
-                    : std::string_view();
-            else
-                style.character = sheet.translated.translate(data);
-        }
+    // The name: a length, its 8-bit characters, a NUL. Then the formatting, each part on an
+    // even offset: a paragraph style's paragraph properties (its index first) and character
+    // properties, a character style's character properties.
+    std::size_t upx = baseSize + 1 + std::size_t{le::u8(entry, baseSize, where)} + 1;
+    for (int u = 0; u < (style.kind == 1 ? 2 : 1) && upx + 2 <= entry.size(); ++u) {
+        upx += upx & 1;
+        const std::uint16_t upxSize = le::u16(entry, upx, where);
+        const std::string_view data = le::slice(entry, upx + 2, upxSize, where);
+        upx += 2 + std::size_t{upxSize};
+        if (style.kind == 1 && u == 0)
+            style.paragraph = data.size() >= 2
+                ? translated.translate(data.substr(2), data.substr(0, 2))
+                : std::string_view();
+        else
+            style.character = translated.translate(data);
     }
-    return sheet;
 }
 
 std::vector<unsigned> word6HeaderFlags(std::string_view document, const Fib& fib)

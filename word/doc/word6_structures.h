@@ -22,8 +22,10 @@ Fib readWord6Fib(std::string_view document);
 // out. A grpprl cut short ends where it is cut.
 void appendWord97Grpprl(std::string_view word6, std::string& out);
 
-// The style sheet of a Word 6.0/95 document, its properties in their Word 97 form.
-StyleSheet readWord6StyleSheet(std::string_view document, const Fib& fib);
+// The name and formatting of a Word 6.0/95 style, whose fixed part (baseSize bytes) is read:
+// its properties in their Word 97 form, kept in translated.
+void readWord6StyleFormatting(
+    std::string_view entry, std::size_t baseSize, Style& style, TranslatedProperties& translated);
 
 // Each section's sprmSGprfIhdt: which headers and footers it has stories of its own for.
 // A section table that cannot be read gives none.
