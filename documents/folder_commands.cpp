@@ -40,17 +40,32 @@ bool isLockOrTemporaryFile(std::string_view name) noexcept
 }
 
 FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
-    const std::vector<std::string>& patterns, RunObserver& observer)
+    const std::vector<std::string>& patterns, RunObserver& observer, const PathGlobs& globs)
 {
     // Added once the scan is done: entries added between yields have the list's view brought up
     // to date at every one, which made a large scan a hundred times slower.
     std::vector<std::string> found;
-    const auto takeFiles = [&](const std::string& folder, const std::vector<std::string>& names) {
-        for (const std::string& name : names)
-            if (!isLockOrTemporaryFile(name))
-                found.push_back(joinPath(folder, name));
+    // Paths below root, without root and the separator after it.
+    const auto relative = [&root](std::string_view path) {
+        path.remove_prefix(std::min(root.size(), path.size()));
+        while (path.starts_with('/'))
+            path.remove_prefix(1);
+        return path;
     };
-    FolderScan scan = scanFolders(root, patterns, takeFiles, [&observer] { observer.yield(); });
+    const auto takeFiles = [&](const std::string& folder, const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            if (isLockOrTemporaryFile(name))
+                continue;
+            std::string path = joinPath(folder, name);
+            if (globs.empty() || globs.takesFile(relative(path)))
+                found.push_back(std::move(path));
+        }
+    };
+    FolderFilter enters;
+    if (!globs.empty())
+        enters = [&](const std::string& folder) { return globs.entersFolder(relative(folder)); };
+    FolderScan scan = scanFolders(
+        root, patterns, takeFiles, [&observer] { observer.yield(); }, enters);
     FolderOutcome outcome;
     for (std::string& path : found)
         documents.add(std::move(path));
@@ -60,7 +75,7 @@ FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
 }
 
 FolderOutcome addPaths(DocumentList& documents, const std::vector<std::string>& paths,
-    const std::vector<std::string>& patterns, RunObserver& observer)
+    const std::vector<std::string>& patterns, RunObserver& observer, const PathGlobs& globs)
 {
     FolderOutcome outcome;
     for (const std::string& path : paths) {
@@ -69,7 +84,7 @@ FolderOutcome addPaths(DocumentList& documents, const std::vector<std::string>& 
             ++outcome.added;
             continue;
         }
-        FolderOutcome tree = addFolderTree(documents, path, patterns, observer);
+        FolderOutcome tree = addFolderTree(documents, path, patterns, observer, globs);
         outcome.added += tree.added;
         for (std::string& folder : tree.unreadable)
             outcome.unreadable.push_back(std::move(folder));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/path_globs.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,14 +25,15 @@ bool isLockOrTemporaryFile(std::string_view name) noexcept;
 // Appends to documents the files of the folder tree at root whose names match any of
 // patterns, the root's files first, then each level of folders below it, each folder's files
 // in name order, added as the folder is listed. Lock and temporary files of word processors are
-// left out. The observer may yield after each folder and while a long folder is looked through.
+// left out, and what globs leave out by the path below root. The observer may yield after
+// each folder and while a long folder is looked through.
 FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
-    const std::vector<std::string>& patterns, RunObserver& observer);
+    const std::vector<std::string>& patterns, RunObserver& observer, const PathGlobs& globs = {});
 
 // Appends paths in order: a file (or anything that is not a folder) as given, a folder's tree
 // as addFolderTree adds it.
 FolderOutcome addPaths(DocumentList& documents, const std::vector<std::string>& paths,
-    const std::vector<std::string>& patterns, RunObserver& observer);
+    const std::vector<std::string>& patterns, RunObserver& observer, const PathGlobs& globs = {});
 
 // The filename filters: remove every entry whose full path contains filter (or does not),
 // ignoring case.

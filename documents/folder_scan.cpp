@@ -235,7 +235,7 @@ bool matchesPattern(std::string_view name, std::string_view pattern)
 }
 
 FolderScan scanFolders(const std::string& root, const std::vector<std::string>& patterns,
-    const FolderFiles& files, const std::function<void()>& yield)
+    const FolderFiles& files, const std::function<void()>& yield, const FolderFilter& enters)
 {
     constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
     // A folder waiting to be entered: its path, its parent's place in scan.folders and where its
@@ -291,6 +291,8 @@ FolderScan scanFolders(const std::string& root, const std::vector<std::string>& 
         scan.folders.push_back(std::move(next.path));
         for (const std::string& child : listing.folders) {
             std::string path = joinPath(scan.folders[at], child);
+            if (enters && !enters(path))
+                continue;
             const std::size_t nameAt = path.size() - child.size();
             waiting.push_back({std::move(path), at, nameAt});
         }

@@ -26,9 +26,12 @@ FolderScan scanFolders(const std::string& root, const std::function<void()>& yie
 // The same walk, listing files on the way: files is called for each folder entered, in scan
 // order, with the folder and the names of its files that match patterns (as listFolderFiles
 // gives them); it may take the names.
+// enters, when given, says of each folder below root (by its path) whether it is entered.
 using FolderFiles = std::function<void(const std::string& folder, std::vector<std::string>& names)>;
+using FolderFilter = std::function<bool(const std::string& folder)>;
 FolderScan scanFolders(const std::string& root, const std::vector<std::string>& patterns,
-    const FolderFiles& files, const std::function<void()>& yield = {});
+    const FolderFiles& files, const std::function<void()>& yield = {},
+    const FolderFilter& enters = {});
 
 // The names of the files in folder that match pattern, in name order. Hidden files are
 // included; folders, named pipes, devices and sockets are not, and what cannot be looked at (a
