@@ -542,7 +542,7 @@ int run(
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
     workspace.setTextParts(arguments.parts);
-    workspace.setRegularExpressions(arguments.regex);
+    workspace.setMatching({.regularExpressions = arguments.regex});
     // Results are written as they come, never kept; only between and sets test for
     // duplicates, and need to remember what they gave.
     const bool testsDuplicates = arguments.command == "between" || arguments.command == "sets";

@@ -7,41 +7,51 @@
 #include "extract/workspace.h"
 #include "results/run_results.h"
 
+#include <optional>
+
 namespace lindenmoor {
 
 void scanBetween(std::string_view text, std::string_view start, std::string_view end,
-    const std::function<void(std::string_view)>& found, const std::function<void()>& yield)
+    const std::function<void(std::string_view)>& found, const std::function<void()>& yield,
+    TextMatching matching)
 {
-    const LoweredText lowered(text);
-    const std::string& low = lowered.lowered();
-    const std::string loweredStart = lowerCase(start);
-    const std::string loweredEnd = lowerCase(end);
-    if (loweredStart.empty() || loweredEnd.empty())
+    matching.regularExpressions = false;
+    const TextSearch starts(start, matching);
+    const TextSearch ends(end, matching);
+    if (starts.size() == 0 || ends.size() == 0)
         return;
+    // Ignoring case, the search runs in the lower-cased text, whose offsets may differ.
+    std::optional<LoweredText> lowered;
+    if (!matching.caseSensitive)
+        lowered.emplace(text);
+    const std::string_view searched = lowered ? std::string_view(lowered->lowered()) : text;
+    const auto original
+        = [&](std::size_t offset) { return lowered ? lowered->originalOffset(offset) : offset; };
     std::size_t from = 0; // the remaining text starts here
-    std::size_t anyEnd = low.find(loweredEnd);
+    std::size_t anyEnd = ends.find(searched, 0);
     while (true) {
         // Both texts must still occur somewhere in the remaining text, in any order.
-        const std::size_t startAt = low.find(loweredStart, from);
+        const std::size_t startAt = starts.find(searched, from);
         if (anyEnd != std::string::npos && anyEnd < from)
-            anyEnd = low.find(loweredEnd, from);
+            anyEnd = ends.find(searched, from);
         if (startAt == std::string::npos || anyEnd == std::string::npos)
             return;
         if (yield)
             yield();
-        const std::size_t tail = startAt + loweredStart.size();
-        const std::size_t endAt = low.find(loweredEnd, tail);
+        const std::size_t tail = startAt + starts.size();
+        const std::size_t endAt = ends.find(searched, tail);
         from = tail;
         if (endAt == std::string::npos || endAt == tail)
             continue;
-        const std::size_t first = lowered.originalOffset(tail);
-        const std::size_t last = lowered.originalOffset(endAt);
+        const std::size_t first = original(tail);
+        const std::size_t last = original(endAt);
         found(text.substr(first, last - first));
     }
 }
 
 void extractBetween(std::string_view text, std::string_view start, std::string_view end,
-    RunResults& results, StepReport& report, const std::function<void()>& yield)
+    RunResults& results, StepReport& report, const std::function<void()>& yield,
+    const TextMatching& matching)
 {
     const int addLine = results.options().showSourceFilename ? 146 : 148;
     scanBetween(
@@ -49,7 +59,7 @@ void extractBetween(std::string_view text, std::string_view start, std::string_v
         [&](std::string_view enclosed) {
             report.step(addLine, [&] { results.add(kBetweenResults, enclosed); });
         },
-        yield);
+        yield, matching);
 }
 
 RunOutcome runBetween(
@@ -61,7 +71,9 @@ RunOutcome runBetween(
         return endedBeforeReading(RunEnd::NoDocuments);
     return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
         [&](const DocumentText& document, RunResults& results, StepReport& report) {
-            extractBetween(document.text, start, end, results, report, [&] { observer.yield(); });
+            extractBetween(
+                document.text, start, end, results, report, [&] { observer.yield(); },
+                workspace.matching());
         });
 }
 

@@ -16,8 +16,7 @@ RunOutcome runLines(
         return endedBeforeReading(RunEnd::NoDocuments);
     std::optional<LineQuery> query;
     try {
-        query.emplace(filter, searchText,
-            workspace.regularExpressions() ? Matching::RegularExpression : Matching::PlainText);
+        query.emplace(filter, searchText, workspace.matching());
     } catch (const Error& error) {
         return endedBeforeReading(RunEnd::BadExpression, error.what());
     }

@@ -7,15 +7,11 @@
 
 namespace lindenmoor {
 
-LineQuery::LineQuery(LineFilter filter, std::string_view searchText, Matching matching)
+LineQuery::LineQuery(LineFilter filter, std::string_view searchText, const TextMatching& matching)
     : m_filter(filter)
 {
-    if (filter == LineFilter::All)
-        return;
-    if (matching == Matching::RegularExpression)
-        m_expression.emplace(searchText);
-    else
-        m_loweredSearch = lowerCase(searchText);
+    if (filter != LineFilter::All)
+        m_search.emplace(searchText, matching);
 }
 
 bool LineQuery::keeps(std::string_view piece, std::string& scratch) const
@@ -24,11 +20,9 @@ bool LineQuery::keeps(std::string_view piece, std::string& scratch) const
     case LineFilter::All:
         return true;
     case LineFilter::Containing:
-        return m_expression ? m_expression->foundIn(piece)
-                            : containsLowered(piece, m_loweredSearch, scratch);
+        return contains(*m_search, piece, scratch);
     case LineFilter::NotContaining:
-        return m_expression ? !m_expression->foundIn(piece)
-                            : !containsLowered(piece, m_loweredSearch, scratch);
+        return !contains(*m_search, piece, scratch);
     }
     return false;
 }
@@ -54,7 +48,7 @@ void extractLines(std::string_view documentText, std::span<const std::size_t> ro
     };
     std::size_t start = 0;
     std::size_t number = 0;
-    while (start < documentText.size()) {
+    while (start < documentText.size() && !results.documentFull()) {
         ++number;
         std::size_t end = documentText.find(marks::kParagraphEnd, start);
         std::string_view piece;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/regular_expression.h"
+#include "extract/text_matching.h"
 
 #include <cstddef>
 #include <optional>
@@ -16,15 +16,11 @@ class StepReport;
 // The three line commands: every line, the lines containing a text, the lines not containing it.
 enum class LineFilter { All, Containing, NotContaining };
 
-// How search texts are found: as plain texts, or as regular expressions; case ignored both ways.
-enum class Matching { PlainText, RegularExpression };
-
-// Which pieces of a document's text a line command keeps. A plain search text is lower-cased
-// once; an expression is compiled once, and throws Error when it is not valid.
+// Which pieces of a document's text a line command keeps. Throws Error when the search text
+// is an expression that is not valid.
 class LineQuery {
 public:
-    LineQuery(
-        LineFilter filter, std::string_view searchText, Matching matching = Matching::PlainText);
+    LineQuery(LineFilter filter, std::string_view searchText, const TextMatching& matching = {});
 
     LineFilter filter() const noexcept { return m_filter; }
     // Whether the piece passes the containment test; scratch is reusable space.
@@ -32,8 +28,7 @@ public:
 
 private:
     LineFilter m_filter;
-    std::string m_loweredSearch;
-    std::optional<RegularExpression> m_expression;
+    std::optional<TextSearch> m_search;
 };
 
 // Cuts one document's text into pieces at every CR and adds the non-empty pieces the query

@@ -90,14 +90,14 @@ std::size_t characterNumber(std::string_view utf8, int32_t line, int32_t utf16Of
 
 } // namespace
 
-RegularExpression::RegularExpression(std::string_view utf8Expression)
+RegularExpression::RegularExpression(std::string_view utf8Expression, ExpressionCase caseRule)
 {
     UErrorCode status = U_ZERO_ERROR;
     UParseError where{};
     {
         Utf8Text expression(utf8Expression);
-        m_pattern.reset(
-            icu::RegexPattern::compile(expression.get(), UREGEX_CASE_INSENSITIVE, where, status));
+        m_pattern.reset(icu::RegexPattern::compile(expression.get(),
+            caseRule == ExpressionCase::Ignored ? UREGEX_CASE_INSENSITIVE : 0, where, status));
     }
     if (U_FAILURE(status)) {
         std::string message = "The regular expression \"" + std::string(utf8Expression)

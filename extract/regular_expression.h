@@ -12,12 +12,16 @@ U_NAMESPACE_END
 
 namespace lindenmoor {
 
-// A search text taken as a regular expression in ICU's syntax, found anywhere in a text with
-// case ignored, as the plain search texts are. One matcher: use it on one thread at a time.
+// Whether an expression's letters match their other case too.
+enum class ExpressionCase { Ignored, Sensitive };
+
+// A search text taken as a regular expression in ICU's syntax, found anywhere in a text, with
+// case ignored unless asked otherwise. One matcher: use it on one thread at a time.
 class RegularExpression {
 public:
     // Throws Error naming what is wrong and where when the expression is not valid.
-    explicit RegularExpression(std::string_view utf8Expression);
+    explicit RegularExpression(
+        std::string_view utf8Expression, ExpressionCase caseRule = ExpressionCase::Ignored);
     ~RegularExpression();
     RegularExpression(RegularExpression&&) noexcept;
     RegularExpression& operator=(RegularExpression&&) noexcept;

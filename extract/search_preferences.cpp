@@ -5,6 +5,8 @@
 #include "extract/workspace.h"
 #include "word/text/text_encoding.h"
 
+#include <vector>
+
 namespace lindenmoor {
 
 namespace {
@@ -35,7 +37,9 @@ SearchPreferences loadSearchPreferences(Platform& platform)
     SearchPreferences preferences;
     for (const TextPart part : kAllTextParts)
         preferences.parts = preferences.parts.with(part, isOn(platform, settingNameOf(part)));
-    preferences.regularExpressions = isOn(platform, "RegularExpressions");
+    preferences.matching.regularExpressions = isOn(platform, "RegularExpressions");
+    preferences.matching.caseSensitive = isOn(platform, "CaseSensitive");
+    preferences.matching.wholeWords = isOn(platform, "WholeWords");
     // An encoding this build does not know (written by another) is as good as none.
     preferences.textEncoding = platform.readSetting(keyOf("TextEncoding"), "");
     if (!isKnownTextEncoding(preferences.textEncoding))
@@ -47,20 +51,24 @@ void saveSearchPreferences(Platform& platform, const SearchPreferences& preferen
 {
     for (const TextPart part : kAllTextParts)
         platform.writeSetting(keyOf(settingNameOf(part)), preferences.parts.has(part) ? "1" : "0");
-    platform.writeSetting(keyOf("RegularExpressions"), preferences.regularExpressions ? "1" : "0");
+    const auto onOff = [](bool on) { return on ? "1" : "0"; };
+    platform.writeSetting(
+        keyOf("RegularExpressions"), onOff(preferences.matching.regularExpressions));
+    platform.writeSetting(keyOf("CaseSensitive"), onOff(preferences.matching.caseSensitive));
+    platform.writeSetting(keyOf("WholeWords"), onOff(preferences.matching.wholeWords));
     platform.writeSetting(keyOf("TextEncoding"), preferences.textEncoding);
 }
 
 void applySearchPreferences(Workspace& workspace, const SearchPreferences& preferences)
 {
     workspace.setTextParts(preferences.parts);
-    workspace.setRegularExpressions(preferences.regularExpressions);
+    workspace.setMatching(preferences.matching);
     workspace.setTextEncoding(preferences.textEncoding);
 }
 
 SearchPreferences searchPreferencesOf(const Workspace& workspace)
 {
-    return {workspace.textParts(), workspace.regularExpressions(), workspace.textEncoding()};
+    return {workspace.textParts(), workspace.matching(), workspace.textEncoding()};
 }
 
 std::string resultsOptionCaption(const SearchPreferences& preferences)
@@ -74,10 +82,18 @@ std::string resultsOptionCaption(const SearchPreferences& preferences)
     else if (preferences.parts.any())
         caption += "also " + describeTextParts(preferences.parts);
     std::string_view separator = preferences.parts.any() ? "; " : "";
-    if (preferences.regularExpressions) {
-        caption += std::string(separator) + "regular expressions";
+    // How search texts match, unlike plain texts ignoring case: one clause, commas within.
+    std::vector<std::string_view> matching;
+    if (preferences.matching.regularExpressions)
+        matching.push_back("regular expressions");
+    if (preferences.matching.caseSensitive)
+        matching.push_back("case matched");
+    if (preferences.matching.wholeWords)
+        matching.push_back("whole words");
+    for (std::size_t i = 0; i < matching.size(); ++i)
+        caption += std::string(i == 0 ? separator : ", ") + std::string(matching[i]);
+    if (!matching.empty())
         separator = "; ";
-    }
     if (!preferences.textEncoding.empty())
         caption += std::string(separator) + "text in " + preferences.textEncoding;
     return caption;

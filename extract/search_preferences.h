@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extract/text_matching.h"
 #include "word/shared/text_parts.h"
 
 #include <string>
@@ -13,10 +14,13 @@ class Workspace;
 // texts are matched; kept in the settings store between sessions. All off by default.
 struct SearchPreferences {
     TextParts parts;
-    bool regularExpressions = false;
+    TextMatching matching;
     std::string textEncoding; // of plain text; empty: told from its bytes
 
-    bool any() const noexcept { return parts.any() || regularExpressions || !textEncoding.empty(); }
+    bool any() const noexcept
+    {
+        return parts.any() || matching != TextMatching{} || !textEncoding.empty();
+    }
     bool operator==(const SearchPreferences&) const = default;
 };
 
@@ -29,7 +33,7 @@ SearchPreferences searchPreferencesOf(const Workspace& workspace);
 
 // The caption of the results options, which says what is read or matched unlike the
 // default: "Results Option", "Results Option — also headers, comments", "Results Option —
-// regular expressions", "Results Option — also text boxes; regular expressions; text in
+// regular expressions", "Results Option — also text boxes; case matched, whole words; text in
 // windows-1251".
 std::string resultsOptionCaption(const SearchPreferences& preferences);
 

@@ -21,26 +21,21 @@ std::vector<std::string_view> setElements(
     return splitAll(storage, "\r\r");
 }
 
-TextSetQuery::TextSetQuery(const std::vector<std::string>& sets, Matching matching)
+TextSetQuery::TextSetQuery(const std::vector<std::string>& sets, const TextMatching& matching)
 {
-    for (const std::string& set : sets) {
-        if (matching == Matching::RegularExpression)
-            m_expressions.emplace_back(set);
-        else
-            m_loweredSets.push_back(lowerCase(set));
-    }
+    m_searches.reserve(sets.size());
+    for (const std::string& set : sets)
+        m_searches.emplace_back(set, matching);
 }
 
 void TextSetQuery::forEachSetIn(std::string_view element, const std::function<void()>& found)
 {
-    for (const RegularExpression& expression : m_expressions)
-        if (expression.foundIn(element))
-            found();
-    if (m_loweredSets.empty())
+    if (m_searches.empty())
         return;
-    lowerCaseInto(m_lowered, element);
-    for (const std::string& set : m_loweredSets)
-        if (m_lowered.find(set) != std::string::npos)
+    // Every search of one matching compares the same form of the element: made once.
+    const std::string_view comparable = m_searches.front().comparable(element, m_comparable);
+    for (const TextSearch& search : m_searches)
+        if (search.foundIn(comparable))
             found();
 }
 
@@ -53,6 +48,8 @@ void extractTextSets(std::string_view text, SetElements kind, TextSetQuery& sets
     std::string storage;
     std::size_t number = 0;
     for (const std::string_view element : setElements(text, kind, storage)) {
+        if (results.documentFull())
+            return;
         ++number;
         if (yield)
             yield();
@@ -74,8 +71,7 @@ RunOutcome runTextSets(Workspace& workspace, const std::vector<std::string>& set
         return endedBeforeReading(RunEnd::NoSets);
     std::optional<TextSetQuery> query;
     try {
-        query.emplace(sets,
-            workspace.regularExpressions() ? Matching::RegularExpression : Matching::PlainText);
+        query.emplace(sets, workspace.matching());
     } catch (const Error& error) {
         return endedBeforeReading(RunEnd::BadExpression, error.what());
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "extract/line_extraction.h"
-#include "extract/regular_expression.h"
 
 #include "common/run_outcome.h"
 
@@ -28,19 +27,17 @@ enum class SetElements {
 std::vector<std::string_view> setElements(
     std::string_view text, SetElements kind, std::string& storage);
 
-// The sets looked for, ready: lower-cased texts, or compiled regular expressions.
+// The sets looked for, each ready to be searched for.
 class TextSetQuery {
 public:
     // Throws Error when a set is not a valid expression.
-    TextSetQuery(const std::vector<std::string>& sets, Matching matching = Matching::PlainText);
-
+    TextSetQuery(const std::vector<std::string>& sets, const TextMatching& matching = {});
     // Calls found once for each set the element holds, in the sets' order.
     void forEachSetIn(std::string_view element, const std::function<void()>& found);
 
 private:
-    std::vector<std::string> m_loweredSets;
-    std::vector<RegularExpression> m_expressions;
-    std::string m_lowered;
+    std::vector<TextSearch> m_searches;
+    std::string m_comparable; // an element as the searches compare it
 };
 
 // Adds the elements of one document that contain any of the sets, as the text-sets window

@@ -2,6 +2,7 @@
 
 #include "common/memory_ceiling.h"
 #include "documents/document_list.h"
+#include "extract/text_matching.h"
 #include "results/add_result.h"
 #include "results/result_output.h"
 #include "results/results_list.h"
@@ -36,10 +37,10 @@ public:
     // The parts of documents read beyond their main text and footnotes; none at first.
     TextParts textParts() const noexcept { return m_textParts; }
     void setTextParts(TextParts parts) noexcept { m_textParts = parts; }
-    // Whether the search texts of "containing", "not containing" and the text sets are regular
-    // expressions; plain texts at first.
-    bool regularExpressions() const noexcept { return m_regularExpressions; }
-    void setRegularExpressions(bool on) noexcept { m_regularExpressions = on; }
+    // How the search texts of "containing", "not containing", between and the text sets are
+    // matched (between's are plain texts always); plain texts ignoring case at first.
+    const TextMatching& matching() const noexcept { return m_matching; }
+    void setMatching(const TextMatching& matching) noexcept { m_matching = matching; }
     // The encoding plain text is read in; empty (at first): told from its bytes.
     const std::string& textEncoding() const noexcept { return m_textEncoding; }
     void setTextEncoding(std::string name);
@@ -88,7 +89,7 @@ private:
     ResultOptions m_options;
     TextParts m_textParts;
     std::string m_textEncoding;
-    bool m_regularExpressions = false;
+    TextMatching m_matching;
     FileChannel m_fileChannel;
     ResultTarget* m_target = nullptr;
     bool m_busy = false;

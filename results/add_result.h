@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string_view>
 
 namespace lindenmoor {
 
-// The two result options of the main window.
+// The two result options of the main window, and the command line's limit.
 struct ResultOptions {
     bool showSourceFilename = false; // each result carries its document's path in front
     bool keepDuplicates = false; // the duplicate test is skipped
+    // The most results one document gives; those after are not added.
+    std::size_t perDocument = std::numeric_limits<std::size_t>::max();
 };
 
 // Which text the duplicate test looks for before a result is added.

@@ -9,10 +9,13 @@ void RunResults::beginDocument(std::size_t index, std::string path)
 {
     m_document = index;
     m_path = std::move(path);
+    m_addedInDocument = 0;
 }
 
 bool RunResults::add(const ResultStyle& style, std::string_view text, std::size_t element)
 {
+    if (documentFull())
+        return false;
     std::string_view entry = text;
     std::size_t prefixSize = 0;
     if (m_options.showSourceFilename) {
@@ -28,6 +31,7 @@ bool RunResults::add(const ResultStyle& style, std::string_view text, std::size_
     }
     m_target.append(entry, {m_path, element, prefixSize});
     ++m_added;
+    ++m_addedInDocument;
     m_observer.resultAdded({entry, text, m_document, m_path, element});
     return true;
 }

@@ -26,9 +26,12 @@ public:
     void beginDocument(std::size_t index, std::string path);
 
     // Adds text from the current document; element is its paragraph or line number there
-    // (0: none). Returns false when the duplicate test refused it. Throws when the target
-    // cannot take it.
+    // (0: none). Returns false when the duplicate test refused it, or the document has given
+    // as many results as the options allow. Throws when the target cannot take it.
     bool add(const ResultStyle& style, std::string_view text, std::size_t element = 0);
+    // Whether the current document has given as many results as the options allow: a command
+    // need look no further in it.
+    bool documentFull() const noexcept { return m_addedInDocument >= m_options.perDocument; }
 
     const ResultOptions& options() const noexcept { return m_options; }
     const std::string& path() const noexcept { return m_path; }
@@ -42,6 +45,7 @@ private:
     std::string m_path;
     std::string m_entry;
     std::size_t m_added = 0;
+    std::size_t m_addedInDocument = 0;
 };
 
 } // namespace lindenmoor

@@ -82,11 +82,20 @@ PreferencesDialog::PreferencesDialog(const SearchPreferences& current, QWidget* 
     auto* matching = new QGroupBox(QStringLiteral("Search texts"), this);
     auto* matchingLayout = new QVBoxLayout(matching);
     RegularExpressions = new QCheckBox(QStringLiteral("&Regular expressions"), matching);
-    RegularExpressions->setChecked(current.regularExpressions);
+    RegularExpressions->setChecked(current.matching.regularExpressions);
     matchingLayout->addWidget(RegularExpressions);
     matchingLayout->addWidget(note("For lines containing or not containing a text, and for text "
                                    "sets: \\d+ is a number, ^ and $ the start and end of a line, "
-                                   "a|b either. Case is ignored.",
+                                   "a|b either.",
+        matching));
+    CaseSensitive = new QCheckBox(QStringLiteral("Match c&ase"), matching);
+    CaseSensitive->setChecked(current.matching.caseSensitive);
+    matchingLayout->addWidget(CaseSensitive);
+    WholeWords = new QCheckBox(QStringLiteral("&Whole words only"), matching);
+    WholeWords->setChecked(current.matching.wholeWords);
+    matchingLayout->addWidget(WholeWords);
+    matchingLayout->addWidget(note("Both also for Extract Between. Without them, \"Rain\" finds "
+                                   "\"rain\" and \"Training\" alike.",
         matching));
     layout->addWidget(matching);
 
@@ -123,7 +132,9 @@ SearchPreferences PreferencesDialog::chosen() const
     SearchPreferences preferences;
     for (std::size_t i = 0; i < std::size(kAllTextParts); ++i)
         preferences.parts = preferences.parts.with(kAllTextParts[i], PartBoxes[i]->isChecked());
-    preferences.regularExpressions = RegularExpressions->isChecked();
+    preferences.matching.regularExpressions = RegularExpressions->isChecked();
+    preferences.matching.caseSensitive = CaseSensitive->isChecked();
+    preferences.matching.wholeWords = WholeWords->isChecked();
     preferences.textEncoding = TextEncoding->currentData().toString().toStdString();
     return preferences;
 }

@@ -13,8 +13,8 @@ class QDialogButtonBox;
 namespace lindenmoor {
 
 // Which parts of documents are read beyond their main text, the encoding of plain text, and
-// whether search texts are regular expressions. The caller applies what was chosen when the
-// dialog is accepted.
+// how search texts match: as regular expressions, with case, as whole words. The caller applies
+// what was chosen when the dialog is accepted.
 class PreferencesDialog final : public QDialog {
 public:
     PreferencesDialog(const SearchPreferences& current, QWidget* parent);
@@ -24,6 +24,8 @@ public:
     // The boxes, in the order of kAllTextParts.
     std::array<QCheckBox*, std::size(kAllTextParts)> PartBoxes{};
     QCheckBox* RegularExpressions = nullptr;
+    QCheckBox* CaseSensitive = nullptr;
+    QCheckBox* WholeWords = nullptr;
     // "Automatic" (told from the text), then named encodings; the item data is the name.
     QComboBox* TextEncoding = nullptr;
     QDialogButtonBox* Buttons = nullptr;

@@ -53,6 +53,27 @@ TEST(ScanBetween, TakesTheTextAsWrittenWhateverLowerCaseDoesToLengths)
     EXPECT_EQ(between("ΣΊΣΥΦΟΣ: Kelvin is ΣΊΣΥΦΟΣ", "σίσυφος", "σίσυφος"), (Texts{": Kelvin is "}));
 }
 
+TEST(ScanBetween, MatchesCaseAndWholeWordsWhenAsked)
+{
+    const std::string_view text = "Start the START: Started, then end. Start Weekend END";
+    const auto scan = [&](std::string_view start, std::string_view end, TextMatching matching) {
+        Texts found;
+        scanBetween(
+            text, start, end, [&](std::string_view enclosed) { found.emplace_back(enclosed); }, {},
+            matching);
+        return found;
+    };
+    EXPECT_EQ(scan("start", "end", {}).size(), 4u);
+    EXPECT_EQ(scan("Start", "end", {.caseSensitive = true}),
+        (Texts{" the START: Started, then ", "ed, then ", " Week"}));
+    EXPECT_EQ(scan("start", "end", {.wholeWords = true}),
+        (Texts{" the START: Started, then ", ": Started, then ", " Weekend "}));
+    EXPECT_EQ(scan("START", "END", {.caseSensitive = true, .wholeWords = true}),
+        (Texts{": Started, then end. Start Weekend "}));
+    // Expressions are not for between: its texts stay plain.
+    EXPECT_EQ(scan("S.art", "end", {.regularExpressions = true}), Texts{});
+}
+
 TEST(ScanBetween, HelpSampleGivesWhatTheHelpSays)
 {
     const Texts lines = [] {
@@ -179,6 +200,28 @@ TEST_F(Runs, TextSetsFinalDuplicateTestKeepsTheSource)
     EXPECT_EQ(entries(results), (Texts{"line"}));
     sets({"word with space "}, SetElements::Lines); // sets are never trimmed
     EXPECT_EQ(entries(results), (Texts{"line"}));
+}
+
+TEST_F(Runs, SetsMatchCaseAndWholeWordsAndDocumentsGiveAtMostTheirLimit)
+{
+    provider.texts = {{"/poem.doc", poem}, {"/b.doc", "by\rBy and by\rnearby\r"}};
+    documents.add("/poem.doc");
+    documents.add("/b.doc");
+    workspace.setMatching({.caseSensitive = true, .wholeWords = true});
+    sets({"by", "Lost"}, SetElements::Lines);
+    EXPECT_EQ(entries(results),
+        (Texts{"   I, lost, was passing by--", "   I, lost, was passing by,--",
+            "Lost doubly, but by contrast most,", "by", "By and by"}));
+    results.clear();
+    workspace.setMatching({});
+    sets({"by"}, SetElements::Lines, {.keepDuplicates = true, .perDocument = 2});
+    EXPECT_EQ(entries(results),
+        (Texts{
+            "   I, lost, was passing by--", "   I, lost, was passing by,--", "by", "By and by"}));
+    results.clear();
+    provider.texts = {{"/poem.doc", "<1> <2>"}, {"/b.doc", "<3> <4>"}};
+    between("<", ">", {.perDocument = 1});
+    EXPECT_EQ(entries(results), (Texts{"1", "3"}));
 }
 
 } // namespace

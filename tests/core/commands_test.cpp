@@ -168,7 +168,7 @@ TEST_F(Commands, ExpressionsAreCheckedBeforeReadingAndPartsAskedForAreRead)
 {
     add("/a.docx", "order 12\rnothing\rORDER 7\r");
     RecordingObserver observer;
-    workspace.setRegularExpressions(true);
+    workspace.setMatching({.regularExpressions = true});
     RunOutcome outcome = runLines(workspace, LineFilter::Containing, "order (\\d", observer);
     EXPECT_EQ(outcome.end, RunEnd::BadExpression);
     EXPECT_NE(outcome.problem.find("U_REGEX_MISMATCHED_PAREN"), std::string::npos);

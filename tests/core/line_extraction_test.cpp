@@ -22,7 +22,7 @@ using fixture::entries;
 
 std::vector<std::string> linesOf(std::string_view text, LineFilter filter,
     std::string_view search = {}, bool showSource = false, std::vector<std::size_t> rowEnds = {},
-    Matching matching = Matching::PlainText)
+    const TextMatching& matching = {})
 {
     ResultsList list;
     RunObserver observer;
@@ -36,7 +36,7 @@ std::vector<std::string> linesOf(std::string_view text, LineFilter filter,
 std::vector<std::string> matching(
     std::string_view text, LineFilter filter, std::string_view expression)
 {
-    return linesOf(text, filter, expression, false, {}, Matching::RegularExpression);
+    return linesOf(text, filter, expression, false, {}, {.regularExpressions = true});
 }
 
 // The message an expression is refused with; empty when it compiles.
@@ -139,6 +139,46 @@ TEST(ExtractLines, RegularExpressionsMatchAnywhereIgnoringCase)
     // Characters that mean something to an expression are only letters to a plain search.
     EXPECT_EQ(linesOf("a.b\raxb\r", LineFilter::Containing, "a.b"), (Lines{"a.b"}));
     EXPECT_EQ(matching("a.b\raxb\r", LineFilter::Containing, "a.b"), (Lines{"a.b", "axb"}));
+}
+
+TEST(ExtractLines, CaseAndWholeWordsMatchWhenAsked)
+{
+    const std::string text = "Rain\rtraining\rRAIN_gauge\rthe rain, again\rΣΟΦΙΑ σοφία\rrain2";
+    using Lines = std::vector<std::string>;
+    const auto containing = [&](std::string_view search, const TextMatching& matching) {
+        return linesOf(text, LineFilter::Containing, search, false, {}, matching);
+    };
+    EXPECT_EQ(containing("rain", {}).size(), 5u);
+    EXPECT_EQ(containing("rain", {.caseSensitive = true}),
+        (Lines{"training", "the rain, again", "rain2"}));
+    // A word ends where a letter, digit or "_" no longer follows: "RAIN_gauge" and "rain2"
+    // hold no word "rain".
+    EXPECT_EQ(containing("rain", {.wholeWords = true}), (Lines{"Rain", "the rain, again"}));
+    EXPECT_EQ(containing("Rain", {.caseSensitive = true, .wholeWords = true}), (Lines{"Rain"}));
+    EXPECT_EQ(containing("σοφ", {.wholeWords = true}), (Lines{}));
+    EXPECT_EQ(containing("σοφια", {.wholeWords = true}), (Lines{"ΣΟΦΙΑ σοφία"}));
+    EXPECT_EQ(containing("σοφια", {.caseSensitive = true}), (Lines{}));
+    EXPECT_EQ(
+        containing("ΣΟΦΙΑ", {.caseSensitive = true, .wholeWords = true}), (Lines{"ΣΟΦΙΑ σοφία"}));
+    // A later occurrence counts when the first stands inside a word.
+    EXPECT_EQ(containing("in", {.wholeWords = true}), (Lines{}));
+    EXPECT_EQ(
+        linesOf("rain in spain", LineFilter::Containing, "in", false, {}, {.wholeWords = true}),
+        (Lines{"rain in spain"}));
+    EXPECT_EQ(linesOf(text, LineFilter::NotContaining, "rain", false, {},
+                  {.caseSensitive = true, .wholeWords = true}),
+        (Lines{"Rain", "training", "RAIN_gauge", "ΣΟΦΙΑ σοφία", "rain2"}));
+
+    // Expressions alike, with the same notion of a word.
+    const TextMatching expression{.regularExpressions = true};
+    EXPECT_EQ(containing("r[a-z]in", {.regularExpressions = true, .caseSensitive = true}),
+        (Lines{"training", "the rain, again", "rain2"}));
+    EXPECT_EQ(containing("rain|gauge", {.regularExpressions = true, .wholeWords = true}),
+        (Lines{"Rain", "the rain, again"}));
+    EXPECT_EQ(containing("\\d", {.regularExpressions = true, .wholeWords = true}), (Lines{}));
+    EXPECT_EQ(
+        containing("rain\\d", {.regularExpressions = true, .wholeWords = true}), (Lines{"rain2"}));
+    EXPECT_EQ(containing("rain", expression).size(), 5u);
 }
 
 TEST(ExtractLines, InvalidExpressionsAreRefusedSayingWhereAndWhy)

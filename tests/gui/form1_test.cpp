@@ -826,21 +826,35 @@ private slots:
         form->documents().add(memo);
         QCOMPARE(form->Frame2->title(), QStringLiteral("Results Option"));
 
-        // Ctrl+Comma opens the dialog; comments and expressions are ticked and taken.
+        // Ctrl+Comma opens the dialog; comments, expressions and case are ticked and taken.
         QTimer::singleShot(0, [] {
             auto* dialog = dynamic_cast<PreferencesDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             dialog->PartBoxes[4]->setChecked(true); // comments
             dialog->RegularExpressions->setChecked(true);
+            dialog->CaseSensitive->setChecked(true);
             dialog->accept();
         });
         QTest::keyClick(form.get(), Qt::Key_Comma, Qt::ControlModifier);
         QCOMPARE(form->Frame2->title(),
-            QString::fromUtf8("Results Option \u2014 also comments; regular expressions"));
+            QString::fromUtf8(
+                "Results Option \u2014 also comments; regular expressions, case matched"));
         QCOMPARE(platform->settings["Quillbrook/Preferences/ReadComments"], std::string("1"));
         QCOMPARE(platform->settings["Quillbrook/Preferences/RegularExpressions"], std::string("1"));
+        QCOMPARE(platform->settings["Quillbrook/Preferences/CaseSensitive"], std::string("1"));
+        QCOMPARE(platform->settings["Quillbrook/Preferences/WholeWords"], std::string("0"));
 
         form->Text1->setText(QStringLiteral("ab-\\d+$"));
+        QTest::mouseClick(form->PushButton5, Qt::LeftButton);
+        QCOMPARE(entries(form->results()), (std::vector<std::string>{"ask ab-99"}));
+        form->PushButton9->click();
+        QTimer::singleShot(0, [] {
+            auto* dialog = dynamic_cast<PreferencesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog && dialog->CaseSensitive->isChecked());
+            dialog->CaseSensitive->setChecked(false);
+            dialog->accept();
+        });
+        form->EditPreferences->trigger();
         QTest::mouseClick(form->PushButton5, Qt::LeftButton);
         QCOMPARE(entries(form->results()), (std::vector<std::string>{"Ref AB-1234", "ask ab-99"}));
 
@@ -862,7 +876,7 @@ private slots:
             dialog->reject();
         });
         form->EditPreferences->trigger();
-        QVERIFY(workspace->regularExpressions());
+        QVERIFY(workspace->matching().regularExpressions);
         Workspace other(provider);
         Form1 again(*platform, other, "/opt/lindenmoor");
         QCOMPARE(other.textParts(), TextParts().with(TextPart::Comments));
