@@ -69,15 +69,17 @@ Commands:
                              between empty lines) that contain any of the texts
 
 Each result is written on a line of its own, in the encoding of the user's locale
-(UTF-8 in a UTF-8 or C locale); a CR inside a result becomes a space. Documents
+(UTF-8 in a UTF-8 or C locale); a CR inside a result becomes a space. Paths are
+written byte for byte as the system gives them. Documents
 are read in the order given. A PATH of "-" is one document read from standard
 input. A PATH that is a folder is scanned with every folder below it: the
 folder's own files first, then each level of subfolders, in name order; hidden
 folders and word processors' lock and temporary files (names starting with "~"
 or ".~lock.") are left out.
 
-Options (anywhere before a "--" that ends them; the first argument that is no
-option is COMMAND, the next its TEXT, unless an option gives it):
+Options (anywhere before a "--" that ends them, one-letter ones also together as
+in -qw or -m5; the first argument that is no option is COMMAND, the next its
+TEXT, unless an option gives it):
   -e TEXT, --text TEXT
                   containing, not-containing, numbers: the TEXT (or LIST), also
                   one that starts with "-"
@@ -88,12 +90,27 @@ option is COMMAND, the next its TEXT, unless an option gives it):
                   run ends at the first result found
   --status-found  write the results, with the exit status of --quiet, trouble
                   first: 2 when a document could not be read
+  -c, --count     write the number of results of each document read instead,
+                  as PATH:COUNT (the count alone when one file is named and
+                  --source is not given); with --json {"path", "index", "count"}
+  -l, --files-with-matches
+                  write the path of each document that gives a result instead,
+                  once, and read no further in it; with --json {"path", "index"}
+  -m N, --max-count N
+                  take at most N results from each document
+  -s, --case-sensitive
+                  containing, not-containing, between and sets: letters match
+                  only in the case written ("Rain" not "rain"); -i, --ignore-case
+                  is the default and undoes an -s before it
+  -w, --word      the same commands: a text (or expression) matches only as a
+                  whole word, with no letter, digit or "_" right before or after
   --files-from FILE
                   also read the documents and folders FILE lists, one a line
                   ("-": standard input), after those named; names are taken as
                   bytes, never decoded
   -0, --null      that list separates names by NUL (as find -print0 writes
                   them), and each result is ended by NUL instead of a line end
+                  (with -c, NUL instead of ":"; with -l, each path)
   --source        put each result's document path in front of it: with ", " for
                   the line commands, with one space for between and sets
   --keep-duplicates
@@ -115,6 +132,16 @@ option is COMMAND, the next its TEXT, unless an option gives it):
                   (.doc .dot .docx .docm .dotx .dotm .rtf .odt .ott .fodt .xml
                   .htm .html .xhtml .mht .mhtml), but not plain text, which
                   --ext txt adds
+  --glob PATTERN  in folders, take only the files whose path below the folder
+                  matches PATTERN (or one of them; may be repeated), beside
+                  --ext: "*" and "?" stay within a folder's name, "**/" stands
+                  for any folders, [a-z] for one of a set; a PATTERN without "/"
+                  matches the name at any depth ("*2024*.docx"), one with "/"
+                  the path from the folder ("old/**"). Case counts
+  --exclude PATTERN
+                  in folders, leave out the files and folders PATTERN matches,
+                  as --glob matches them; a folder left out is not entered
+                  ("drafts", "*.tmp.docx", "archive/"); may be repeated
   --encoding NAME read plain text without a byte-order mark in the encoding NAME
                   ("windows-1251", "Shift_JIS", "GB18030", "ISO-8859-7"...).
                   Without it the encoding is told from the text: UTF-16, UTF-8,
@@ -123,9 +150,11 @@ option is COMMAND, the next its TEXT, unless an option gives it):
   --json          write JSON Lines instead: one object per result, with "path",
                   "index" (the document's place in the run, from 1), "text" and,
                   for the line commands and sets, "number" (the paragraph or
-                  line within the document); every message on standard error
-                  is an object too: "path" and "error" for each document that
-                  cannot be read, "error" alone for others, "warning"
+                  line within the document); a path that is not UTF-8 also
+                  has "path_bytes", its bytes in base64; every message on
+                  standard error is an object too: "path" and "error" for each
+                  document that cannot be read, "error" alone for others,
+                  "warning"
   -o FILE, --output FILE
                   write the results to FILE as "Save Results As Text File" does
                   (each line ended by CR LF, a CR inside a result as a space)
@@ -317,8 +346,15 @@ public:
     void documentStarting(std::size_t, std::size_t, const std::string& path) override
     {
         m_document = &path;
+        m_unreadable = false;
     }
-    void documentFinished(std::size_t) override { m_document = nullptr; }
+    void documentFinished(std::size_t index) override
+    {
+        if (m_document && !m_unreadable)
+            for (ResultWriter* writer : m_writers)
+                writer->documentRead(index, *m_document);
+        m_document = nullptr;
+    }
     void resultAdded(const AddedResult& result) override
     {
         ++m_results;
@@ -328,6 +364,7 @@ public:
     void documentUnreadable(
         std::size_t, const std::string& path, const std::string& reason) override
     {
+        m_unreadable = true;
         m_messages.error(path, reason);
     }
     // A step fails in the work on the document being read (out of memory, a write failing).
@@ -357,6 +394,7 @@ private:
     std::ostream& m_out;
     const CliMessages& m_messages;
     const std::string* m_document = nullptr;
+    bool m_unreadable = false; // the document being read could not be
     std::vector<ResultWriter*> m_writers;
     std::vector<const FileSink*> m_files;
     bool m_toStandardOutput = false;
@@ -487,6 +525,13 @@ RunOutcome runCommand(Workspace& workspace, const CliArguments& arguments, RunOb
         arguments.texts.empty() ? std::string_view() : arguments.texts.front(), observer);
 }
 
+// Whether the run reads one file named on the command line, whose count is given alone.
+bool namesOneFile(const CliArguments& arguments)
+{
+    return arguments.filesFrom.empty() && arguments.paths.size() == 1
+        && (arguments.paths.front() == "-" || !isFolder(arguments.paths.front()));
+}
+
 // The files asked for, apart from standard output.
 std::vector<std::pair<const std::string*, ResultFormat>> outputFiles(const CliArguments& arguments)
 {
@@ -539,10 +584,18 @@ int run(
     CliTextProvider provider;
     provider.setTextEncoding(arguments.textEncoding);
     Workspace workspace(provider, arguments.jobs);
+    // With --count, --source still decides which results are duplicates, as it does when they
+    // are written.
     workspace.options()
         = {.showSourceFilename = arguments.showSource, .keepDuplicates = arguments.keepDuplicates};
+    if (arguments.maxCount)
+        workspace.options().perDocument = *arguments.maxCount;
+    if (arguments.filesWithMatches) // one result tells that a document has any
+        workspace.options().perDocument = std::min<std::size_t>(workspace.options().perDocument, 1);
     workspace.setTextParts(arguments.parts);
-    workspace.setMatching({.regularExpressions = arguments.regex});
+    workspace.setMatching({.regularExpressions = arguments.regex,
+        .caseSensitive = arguments.caseSensitive,
+        .wholeWords = arguments.wholeWords});
     // Results are written as they come, never kept; only between and sets test for
     // duplicates, and need to remember what they gave.
     const bool testsDuplicates = arguments.command == "between" || arguments.command == "sets";
@@ -558,10 +611,19 @@ int run(
     std::optional<PipeSink> pipe;
     if (descriptor && descriptor->isPipe())
         pipe.emplace(out, *descriptor);
+    ByteSink& standardSink
+        = pipe ? static_cast<ByteSink&>(*pipe) : static_cast<ByteSink&>(standardOutput);
     std::unique_ptr<ResultWriter> toStandardOutput;
-    if (const std::optional<ResultFormat> format = standardOutputFormat(arguments)) {
-        toStandardOutput = makeResultWriter(
-            *format, pipe ? static_cast<ByteSink&>(*pipe) : static_cast<ByteSink&>(standardOutput));
+    if (arguments.count || arguments.filesWithMatches) {
+        toStandardOutput = makeSummaryWriter(
+            arguments.count ? DocumentSummary::Count : DocumentSummary::FilesWithMatches,
+            {.json = arguments.json,
+                .nul = arguments.nul,
+                .withPath = arguments.showSource || !namesOneFile(arguments)},
+            standardSink);
+        observer.addWriter(*toStandardOutput, nullptr);
+    } else if (const std::optional<ResultFormat> format = standardOutputFormat(arguments)) {
+        toStandardOutput = makeResultWriter(*format, standardSink);
         observer.addWriter(*toStandardOutput, nullptr);
     }
     struct FileOutput {
@@ -595,7 +657,8 @@ int run(
         takeStandardInput(in, provider);
 
     const FolderOutcome added = addPaths(workspace.documents(), paths,
-        arguments.patterns.empty() ? kDocumentPatterns : arguments.patterns, observer);
+        arguments.patterns.empty() ? kDocumentPatterns : arguments.patterns, observer,
+        arguments.globs);
     // A folder that cannot be read is named as a document that cannot be read is (in JSON with
     // --json), and fails the run the same way.
     for (const std::string& folder : added.unreadable)

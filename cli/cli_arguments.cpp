@@ -35,6 +35,36 @@ bool isOption(const std::string& argument, const std::string& name)
     return argument == name || argument.starts_with(name + "=");
 }
 
+std::size_t parseMaxCount(const std::string& text)
+{
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw UsageError{"--max-count takes a whole number, not \"" + text + "\""};
+    return count;
+}
+
+// One-letter options that take a value, and those that take none.
+constexpr std::string_view kLettersWithValue = "emo";
+constexpr std::string_view kLettersAlone = "0chilqsw";
+
+// "-qw" stands for "-q -w", "-m5" for "-m 5": the first letter is made an option of its own
+// at arguments[at], what follows it the next argument.
+void separateShortOptions(std::vector<std::string>& arguments, std::size_t at)
+{
+    const std::string argument = arguments[at];
+    if (argument.size() <= 2 || argument[0] != '-' || argument[1] == '-')
+        return;
+    const char letter = argument[1];
+    std::string rest = argument.substr(2);
+    if (kLettersAlone.find(letter) != std::string_view::npos)
+        rest.insert(0, 1, '-');
+    else if (kLettersWithValue.find(letter) == std::string_view::npos)
+        return; // told as unknown
+    arguments[at] = std::string{'-', letter};
+    arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(at) + 1, std::move(rest));
+}
+
 } // namespace
 
 std::string extensionPattern(std::string_view extension)
@@ -59,23 +89,26 @@ std::optional<std::size_t> textsOfCommand(const std::string& command)
     return std::nullopt;
 }
 
-CliArguments parseCliArguments(const std::vector<std::string>& arguments)
+CliArguments parseCliArguments(const std::vector<std::string>& given)
 {
+    std::vector<std::string> arguments = given;
     CliArguments parsed;
     std::vector<std::string> positional; // the command, its texts, the paths
     std::optional<std::string> text; // -e, --text
     std::optional<std::string> start; // --start
     std::optional<std::string> end; // --end
     // An option that takes one value may be given once only.
-    std::vector<std::string> given;
+    std::vector<std::string> takenOnce;
     const auto once = [&](const std::string& name) {
-        if (std::find(given.begin(), given.end(), name) != given.end())
+        if (std::find(takenOnce.begin(), takenOnce.end(), name) != takenOnce.end())
             throw UsageError{name + " is given more than once"};
-        given.push_back(name);
+        takenOnce.push_back(name);
     };
     bool optionsEnded = false;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
-        const std::string& argument = arguments[at];
+        if (!optionsEnded)
+            separateShortOptions(arguments, at);
+        const std::string argument = arguments[at];
         if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
             positional.push_back(argument);
         } else if (argument == "--") {
@@ -103,6 +136,32 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
             parsed.nul = true;
         } else if (argument == "--status-found") {
             parsed.statusFound = true;
+        } else if (argument == "-c" || argument == "--count") {
+            parsed.count = true;
+        } else if (argument == "-l" || argument == "--files-with-matches") {
+            parsed.filesWithMatches = true;
+        } else if (argument == "-m" || isOption(argument, "--max-count")) {
+            once("--max-count");
+            parsed.maxCount = parseMaxCount(
+                optionValue(arguments, at, argument == "-m" ? "-m" : "--max-count"));
+        } else if (argument == "-s" || argument == "--case-sensitive") {
+            parsed.caseSensitive = true;
+        } else if (argument == "-i" || argument == "--ignore-case") {
+            parsed.caseSensitive = false;
+        } else if (argument == "-w" || argument == "--word") {
+            parsed.wholeWords = true;
+        } else if (isOption(argument, "--glob") || isOption(argument, "--exclude")) {
+            const bool glob = isOption(argument, "--glob");
+            const std::string name = glob ? "--glob" : "--exclude";
+            const std::string pattern = optionValue(arguments, at, name);
+            try {
+                if (glob)
+                    parsed.globs.include(pattern);
+                else
+                    parsed.globs.exclude(pattern);
+            } catch (const std::exception& error) {
+                throw UsageError{name + ": " + error.what()};
+            }
         } else if (argument == "-e" || isOption(argument, "--text")) {
             once("--text");
             text = optionValue(arguments, at, argument == "-e" ? "-e" : "--text");
@@ -216,8 +275,20 @@ CliArguments parseCliArguments(const std::vector<std::string>& arguments)
         throw UsageError{"--json writes to standard output, which another output takes already"};
     if (parsed.quiet && (toFile || parsed.json))
         throw UsageError{"--quiet writes nothing, so it takes no -o, --comma, --csv or --json"};
-    if (parsed.quiet && parsed.command == "text")
-        throw UsageError{"text has nothing to find, so it takes no --quiet"};
+    if (parsed.command == "text"
+        && (parsed.quiet || parsed.count || parsed.filesWithMatches || parsed.maxCount))
+        throw UsageError{"text has nothing to find, so it takes no -q, -c, -l or -m"};
+    if (parsed.count && parsed.filesWithMatches)
+        throw UsageError{"--count and --files-with-matches cannot be given together"};
+    if ((parsed.count || parsed.filesWithMatches) && (toFile || parsed.quiet))
+        throw UsageError{
+            "--count and --files-with-matches write to standard output, without -o, --comma, "
+            "--csv or --quiet"};
+    const bool searches = parsed.command == "containing" || parsed.command == "not-containing"
+        || parsed.command == "between" || parsed.command == "sets";
+    if ((parsed.caseSensitive || parsed.wholeWords) && !searches)
+        throw UsageError{"--case-sensitive and --word are for containing, not-containing, "
+                         "between and sets"};
     if (parsed.command == "sets" && parsed.sets.empty())
         throw UsageError{"sets needs at least one --set TEXT"};
     if (parsed.command == "between" && (parsed.texts[0].empty() || parsed.texts[1].empty()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/path_globs.h"
 #include "word/shared/text_parts.h"
 
 #include <optional>
@@ -32,6 +33,12 @@ struct CliArguments {
     bool nul = false; // -0: that list, and plain results, separated by NUL
     bool quiet = false; // -q: nothing written; the status says whether anything was found
     bool statusFound = false; // the status says whether anything was found, as with -q
+    bool count = false; // -c: the number of results of each document instead of them
+    bool filesWithMatches = false; // -l: the path of each document with a result instead
+    std::optional<std::size_t> maxCount; // -m: the most results one document gives
+    bool caseSensitive = false; // -s: search texts match with their case
+    bool wholeWords = false; // -w: search texts match whole words only
+    PathGlobs globs; // --glob, --exclude: which files and folders a folder scan takes
     bool help = false;
     bool version = false;
 };
@@ -42,9 +49,10 @@ std::string extensionPattern(std::string_view extension);
 // The number of texts each command takes right after its name; nullopt for an unknown command.
 std::optional<std::size_t> textsOfCommand(const std::string& command);
 
-// Parses arguments, GNU style: options anywhere before "--"; the first argument that is no
-// option names the command, the next its texts (unless -e, --text, --start or --end give
-// them), the rest are paths. Throws UsageError saying what is wrong.
+// Parses arguments, GNU style: options anywhere before "--", one-letter ones also run together
+// ("-qw", "-m5"); the first argument that is no option names the command, the next its texts
+// (unless -e, --text, --start or --end give them), the rest are paths. Throws UsageError
+// saying what is wrong.
 CliArguments parseCliArguments(const std::vector<std::string>& arguments);
 
 struct UsageError {

@@ -13,8 +13,7 @@ void CliMessages::write(std::string_view kind, std::string_view path, std::strin
     if (m_json) {
         line = "{";
         if (!path.empty()) {
-            line.append("\"path\":");
-            appendJsonString(path, line);
+            appendJsonPath(path, line);
             line.push_back(',');
         }
         line.append("\"").append(kind).append("\":");

@@ -13,7 +13,8 @@ _lindenmoor_cli()
     local commands="text lines containing not-containing between numbers layout sets"
     local options="--source --keep-duplicates --paragraph --set --ext --include --encoding --regex --json -o
         --output --comma --csv --force --jobs -e --text --start --end -q --quiet --status-found
-        --files-from -0 --null --help --version"
+        --files-from -0 --null -c --count -l --files-with-matches -m --max-count -s
+        --case-sensitive -i --ignore-case -w --word --glob --exclude --help --version"
     case $previous in
     -o|--output|--comma|--csv|--files-from)
         _lindenmoor_cli_reply -f -- "$current"
@@ -31,7 +32,7 @@ _lindenmoor_cli()
         _lindenmoor_cli_reply -W "UTF-8 UTF-16LE UTF-16BE windows-1250 windows-1251 windows-1252 windows-1253 windows-1254 windows-1255 windows-1256 windows-1257 Shift_JIS EUC-JP GB18030 Big5 EUC-KR KOI8-R ISO-8859-7" -- "$current"
         return
         ;;
-    --jobs|--set|-e|--text|--start|--end)
+    --jobs|--set|-e|--text|--start|--end|-m|--max-count|--glob|--exclude)
         return
         ;;
     esac

@@ -1,5 +1,6 @@
 #include "cli/result_writers.h"
 
+#include "common/encoding.h"
 #include "common/locale_encoding.h"
 #include "results/csv_export.h"
 #include "results/result_output.h"
@@ -109,21 +110,31 @@ public:
 private:
     void append(const AddedResult& result, std::string& out)
     {
+        // A path in front of the text goes out as given, the rest in the user's encoding.
+        std::string_view entry = result.entry;
+        std::string_view path;
+        if (entry.size() > result.text.size() && entry.starts_with(result.path)) {
+            path = result.path;
+            entry.remove_prefix(path.size());
+        }
         switch (m_format) {
         case ResultFormat::TextFile:
+            out.append(path);
             m_line.clear();
-            appendTextFileLine(result.entry, m_line);
+            appendTextFileLine(entry, m_line);
             m_encoder.append(m_line, out);
             break;
         case ResultFormat::CommaDelimited:
             if (m_any)
                 out.push_back(',');
-            m_encoder.append(result.entry, out);
+            out.append(path);
+            m_encoder.append(entry, out);
             break;
         default: {
+            out.append(path);
             // A CR is a CR in every encoding a locale names, so it is replaced after encoding.
             const std::size_t start = out.size();
-            m_encoder.append(result.entry, out);
+            m_encoder.append(entry, out);
             for (std::size_t cr = out.find('\r', start); cr != std::string::npos;
                  cr = out.find('\r', cr + 1))
                 out[cr] = ' ';
@@ -145,10 +156,16 @@ public:
     using BufferedWriter::BufferedWriter;
     void add(const AddedResult& result) override
     {
+        // A document gives many results: its path is made JSON once.
+        if (m_pathDocument != result.document || m_pathJson.empty()) {
+            m_pathJson.clear();
+            appendJsonPath(result.path, m_pathJson);
+            m_pathJson.append(",\"index\":").append(std::to_string(result.document + 1));
+            m_pathDocument = result.document;
+        }
         record([&](std::string& out) {
-            out.append("{\"path\":");
-            appendJsonString(result.path, out);
-            out.append(",\"index\":").append(std::to_string(result.document + 1));
+            out.push_back('{');
+            out.append(m_pathJson);
             out.append(",\"text\":");
             appendJsonString(result.text, out);
             if (result.element)
@@ -156,6 +173,10 @@ public:
             out.append("}\n");
         });
     }
+
+private:
+    std::size_t m_pathDocument = 0;
+    std::string m_pathJson; // "path", perhaps "path_bytes", and "index" of that document
 };
 
 class CsvWriter final : public BufferedWriter {
@@ -168,12 +189,80 @@ public:
     void add(const AddedResult& result) override
     {
         record([&](std::string& out) {
-            appendCsvRow({result.path, result.element, result.text}, out);
+            appendCsvRow({result.path, result.element, result.text, true}, out);
         });
     }
 };
 
+// The number of results of each document, or the path of each that gave any.
+class SummaryWriter final : public BufferedWriter {
+public:
+    SummaryWriter(DocumentSummary summary, const SummaryStyle& style, ByteSink& sink)
+        : BufferedWriter(sink)
+        , m_summary(summary)
+        , m_style(style)
+    {
+    }
+    void add(const AddedResult& result) override
+    {
+        if (m_summary == DocumentSummary::FilesWithMatches && m_count == 0)
+            record([&](std::string& out) { appendDocument(result.document, result.path, out); });
+        ++m_count;
+    }
+    void documentRead(std::size_t index, std::string_view path) override
+    {
+        if (m_summary == DocumentSummary::Count)
+            record([&](std::string& out) { appendDocument(index, path, out); });
+        m_count = 0;
+    }
+
+private:
+    void appendDocument(std::size_t index, std::string_view path, std::string& out) const
+    {
+        const bool count = m_summary == DocumentSummary::Count;
+        if (m_style.json) {
+            out.push_back('{');
+            appendJsonPath(path, out);
+            out.append(",\"index\":").append(std::to_string(index + 1));
+            if (count)
+                out.append(",\"count\":").append(std::to_string(m_count));
+            out.append("}\n");
+            return;
+        }
+        if (m_style.withPath || !count) {
+            out.append(path);
+            if (!count) {
+                out.push_back(m_style.nul ? '\0' : '\n');
+                return;
+            }
+            out.push_back(m_style.nul ? '\0' : ':');
+        }
+        out.append(std::to_string(m_count)).push_back('\n');
+    }
+
+    DocumentSummary m_summary;
+    SummaryStyle m_style;
+    std::size_t m_count = 0; // results of the document being read
+};
+
 } // namespace
+
+std::unique_ptr<ResultWriter> makeSummaryWriter(
+    DocumentSummary summary, const SummaryStyle& style, ByteSink& sink)
+{
+    return std::make_unique<SummaryWriter>(summary, style, sink);
+}
+
+void appendJsonPath(std::string_view path, std::string& out)
+{
+    out.append("\"path\":");
+    appendJsonString(path, out);
+    if (isValidUtf8(path))
+        return;
+    out.append(",\"path_bytes\":\"");
+    appendBase64(path, out);
+    out.push_back('"');
+}
 
 std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, ByteSink& sink)
 {

@@ -65,6 +65,9 @@ class ResultWriter {
 public:
     virtual ~ResultWriter() = default;
     virtual void add(const AddedResult& result) = 0;
+    // Every result of the document at index (from 0) has been added; not called for a
+    // document that could not be read.
+    virtual void documentRead(std::size_t /*index*/, std::string_view /*path*/) { }
     // Writes what is still held back.
     virtual void finish() = 0;
 };
@@ -78,9 +81,33 @@ enum class ResultFormat {
     Csv, // RFC 4180 for spreadsheets, with a byte-order mark; UTF-8
 };
 
+// Paths are written as given, byte for byte, also where they are not UTF-8 (as ls and grep
+// write them); in JSON as "path" with U+FFFD for such bytes and "path_bytes" beside it.
 std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, ByteSink& sink);
+
+// What is written of each document instead of its results.
+enum class DocumentSummary {
+    Count, // how many results it gave, every document read
+    FilesWithMatches, // its path, when it gave any result
+};
+
+// How a summary is written: JSON Lines ({"path", "index", "count"}), or lines of the path
+// and then ":" and the count (NUL after the path instead with nul, as grep -Z writes them;
+// a path alone ends with NUL then), the count alone without withPath.
+struct SummaryStyle {
+    bool json = false;
+    bool nul = false;
+    bool withPath = true;
+};
+
+std::unique_ptr<ResultWriter> makeSummaryWriter(
+    DocumentSummary summary, const SummaryStyle& style, ByteSink& sink);
 
 // A text as a JSON string, quotes included; bytes that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string_view text, std::string& out);
+
+// "path" and a path as a JSON string, then, when the path is not UTF-8, "path_bytes" and
+// the base64 of its bytes, so that the file can be opened again.
+void appendJsonPath(std::string_view path, std::string& out);
 
 } // namespace lindenmoor

@@ -266,4 +266,27 @@ std::string decodeBase64(std::string_view text)
     return out;
 }
 
+void appendBase64(std::string_view bytes, std::string& out)
+{
+    static constexpr char kAlphabet[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t at = 0;
+    for (; at + 3 <= bytes.size(); at += 3) {
+        const unsigned group = static_cast<unsigned char>(bytes[at]) << 16
+            | static_cast<unsigned char>(bytes[at + 1]) << 8
+            | static_cast<unsigned char>(bytes[at + 2]);
+        for (const int shift : {18, 12, 6, 0})
+            out.push_back(kAlphabet[(group >> shift) & 0x3F]);
+    }
+    if (const std::size_t left = bytes.size() - at) {
+        unsigned group = static_cast<unsigned char>(bytes[at]) << 16;
+        if (left == 2)
+            group |= static_cast<unsigned char>(bytes[at + 1]) << 8;
+        out.push_back(kAlphabet[(group >> 18) & 0x3F]);
+        out.push_back(kAlphabet[(group >> 12) & 0x3F]);
+        out.push_back(left == 2 ? kAlphabet[(group >> 6) & 0x3F] : '=');
+        out.push_back('=');
+    }
+}
+
 } // namespace lindenmoor

@@ -40,5 +40,7 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian);
 // Base64 to the bytes it stands for; characters outside the alphabet (line breaks, padding)
 // are passed over.
 std::string decodeBase64(std::string_view text);
+// The bytes as base64 (RFC 4648, with padding, no line breaks), appended to out.
+void appendBase64(std::string_view bytes, std::string& out);
 
 } // namespace lindenmoor

@@ -47,7 +47,7 @@ void appendCsvStart(std::string& out)
 void appendCsvRow(const CsvRow& row, std::string& out)
 {
     // The file is UTF-8 throughout; a path of another encoding shows replacement characters.
-    if (isValidUtf8(row.path))
+    if (row.pathAsGiven || isValidUtf8(row.path))
         appendField(row.path, out);
     else
         appendField(withReplacementCharacters(row.path), out);

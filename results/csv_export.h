@@ -11,6 +11,9 @@ struct CsvRow {
     std::string_view path; // the document; empty when not known
     std::size_t element = 0; // the paragraph or line number within it; 0 when none
     std::string_view text;
+    // The path's bytes as they are, also when they are not UTF-8, so that a script can open
+    // the file again; otherwise such bytes show as replacement characters.
+    bool pathAsGiven = false;
 };
 
 // Results as CSV for spreadsheets (RFC 4180): the header "path,number,text", then one row

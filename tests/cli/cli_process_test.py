@@ -6,6 +6,7 @@ Usage: cli_process_test.py PATH-TO-lindenmoor-cli
 """
 
 import atexit
+import base64
 import csv
 import io
 import json
@@ -331,15 +332,122 @@ class CliProcess(unittest.TestCase):
                              run(*command, self.path('saved empty.docx'), self.tricky).stdout,
                              command)
 
-    def test_names_that_are_not_utf8_are_scanned_and_shown_with_replacements(self):
+    def test_names_that_are_not_utf8_are_written_as_given_and_json_keeps_their_bytes(self):
         os.mkdir(self.path('latin1'))
-        write_docx(os.fsdecode(os.fsencode(self.path('latin1')) + b'/caf\xe9.docx'), ['from Latin-1'])
+        name = os.fsencode(self.path('latin1')) + b'/caf\xe9.docx'
+        write_docx(os.fsdecode(name), ['from Latin-1'])
         self.assertEqual(run('lines', self.path('latin1')).stdout, b'from Latin-1\n')
+        self.assertEqual(run('lines', '--source', self.path('latin1')).stdout,
+                         name + b', from Latin-1\n')
+        self.assertEqual(run('lines', '-l', self.path('latin1')).stdout, name + b'\n')
         result = json.loads(run('lines', '--json', self.path('latin1')).stdout)
         self.assertEqual(result['path'], self.path('latin1/caf\ufffd.docx'))
-        rows = list(csv.reader(io.StringIO(
-            run('lines', '--csv', '-', self.path('latin1')).stdout.decode('utf-8-sig'))))
-        self.assertEqual(rows[1], [self.path('latin1/caf\ufffd.docx'), '1', 'from Latin-1'])
+        self.assertEqual(base64.b64decode(result['path_bytes']), name)
+        self.assertNotIn('path_bytes', json.loads(run('lines', '--json', self.tricky).stdout
+                                                  .splitlines()[0]))
+        unreadable = json.loads(run('lines', '--json', name + b'.missing').stderr)
+        self.assertEqual(base64.b64decode(unreadable['path_bytes']), name + b'.missing')
+        # The spreadsheet's file is UTF-8 but for the name, which is the one the file has.
+        table = run('lines', '--csv', '-', self.path('latin1')).stdout
+        self.assertEqual(table.splitlines()[1], name + b',1,from Latin-1')
+
+    def test_names_from_a_nul_separated_list_are_opened_again_from_their_bytes(self):
+        folder = os.fsencode(self.path('names'))
+        os.mkdir(folder)
+        names = [folder + b'/two\nlines.docx', folder + b'/caf\xe9.docx', folder + b'/plain.docx']
+        for i, name in enumerate(names):
+            write_docx(os.fsdecode(name), ['document %d' % i])
+        listed = b''.join(name + b'\0' for name in names)
+        result = run('lines', '--json', '-0', '--files-from', '-', stdin=listed)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        records = [json.loads(line) for line in result.stdout.splitlines()]
+        self.assertEqual([r['text'] for r in records], ['document 0', 'document 1', 'document 2'])
+        for record, name in zip(records, names):
+            opened = base64.b64decode(record['path_bytes']) if 'path_bytes' in record \
+                else os.fsencode(record['path'])
+            self.assertEqual(opened, name)
+            again = run('lines', '--json', opened)
+            self.assertEqual(json.loads(again.stdout)['text'], record['text'])
+        self.assertNotIn('path_bytes', records[0])  # a newline is UTF-8 and escaped in JSON
+        self.assertIn('path_bytes', records[1])
+        # Plain results end with NUL, so that a name holding a newline comes out whole.
+        plain = run('lines', '--source', '-0', '--files-from', '-', stdin=listed).stdout
+        self.assertEqual(plain.split(b'\0')[:-1],
+                         [name + b', document %d' % i for i, name in enumerate(names)])
+        lines = run('lines', '--files-from', '-', stdin=b'\n'.join(names[1:]) + b'\n')
+        self.assertEqual(lines.stdout, b'document 1\ndocument 2\n')
+
+    def test_statuses_say_whether_anything_was_found(self):
+        missing = self.path('missing.docx')
+        for options, found, none, trouble, trouble_found in (
+                (['-q'], 0, 1, 2, 0), (['--status-found'], 0, 1, 2, 2), ([], 0, 0, 1, 1)):
+            self.assertEqual(run('containing', *options, 'comma', self.tricky).returncode, found)
+            self.assertEqual(run('containing', *options, 'zzzz', self.tricky).returncode, none)
+            self.assertEqual(run('containing', *options, 'zzzz', missing).returncode, trouble)
+            self.assertEqual(run('containing', 'comma', *options, missing, self.tricky)
+                             .returncode, trouble_found, options)
+        self.assertEqual(run('-q', 'containing', 'comma', self.tricky).stdout, b'')
+        self.assertEqual(run('lines', '--status-found', '-c', self.tricky).returncode, 0)
+
+    def test_counts_paths_limits_case_and_whole_words(self):
+        second = self.path('second.docx')
+        write_docx(second, ['Rain', 'rain and rain', 'training', 'RAIN_gauge', 'no'])
+        both = (self.tricky, second)
+        self.assertEqual(run('containing', '-c', 'rain', *both).stdout,
+                         b'%s:0\n%s:4\n' % (os.fsencode(self.tricky), os.fsencode(second)))
+        self.assertEqual(run('containing', '-c', 'rain', second).stdout, b'4\n')
+        self.assertEqual(run('containing', '-c', '--source', 'rain', second).stdout,
+                         os.fsencode(second) + b':4\n')
+        self.assertEqual([json.loads(line) for line in
+                          run('containing', 'rain', *both, '-c', '--json').stdout.splitlines()],
+                         [{'path': self.tricky, 'index': 1, 'count': 0},
+                          {'path': second, 'index': 2, 'count': 4}])
+        self.assertEqual(run('lines', '-l', *both, '-0').stdout,
+                         os.fsencode(self.tricky) + b'\0' + os.fsencode(second) + b'\0')
+        self.assertEqual(run('-l', 'containing', 'rain', *both).stdout, os.fsencode(second) + b'\n')
+        self.assertEqual(run('lines', '-m', '2', *both).stdout,
+                         b'plain line\nwith, a comma\nRain\nrain and rain\n')
+        self.assertEqual(run('lines', '-cm2', *both).stdout.count(b':2\n'), 2)
+        self.assertEqual(run('containing', '-s', 'rain', second).stdout,
+                         b'rain and rain\ntraining\n')
+        self.assertEqual(run('containing', '-w', 'rain', second).stdout, b'Rain\nrain and rain\n')
+        self.assertEqual(run('containing', '-sw', 'Rain', second).stdout, b'Rain\n')
+        self.assertEqual(run('containing', '-swi', 'Rain', second).stdout,
+                         b'Rain\nrain and rain\n')
+        self.assertEqual(run('not-containing', '-w', '--regex', r'rain|\d', second).stdout,
+                         b'training\nRAIN_gauge\nno\n')
+        self.assertEqual(run('sets', '--set', 'RAIN', '-s', second).stdout, b'RAIN_gauge\n')
+        self.assertEqual(run('between', '-w', '--start', 'rain', '--end', 'rain', second)
+                         .stdout, b' \n and \n')  # the first ends at the paragraph's CR
+        for wrong in (['lines', '-c', '-l', second], ['lines', '-s', second],
+                      ['numbers', '1', '-w', second], ['lines', '-m', 'x', second],
+                      ['lines', '-c', '-o', self.path('out.txt'), second], ['text', '-c', second]):
+            result = run(*wrong)
+            self.assertEqual((result.returncode, len(result.stderr.splitlines())), (2, 2), wrong)
+
+    def test_globs_and_excludes_choose_files_below_each_folder(self):
+        for name in ('a.docx', 'a.tmp.docx', 'sub/b.docx', 'sub/drafts/c.docx', 'old/d.docx',
+                     'old/deep/e.docx', 'x/old/f.docx'):
+            os.makedirs(os.path.dirname(self.path('tree/' + name)), exist_ok=True)
+            write_docx(self.path('tree/' + name), [name])
+        tree = self.path('tree')
+
+        def taken(*options):
+            return run('lines', *options, tree).stdout.decode().splitlines()
+        self.assertEqual(len(taken()), 7)
+        self.assertEqual(taken('--exclude', 'drafts', '--exclude', '*.tmp.docx', '--exclude',
+                               'old/'),
+                         ['a.docx', 'sub/b.docx'])
+        self.assertEqual(taken('--glob', 'old/**'), ['old/d.docx', 'old/deep/e.docx'])
+        self.assertEqual(taken('--glob', '**/old/*.docx'), ['old/d.docx', 'x/old/f.docx'])
+        self.assertEqual(taken('--glob', '[ab].docx', '--glob', 'b*'), ['a.docx', 'sub/b.docx'])
+        self.assertEqual(taken('--glob', 'A.docx'), [])  # case counts
+        # Paths named, not found in a folder, are read whatever the patterns say.
+        self.assertEqual(run('lines', '--exclude', '*', self.tricky).stdout,
+                         run('lines', self.tricky).stdout)
+        refused = run('lines', '--glob', 'a[', tree)
+        self.assertEqual(refused.returncode, 2)
+        self.assertIn(b'not closed', refused.stderr)
 
     def test_the_locale_encoding_is_that_of_search_texts_and_output(self):
         latin1 = dict(os.environ, LC_ALL='de_DE.ISO-8859-1')
