@@ -141,6 +141,44 @@ def main():
             subprocess.run([cli, 'lines', args.corpus] + extra, stdout=subprocess.DEVNULL, check=True)
             outputs[kind].append(time.perf_counter() - start)
     plain, as_json, as_csv = (statistics.median(outputs[k]) for k in ('plain', 'json', 'csv'))
+    # Paths from a list against paths named, medians of eleven, interleaved; the list as a
+    # file and NUL-separated on standard input, as find -print0 gives it.
+    listed = {'named': [], 'list file': [], 'NUL list on standard input': []}
+    list_file = os.path.join(args.build, 'bench-paths.txt')
+    with open(list_file, 'w') as out:
+        out.write(''.join(f + '\n' for f in files))
+    nul_list = ''.join(f + '\0' for f in files).encode()
+    for _ in range(11):
+        for kind, extra, given in (('named', files, None), ('list file', ['--files-from', list_file], None),
+                                   ('NUL list on standard input', ['-0', '--files-from', '-'], nul_list)):
+            start = time.perf_counter()
+            subprocess.run([cli, 'lines'] + extra, input=given, stdout=subprocess.DEVNULL, check=True)
+            listed[kind].append(time.perf_counter() - start)
+    listed = {kind: statistics.median(times) for kind, times in listed.items()}
+    rows.append(('lindenmoor-cli lines, the 1,000 paths named (median of 11)', n, listed['named']))
+    rows.append(('lindenmoor-cli lines --files-from FILE (median of 11)', n, listed['list file']))
+    rows.append(('lindenmoor-cli lines -0 --files-from - (median of 11)', n,
+                 listed['NUL list on standard input']))
+    # Plain output into a pipe, where results go out whole in writes of at most PIPE_BUF:
+    # against the baseline into a pipe when there is one, else against this build into a file.
+    piped = {'ours': [], 'other': []}
+    other_command = ([args.baseline, 'lines', args.corpus] if args.baseline else None)
+    for _ in range(11):
+        for kind in ('ours', 'other'):
+            start = time.perf_counter()
+            if kind == 'ours' or other_command:
+                producer = subprocess.Popen(other_command if kind == 'other' else [cli, 'lines', args.corpus],
+                                            stdout=subprocess.PIPE)
+                subprocess.run(['cat'], stdin=producer.stdout, stdout=subprocess.DEVNULL, check=True)
+                producer.stdout.close()
+                producer.wait()
+            else:
+                subprocess.run([cli, 'lines', args.corpus], stdout=subprocess.DEVNULL, check=True)
+            piped[kind].append(time.perf_counter() - start)
+    piped = {kind: statistics.median(times) for kind, times in piped.items()}
+    rows.append(('lindenmoor-cli lines | cat (median of 11)', n, piped['ours']))
+    if args.baseline:
+        rows.append((f'baseline lines | cat (median of 11)', n, piped['other']))
     rows.append(('lindenmoor-cli lines --json (median of 5)', n, as_json))
     rows.append(('lindenmoor-cli lines --csv FILE (median of 5)', n, as_csv))
     # Each part read beyond the main text against none, medians of five, interleaved.
@@ -203,6 +241,12 @@ def main():
         ('--jobs 1 time against the floor (1 thread)', ours_one / floor_one, None, ''),
         ('peak memory over 10,000 documents, MB', memory / 1024, 64, 'at most'),
         ('--json time against plain output', as_json / plain, 1.10, 'at most'),
+        ('--files-from FILE time against paths named', listed['list file'] / listed['named'], 1.03, 'at most'),
+        ('-0 --files-from - time against paths named',
+         listed['NUL list on standard input'] / listed['named'], 1.03, 'at most'),
+    ] + ([('lines | cat time against the baseline', piped['ours'] / piped['other'], 1.03, 'at most')]
+         if args.baseline else
+         [('lines | cat time against lines > FILE', piped['ours'] / piped['other'], None, '')]) + [
         ('--csv FILE time against plain output', as_csv / plain, 1.10, 'at most'),
         ('--include all time against none', part_medians['all'] / part_medians['none'], 1.5, 'at most'),
         ('numbers 1,2,3 time against lines', laid_out['numbers'] / laid_out['lines'], 2.0, 'at most'),

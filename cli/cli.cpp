@@ -609,8 +609,10 @@ int run(
     // A pipe may be shared with other runs (xargs -P): records go into it whole.
     auto* descriptor = dynamic_cast<FdOutputBuffer*>(out.rdbuf());
     std::optional<PipeSink> pipe;
-    if (descriptor && descriptor->isPipe())
+    if (descriptor && descriptor->isPipe()) {
+        descriptor->enlargePipe();
         pipe.emplace(out, *descriptor);
+    }
     ByteSink& standardSink
         = pipe ? static_cast<ByteSink&>(*pipe) : static_cast<ByteSink&>(standardOutput);
     std::unique_ptr<ResultWriter> toStandardOutput;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <fcntl.h>
 #include <streambuf>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +43,15 @@ public:
         return true;
     }
 
+    // Asks for a pipe that holds more (up to what the system lets anyone ask for), so that
+    // writes no larger than PIPE_BUF wake its reader less often. Nothing when refused.
+    void enlargePipe() const noexcept
+    {
+#if defined(F_SETPIPE_SZ)
+        ::fcntl(m_descriptor, F_SETPIPE_SZ, 1024 * 1024);
+#endif
+    }
+
     // Whether the descriptor is a pipe or FIFO, which other programs may write to as well.
     bool isPipe() const noexcept
     {
@@ -60,7 +70,10 @@ protected:
         }
         return traits_type::not_eof(c);
     }
-    int sync() override { return drain() ? 0 : -1; }
+    int sync() override
+    {
+        return drain() ? 0 : -1;
+    }
 
 private:
     bool drain() noexcept

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,18 +42,17 @@ std::size_t plainJsonRunEnd(
     return i;
 }
 
-// Holds bytes back and writes them in large pieces.
+// Holds bytes back and writes them in large pieces. Into a shared pipe, each piece is cut
+// into writes that end at records and hold at most the pipe's whole-write limit (a record
+// longer than that is a write of its own); those writes still go out in a burst, which wakes
+// the reader once rather than for every write.
 class BufferedWriter : public ResultWriter {
 public:
     explicit BufferedWriter(ByteSink& sink)
         : m_sink(sink)
     {
     }
-    void finish() override
-    {
-        m_sink.write(m_pending);
-        m_pending.clear();
-    }
+    void finish() override { flush(); }
 
 protected:
     std::string& pending() { return m_pending; }
@@ -68,30 +68,40 @@ protected:
             throw;
         }
         if (const std::size_t limit = m_sink.wholeWriteLimit()) {
-            // Into a shared pipe, writes end at records and take what fits whole: the
-            // records before this one when it would not fit with them, then this one when
-            // it does not fit alone.
-            if (m_pending.size() <= limit)
-                return;
-            if (start > 0) {
-                m_sink.write(std::string_view(m_pending).substr(0, start));
-                m_pending.erase(0, start);
-            }
-            if (m_pending.size() > limit) {
-                m_sink.write(m_pending);
-                m_pending.clear();
-            }
-            return;
+            if (m_pending.size() - m_writeStart > limit && start > m_writeStart)
+                endWriteAt(start); // the record does not fit in the write being filled
+            if (m_pending.size() - m_writeStart > limit)
+                endWriteAt(m_pending.size()); // nor in one of its own
         }
-        if (m_pending.size() < kFlushBytes)
-            return;
-        m_sink.write(m_pending);
-        m_pending.clear();
+        if (m_pending.size() >= kFlushBytes)
+            flush();
     }
 
 private:
+    void endWriteAt(std::size_t end)
+    {
+        m_writeEnds.push_back(end);
+        m_writeStart = end;
+    }
+    void flush()
+    {
+        const std::string_view pending = m_pending;
+        std::size_t from = 0;
+        for (const std::size_t end : m_writeEnds) {
+            m_sink.write(pending.substr(from, end - from));
+            from = end;
+        }
+        if (from < pending.size())
+            m_sink.write(pending.substr(from));
+        m_pending.clear();
+        m_writeEnds.clear();
+        m_writeStart = 0;
+    }
+
     ByteSink& m_sink;
     std::string m_pending;
+    std::vector<std::size_t> m_writeEnds; // into a shared pipe: where each write ends
+    std::size_t m_writeStart = 0; // where the write being filled starts
 };
 
 // The formats in the user's encoding.
