@@ -606,15 +606,18 @@ int run(
     if (arguments.quiet)
         observer.stopAtFirstResult();
     StreamSink standardOutput(out);
-    // A pipe may be shared with other runs (xargs -P): records go into it whole.
+    // Standard output may be shared with other runs (xargs -P into one pipe or file): records
+    // go into it whole, written straight to it; into a pipe, PIPE_BUF bytes at most a write.
     auto* descriptor = dynamic_cast<FdOutputBuffer*>(out.rdbuf());
-    std::optional<PipeSink> pipe;
-    if (descriptor && descriptor->isPipe()) {
-        descriptor->enlargePipe();
-        pipe.emplace(out, *descriptor);
+    std::optional<DescriptorSink> direct;
+    if (descriptor) {
+        const bool pipe = descriptor->isPipe();
+        if (pipe)
+            descriptor->enlargePipe();
+        direct.emplace(out, *descriptor, pipe ? PIPE_BUF : 0);
     }
     ByteSink& standardSink
-        = pipe ? static_cast<ByteSink&>(*pipe) : static_cast<ByteSink&>(standardOutput);
+        = direct ? static_cast<ByteSink&>(*direct) : static_cast<ByteSink&>(standardOutput);
     std::unique_ptr<ResultWriter> toStandardOutput;
     if (arguments.count || arguments.filesWithMatches) {
         toStandardOutput = makeSummaryWriter(

@@ -16,8 +16,8 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual void write(std::string_view bytes) = 0;
-    // Shared with other writers (a pipe): the most bytes one write puts in whole, which the
-    // writers then end at a record; 0 when the sink is the run's own.
+    // A pipe, perhaps shared with other writers: the most bytes one write puts in whole,
+    // which the writers then end at a record; 0 for no such limit.
     virtual std::size_t wholeWriteLimit() const noexcept { return 0; }
 };
 
@@ -38,14 +38,17 @@ private:
     std::ostream& m_out;
 };
 
-// Bytes into a pipe that other programs may write to as well (xargs -P): each write goes
-// out at once, straight to the descriptor, in one piece when it is no larger than PIPE_BUF,
-// which the pipe takes whole. A failed write sets the stream's failure, as StreamSink's do.
-class PipeSink final : public ByteSink {
+// Bytes straight to standard output's descriptor, each write at once, so that writes end
+// where the writers end them: at records. Other programs may write to the same pipe or file
+// (xargs -P): a write no larger than PIPE_BUF goes into a pipe whole, and one into a file
+// (whose offset the runs share, or with O_APPEND) is not mixed with another's. A failed
+// write sets the stream's failure, as StreamSink's do.
+class DescriptorSink final : public ByteSink {
 public:
-    PipeSink(std::ostream& out, FdOutputBuffer& descriptor)
+    DescriptorSink(std::ostream& out, FdOutputBuffer& descriptor, std::size_t wholeWriteLimit)
         : m_out(out)
         , m_descriptor(descriptor)
+        , m_wholeWriteLimit(wholeWriteLimit)
     {
     }
     void write(std::string_view bytes) override
@@ -53,11 +56,12 @@ public:
         if (m_out && !m_descriptor.writeNow(bytes.data(), bytes.size()))
             m_out.setstate(std::ios::badbit);
     }
-    std::size_t wholeWriteLimit() const noexcept override { return PIPE_BUF; }
+    std::size_t wholeWriteLimit() const noexcept override { return m_wholeWriteLimit; }
 
 private:
     std::ostream& m_out;
     FdOutputBuffer& m_descriptor;
+    std::size_t m_wholeWriteLimit;
 };
 
 // A run's results written as they are added, in one of the command line's formats.

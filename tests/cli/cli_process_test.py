@@ -499,9 +499,10 @@ class CliProcess(unittest.TestCase):
         self.assertEqual(json.loads(unreadable.stderr),
                          {'path': self.path('missing.docx'), 'error': 'The file does not exist'})
 
-    def test_runs_sharing_one_pipe_write_whole_records(self):
-        # 200 documents of lines up to 3.5 kB, read by four runs at once into one pipe, as
-        # xargs -P gives them out: every line parses, and together they are one run's lines.
+    def test_runs_sharing_one_pipe_or_file_write_whole_records(self):
+        # 200 documents of lines up to 3.5 kB, read by four runs at once into one pipe, and
+        # into one file, as xargs -P gives them out: every line parses, and together they
+        # are one run's lines.
         folder = self.path('many')
         os.mkdir(folder)
         for i in range(200):
@@ -509,18 +510,21 @@ class CliProcess(unittest.TestCase):
                        ['%d %s' % (i, 'word ' * (j * 37 % 700)) for j in range(40)])
         names = b''.join(os.path.join(folder, name).encode() + b'\0'
                          for name in sorted(os.listdir(folder)))
-        shared = subprocess.run(
-            ['xargs', '-0', '-n', '25', '-P', '4', CLI, 'lines', '--json', '--jobs', '1'],
-            input=names, stdout=subprocess.PIPE, check=True).stdout
-        lines = shared.decode('utf-8').splitlines()
-        parsed = [json.loads(line) for line in lines]
+        shards = ['xargs', '-0', '-n', '25', '-P', '4', CLI, 'lines', '--json', '--jobs', '1']
         alone = [json.loads(line) for line in
                  run('lines', '--json', '--jobs', '1', folder).stdout.decode().splitlines()]
-        self.assertEqual(len(parsed), 200 * 40)
 
         def key(record):  # the place in the run is each run's own
             return (record['path'], record['number'], record['text'])
-        self.assertEqual(sorted(map(key, parsed)), sorted(map(key, alone)))
+        into_pipe = subprocess.run(shards, input=names, stdout=subprocess.PIPE, check=True).stdout
+        with open(self.path('all.jsonl'), 'wb') as file:
+            subprocess.run(shards, input=names, stdout=file, check=True)
+        with open(self.path('all.jsonl'), 'rb') as file:
+            into_file = file.read()
+        for shared in (into_pipe, into_file):
+            parsed = [json.loads(line) for line in shared.decode('utf-8').splitlines()]
+            self.assertEqual(len(parsed), 200 * 40)
+            self.assertEqual(sorted(map(key, parsed)), sorted(map(key, alone)))
 
     def test_csv_parses_back_with_every_field_whole(self):
         target = self.path('results.csv')
