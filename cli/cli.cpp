@@ -187,11 +187,6 @@ Exit status (without -q or --status-found):
      that takes one value was given twice
 )";
 
-// The formats of every document the program reads; plain text only when asked for.
-const std::vector<std::string> kDocumentPatterns{"*.doc", "*.dot", "*.docx", "*.docm", "*.dotx",
-    "*.dotm", "*.rtf", "*.odt", "*.ott", "*.fodt", "*.xml", "*.htm", "*.html", "*.xhtml", "*.mht",
-    "*.mhtml"};
-
 // Where results go when they are written as they come rather than kept: nowhere but the
 // output, remembered only for a command whose duplicate test needs them.
 class StreamedResults final : public ResultTarget {
@@ -662,7 +657,7 @@ int run(
         takeStandardInput(in, provider);
 
     const FolderOutcome added = addPaths(workspace.documents(), paths,
-        arguments.patterns.empty() ? kDocumentPatterns : arguments.patterns, observer,
+        arguments.patterns.empty() ? documentFilePatterns() : arguments.patterns, observer,
         arguments.globs);
     // A folder that cannot be read is named as a document that cannot be read is (in JSON with
     // --json), and fails the run the same way.

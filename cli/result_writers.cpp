@@ -333,6 +333,12 @@ void appendJsonString(std::string_view text, std::string& out)
         case '\t':
             out.append("\\t");
             break;
+        case '\b':
+            out.append("\\b");
+            break;
+        case '\f': // a page or section break
+            out.append("\\f");
+            break;
         default:
             out.append("\\u00");
             out.push_back(kHex[byte >> 4]);

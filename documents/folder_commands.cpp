@@ -34,6 +34,14 @@ void removeEntries(DocumentList& documents, std::string_view filter, bool contai
 
 } // namespace
 
+const std::vector<std::string>& documentFilePatterns()
+{
+    static const std::vector<std::string> patterns{"*.doc", "*.dot", "*.docx", "*.docm", "*.dotx",
+        "*.dotm", "*.rtf", "*.odt", "*.ott", "*.fodt", "*.xml", "*.htm", "*.html", "*.xhtml",
+        "*.mht", "*.mhtml"};
+    return patterns;
+}
+
 bool isLockOrTemporaryFile(std::string_view name) noexcept
 {
     return name.starts_with('~') || name.starts_with(".~lock.");

@@ -18,6 +18,10 @@ struct FolderOutcome {
     std::vector<std::string> unreadable; // folders that could not be opened or listed: passed over
 };
 
+// The file names of every document format read, as folder scans take them by default: not
+// plain text, which is taken only when asked for.
+const std::vector<std::string>& documentFilePatterns();
+
 // Whether a file name is a word processor's lock or temporary file: "~$report.docx",
 // "~WRL0001.tmp", ".~lock.report.docx#".
 bool isLockOrTemporaryFile(std::string_view name) noexcept;

@@ -12,6 +12,7 @@ packages=(
     libexpat1-dev libzip-dev zlib1g-dev libdeflate-dev libicu-dev libxml2-dev
     libharfbuzz-dev libfontconfig-dev libfreetype-dev
     libgtest-dev libgmock-dev clang-format
+    python3-dev pybind11-dev python3-pytest python3-distributed
     fonts-liberation2 fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea
 )
 case ${1:-} in

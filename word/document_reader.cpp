@@ -42,46 +42,49 @@ void readCompoundFile(std::string_view bytes, TextSink& sink)
 
 } // namespace
 
-void readDocument(std::string_view bytes, TextSink& sink, std::string_view textEncoding)
+std::string_view readDocument(std::string_view bytes, TextSink& sink, std::string_view textEncoding)
 {
     const DocumentReadScope scope;
     if (bytes.empty())
-        return; // word processors open a file of no bytes as an empty document
+        return "text"; // word processors open a file of no bytes as an empty document
     const SniffedFormat sniffed = sniffFormat(bytes);
     switch (sniffed.format) {
-    case FileFormat::Zip:
-        readPackage(ZipArchive(bytes), sink);
-        break;
+    case FileFormat::Zip: {
+        const ZipArchive package(bytes);
+        readPackage(package, sink);
+        return package.contains("content.xml") ? "odt" : "docx";
+    }
     case FileFormat::CompoundFile:
         readCompoundFile(bytes, sink);
-        break;
+        return "doc";
     case FileFormat::Rtf:
         readRtf(bytes, sink);
-        break;
+        return "rtf";
     case FileFormat::FlatOpenDocument:
         readFlatOpenDocument(bytes, sink);
-        break;
+        return "fodt";
     case FileFormat::Html:
         readHtml(bytes, {}, sink);
-        break;
+        return "html";
     case FileFormat::WebArchive:
         readWebArchive(bytes, sink);
-        break;
+        return "mht";
     case FileFormat::Word2003Xml:
         readWord2003Xml(bytes, sink);
-        break;
+        return "xml";
     case FileFormat::FlatPackage: {
         const std::string zip = zipOfFlatPackage(bytes);
         const BudgetedBytes memory(zip.capacity());
         readPackage(ZipArchive(zip), sink);
-        break;
+        return "xml";
     }
     case FileFormat::PlainText:
         readPlainText(bytes, textEncoding, sink);
-        break;
+        return "text";
     case FileFormat::Other:
-        throwNotWordDocument("the file is " + sniffed.description);
+        break;
     }
+    throwNotWordDocument("the file is " + sniffed.description);
 }
 
 DocumentText documentFromBytes(
@@ -89,8 +92,10 @@ DocumentText documentFromBytes(
 {
     const DocumentReadScope scope; // before the builder, which draws on it
     DocumentTextBuilder builder(parts);
-    readDocument(bytes, builder, textEncoding);
-    return builder.finishDocument();
+    const std::string_view format = readDocument(bytes, builder, textEncoding);
+    DocumentText document = builder.finishDocument();
+    document.format = format;
+    return document;
 }
 
 std::string documentTextFromBytes(

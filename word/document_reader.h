@@ -25,7 +25,9 @@ DocumentText documentFromBytes(
 std::string documentTextFromBytes(
     std::string_view bytes, TextParts parts = {}, std::string_view textEncoding = {});
 
-// Tells sink what the document holds, whatever its format, with the same errors.
-void readDocument(std::string_view bytes, TextSink& sink, std::string_view textEncoding = {});
+// Tells sink what the document holds, whatever its format, with the same errors. Returns
+// what the file is, as DocumentText::format names it.
+std::string_view readDocument(
+    std::string_view bytes, TextSink& sink, std::string_view textEncoding = {});
 
 } // namespace lindenmoor

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lindenmoor {
@@ -11,6 +12,9 @@ namespace lindenmoor {
 struct DocumentText {
     std::string text;
     std::vector<std::size_t> rowEnds; // the offset of each row end mark's CR, ascending
+    // What the file is: "docx", "doc", "rtf", "odt", "fodt", "html", "mht", "xml" (Word 2003
+    // XML, or a package as one XML file) or "text"; empty when not known.
+    std::string_view format = {};
 };
 
 } // namespace lindenmoor

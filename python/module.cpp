@@ -1,0 +1,448 @@
+// The module behind the lindenmoor package: documents read, and the commands run over many
+// of them, with the interpreter's lock let go while documents are read.
+#include "python/run_stream.h"
+
+#include "common/encoding.h"
+#include "common/error.h"
+#include "common/step_report.h"
+#include "extract/between_extraction.h"
+#include "extract/document_run.h"
+#include "extract/line_command.h"
+#include "extract/line_extraction.h"
+#include "extract/line_numbers.h"
+#include "extract/text_sets.h"
+#include "extract/workspace.h"
+#include "results/result_target.h"
+#include "results/run_results.h"
+#include "word/document_lines.h"
+#include "word/document_reader.h"
+#include "word/shared/text_parts.h"
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <optional>
+
+namespace py = pybind11;
+
+namespace lindenmoor {
+
+namespace {
+
+py::str utf8(std::string_view text)
+{
+    PyObject* decoded
+        = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+    if (!decoded)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(decoded);
+}
+
+TextParts partsOf(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ",") + name;
+    const std::optional<TextParts> parts = parseTextParts(list);
+    if (!parts)
+        throw py::value_error("include takes headers, footers, textboxes, endnotes, comments or "
+                              "all, not \""
+            + list + "\"");
+    return *parts;
+}
+
+// Paragraphs as "Extract All Lines" cuts them: a table row is one, its cells joined by spaces.
+class CollectedTexts final : public ResultTarget {
+public:
+    bool isListed(std::string_view) const override { return false; }
+    void append(std::string_view text, const ResultSource&) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+};
+
+std::vector<std::string> paragraphsOf(const DocumentText& document)
+{
+    CollectedTexts collected;
+    RunObserver observer;
+    RunResults results(collected, {}, observer);
+    results.beginDocument(0, {});
+    StepReport report(
+        {}, [](const StepFailure& failure) { throw Error(std::string(failure.what)); });
+    extractLines(document.text, document.rowEnds, LineQuery(LineFilter::All, {}), results, report);
+    return std::move(collected.texts);
+}
+
+// A document as read, and where to read it again for its laid-out lines.
+class Document {
+public:
+    Document(
+        DocumentText text, std::optional<std::string> path, py::object bytes, std::string encoding)
+        : m_text(std::move(text))
+        , m_path(std::move(path))
+        , m_bytes(std::move(bytes))
+        , m_encoding(std::move(encoding))
+    {
+    }
+    py::str text() const { return utf8(m_text.text); }
+    py::list paragraphs() const
+    {
+        py::list list;
+        for (const std::string& paragraph : paragraphsOf(m_text))
+            list.append(utf8(paragraph));
+        return list;
+    }
+    py::list lines() const
+    {
+        std::string lines;
+        {
+            std::string_view bytes;
+            if (!m_path)
+                bytes = std::string_view(PyBytes_AS_STRING(m_bytes.ptr()),
+                    static_cast<std::size_t>(PyBytes_GET_SIZE(m_bytes.ptr())));
+            const py::gil_scoped_release unlocked;
+            lines = m_path ? readDocumentLines(*m_path, kEveryLine, m_encoding)
+                           : documentLinesFromBytes(bytes, kEveryLine, m_encoding);
+        }
+        py::list list;
+        for (std::size_t start = 0; start < lines.size();) {
+            const std::size_t end = lines.find('\n', start);
+            list.append(utf8(std::string_view(lines).substr(start, end - start)));
+            start = end + 1;
+        }
+        return list;
+    }
+    std::string format() const { return std::string(m_text.format); }
+    py::object path() const
+    {
+        if (!m_path)
+            return py::none();
+        return py::reinterpret_steal<py::object>(PyUnicode_DecodeFSDefaultAndSize(
+            m_path->data(), static_cast<Py_ssize_t>(m_path->size())));
+    }
+
+private:
+    DocumentText m_text;
+    std::optional<std::string> m_path;
+    py::object m_bytes; // the bytes read, when the document came from bytes
+    std::string m_encoding;
+};
+
+// A document read, or Error with the reason the command line gives for it.
+template <class Source>
+DocumentText readSaying(const Source& source, TextParts parts, const std::string& encoding)
+{
+    try {
+        if constexpr (std::is_same_v<Source, std::string>)
+            return readDocumentText(source, parts, encoding);
+        else
+            return documentFromBytes(source, parts, encoding);
+    } catch (const std::exception& error) {
+        throw Error(describeError(error));
+    }
+}
+
+Document readPath(
+    const py::bytes& path, const std::vector<std::string>& include, const std::string& encoding)
+{
+    const TextParts parts = partsOf(include);
+    std::string name = path;
+    DocumentText text;
+    {
+        const py::gil_scoped_release unlocked;
+        text = readSaying(name, parts, encoding);
+    }
+    return Document(std::move(text), std::move(name), py::none(), encoding);
+}
+
+Document readBytes(
+    const py::bytes& data, const std::vector<std::string>& include, const std::string& encoding)
+{
+    const TextParts parts = partsOf(include);
+    const std::string_view bytes(
+        PyBytes_AS_STRING(data.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(data.ptr())));
+    DocumentText text;
+    {
+        const py::gil_scoped_release unlocked;
+        text = readSaying(bytes, parts, encoding);
+    }
+    return Document(std::move(text), std::nullopt, data, encoding);
+}
+
+// The command line's options for a run over many documents.
+struct RunOptions {
+    bool sourceNames = false;
+    bool keepDuplicates = false;
+    bool regex = false;
+    bool caseSensitive = false;
+    bool wholeWords = false;
+    std::optional<std::size_t> maxCount;
+    bool paragraphs = false;
+    std::vector<std::string> include;
+    std::string encoding;
+    unsigned jobs = 0;
+};
+
+// One run over many documents, handed to Python a piece at a time.
+class Stream {
+public:
+    Stream(const std::string& command, const std::vector<std::string>& texts,
+        const py::list& sources, const RunOptions& options)
+    {
+        // The bytes of sources given as bytes stay alive in m_held for as long as the run.
+        std::vector<StreamSource> streamSources;
+        for (const py::handle source : sources) {
+            const auto pair = source.cast<py::tuple>();
+            const bool inMemory = !pair[0].cast<bool>(); // (is a path, bytes)
+            const py::bytes bytes = pair[1].cast<py::bytes>();
+            m_held.append(bytes);
+            StreamSource streamSource;
+            streamSource.inMemory = inMemory;
+            if (inMemory)
+                streamSource.bytes = std::string_view(PyBytes_AS_STRING(bytes.ptr()),
+                    static_cast<std::size_t>(PyBytes_GET_SIZE(bytes.ptr())));
+            else
+                streamSource.path = bytes;
+            streamSources.push_back(std::move(streamSource));
+        }
+        const TextMatching matching{.regularExpressions = options.regex,
+            .caseSensitive = options.caseSensitive,
+            .wholeWords = options.wholeWords};
+        m_documents = command == "documents";
+        RunStream::Work work = makeWork(command, texts, matching, options);
+        const RunStream::Settings settings{.jobs = options.jobs,
+            .parts = partsOf(options.include),
+            .textEncoding = options.encoding,
+            .rememberResults = command == "between" || command == "text_sets"};
+        const auto prepare = [&](Workspace& workspace) {
+            workspace.options() = {.showSourceFilename = options.sourceNames,
+                .keepDuplicates = options.keepDuplicates};
+            if (options.maxCount)
+                workspace.options().perDocument = *options.maxCount;
+            workspace.setMatching(matching);
+        };
+        m_encoding = options.encoding;
+        const py::gil_scoped_release unlocked; // folders are scanned
+        m_stream = std::make_unique<RunStream>(std::move(streamSources), settings, prepare, work);
+    }
+
+    ~Stream()
+    {
+        const py::gil_scoped_release unlocked;
+        m_stream.reset();
+    }
+
+    // (records or documents, failure) of the next piece; None at the end.
+    py::object next()
+    {
+        std::optional<StreamPiece> piece;
+        {
+            const py::gil_scoped_release unlocked;
+            piece = m_stream->next();
+        }
+        if (!piece)
+            return py::none();
+        py::list items;
+        if (m_documents) {
+            for (auto& [document, text] : piece->documents)
+                items.append(documentOf(document, std::move(text)));
+        } else {
+            for (const StreamPiece::Result& result : piece->results)
+                items.append(recordOf(result, *piece));
+        }
+        py::object failure = py::none();
+        if (piece->failure) {
+            const std::size_t document = piece->failure->document;
+            failure = py::make_tuple(
+                document < m_stream->documentCount() ? pathOf(document) : py::none(),
+                document < m_stream->documentCount() ? sourceOf(document) : py::none(),
+                utf8(piece->failure->reason));
+        }
+        return py::make_tuple(items, failure);
+    }
+
+    py::list unreadableFolders() const
+    {
+        py::list folders;
+        for (const std::string& folder : m_stream->unreadableFolders())
+            folders.append(py::bytes(folder));
+        return folders;
+    }
+
+private:
+    static RunStream::Work makeWork(const std::string& command,
+        const std::vector<std::string>& texts, const TextMatching& matching,
+        const RunOptions& options)
+    {
+        const auto text = [&](std::size_t i) {
+            if (texts.size() <= i)
+                throw py::value_error(command + " needs its text");
+            return texts[i];
+        };
+        try {
+            if (command == "lines" || command == "containing" || command == "not_containing") {
+                const LineFilter filter = command == "lines" ? LineFilter::All
+                    : command == "containing"                ? LineFilter::Containing
+                                                             : LineFilter::NotContaining;
+                const std::string search = filter == LineFilter::All ? std::string() : text(0);
+                LineQuery(filter, search, matching); // a bad expression is refused now
+                return [filter, search](Workspace& workspace, RunObserver& observer, RunStream&) {
+                    return runLines(workspace, filter, search, observer);
+                };
+            }
+            if (command == "numbers") {
+                const std::string list = text(0);
+                parseLineNumberList(list);
+                return [list](Workspace& workspace, RunObserver& observer, RunStream&) {
+                    return runLineNumbers(workspace, list, observer);
+                };
+            }
+            if (command == "between") {
+                const std::string start = text(0);
+                const std::string end = text(1);
+                if (start.empty() || end.empty())
+                    throw py::value_error("between needs a start and an end that are not empty");
+                return [start, end](Workspace& workspace, RunObserver& observer, RunStream&) {
+                    return runBetween(workspace, start, end, observer);
+                };
+            }
+            if (command == "text_sets") {
+                if (texts.empty())
+                    throw py::value_error("text_sets needs at least one set");
+                for (const std::string& set : texts)
+                    if (set.empty())
+                        throw py::value_error("a text set may not be empty");
+                TextSetQuery(texts, matching);
+                const SetElements kind
+                    = options.paragraphs ? SetElements::Paragraphs : SetElements::Lines;
+                return [texts, kind](Workspace& workspace, RunObserver& observer, RunStream&) {
+                    return runTextSets(workspace, texts, kind, observer);
+                };
+            }
+            if (command == "documents")
+                return [](Workspace& workspace, RunObserver& observer, RunStream& stream) {
+                    return runOverDocuments(workspace, DocumentTexts::Content::Text, observer,
+                        [&](const DocumentText& document, RunResults&, StepReport&) {
+                            stream.giveDocument(document);
+                        });
+                };
+        } catch (const Error& error) {
+            throw py::value_error(error.what());
+        }
+        throw py::value_error("no command " + command);
+    }
+
+    py::object pathOf(std::size_t document) const
+    {
+        if (m_stream->sourceOfBytes(document))
+            return py::none();
+        const std::string& path = m_stream->path(document);
+        return py::reinterpret_steal<py::object>(
+            PyUnicode_DecodeFSDefaultAndSize(path.data(), static_cast<Py_ssize_t>(path.size())));
+    }
+    py::object sourceOf(std::size_t document) const
+    {
+        if (const auto source = m_stream->sourceOfBytes(document))
+            return py::int_(*source);
+        return py::none();
+    }
+
+    // A record as the command line writes it in JSON: path (and path_bytes when the path is
+    // not UTF-8), index from 1, text, number when there is one.
+    py::dict recordOf(const StreamPiece::Result& result, const StreamPiece& piece)
+    {
+        if (result.document != m_recordDocument || !m_recordPath) {
+            m_recordDocument = result.document;
+            m_recordPathBytes = py::none();
+            if (m_stream->sourceOfBytes(result.document)) {
+                m_recordPath = py::none();
+            } else {
+                const std::string& path = m_stream->path(result.document);
+                m_recordPath = utf8(path);
+                if (!isValidUtf8(path)) {
+                    std::string base64;
+                    appendBase64(path, base64);
+                    m_recordPathBytes = py::str(base64);
+                }
+            }
+            m_recordIndex = py::int_(result.document + 1);
+        }
+        py::dict record;
+        record[m_keys.path] = *m_recordPath;
+        if (!m_recordPathBytes.is_none())
+            record[m_keys.pathBytes] = m_recordPathBytes;
+        record[m_keys.index] = m_recordIndex;
+        record[m_keys.text]
+            = utf8(std::string_view(piece.texts).substr(result.offset, result.size));
+        if (result.number)
+            record[m_keys.number] = py::int_(result.number);
+        return record;
+    }
+
+    py::object documentOf(std::size_t document, DocumentText text)
+    {
+        const auto source = m_stream->sourceOfBytes(document);
+        std::optional<std::string> path;
+        py::object bytes = py::none();
+        if (source)
+            bytes = m_held[*source];
+        else
+            path = m_stream->path(document);
+        return py::make_tuple(pathOf(document), sourceOf(document),
+            py::cast(Document(std::move(text), std::move(path), bytes, m_encoding)));
+    }
+
+    struct Keys {
+        py::str path{"path"};
+        py::str pathBytes{"path_bytes"};
+        py::str index{"index"};
+        py::str text{"text"};
+        py::str number{"number"};
+    };
+
+    std::unique_ptr<RunStream> m_stream;
+    py::list m_held;
+    bool m_documents = false;
+    std::string m_encoding;
+    Keys m_keys;
+    std::size_t m_recordDocument = 0;
+    std::optional<py::object> m_recordPath;
+    py::object m_recordPathBytes = py::none();
+    py::object m_recordIndex = py::none();
+};
+
+} // namespace
+
+} // namespace lindenmoor
+
+PYBIND11_MODULE(_lindenmoor, module)
+{
+    using namespace lindenmoor;
+    module.doc() = "The reader and commands behind the lindenmoor package.";
+    py::class_<Document>(module, "Document")
+        .def_property_readonly("text", &Document::text)
+        .def_property_readonly("paragraphs", &Document::paragraphs)
+        .def("lines", &Document::lines)
+        .def_property_readonly("format", &Document::format)
+        .def_property_readonly("path", &Document::path);
+    module.def("read_path", &readPath);
+    module.def("read_bytes", &readBytes);
+    py::class_<RunOptions>(module, "RunOptions")
+        .def(py::init<>())
+        .def_readwrite("source_names", &RunOptions::sourceNames)
+        .def_readwrite("keep_duplicates", &RunOptions::keepDuplicates)
+        .def_readwrite("regex", &RunOptions::regex)
+        .def_readwrite("case_sensitive", &RunOptions::caseSensitive)
+        .def_readwrite("whole_words", &RunOptions::wholeWords)
+        .def_readwrite("max_count", &RunOptions::maxCount)
+        .def_readwrite("paragraphs", &RunOptions::paragraphs)
+        .def_readwrite("include", &RunOptions::include)
+        .def_readwrite("encoding", &RunOptions::encoding)
+        .def_readwrite("jobs", &RunOptions::jobs);
+    py::class_<Stream>(module, "Stream")
+        .def(py::init<const std::string&, const std::vector<std::string>&, const py::list&,
+            const RunOptions&>())
+        .def("next", &Stream::next)
+        .def("unreadable_folders", &Stream::unreadableFolders);
+    // A document that cannot be read reaches Python as lindenmoor.DocumentError, by the
+    // package; anything else the core throws says what went wrong.
+    py::register_exception<Error>(module, "ReadError");
+}

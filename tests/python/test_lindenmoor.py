@@ -1,0 +1,237 @@
+"""The lindenmoor package against lindenmoor-cli: the same documents give the same text and
+the same records, from paths, bytes and file objects, in every format the fixtures make."""
+import io
+import json
+import os
+import subprocess
+import threading
+import time
+import zipfile
+
+import pytest
+
+import lindenmoor
+
+CLI = os.environ['LINDENMOOR_CLI']
+DOC_FIXTURE = os.environ['LINDENMOOR_DOC_FIXTURE']
+
+PARAGRAPHS = ['Invoice INV-2041 total 300 EUR', 'second line, with "quotes"', 'Straße ÉTÉ 中文',
+              'the rain in spain', 'Rain and RAIN', 'page\fbreak and bell\b', 'last line']
+
+
+def escape(text):
+    return text.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+
+
+def docx(paragraphs, footnote=None):
+    body = ''.join(f'<w:p><w:r><w:t xml:space="preserve">{escape(p)}</w:t></w:r></w:p>'
+                   for p in paragraphs)
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, 'w') as package:
+        package.writestr('[Content_Types].xml',
+                         '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/'
+                         'package/2006/content-types"><Default Extension="rels" ContentType='
+                         '"application/vnd.openxmlformats-package.relationships+xml"/><Override '
+                         'PartName="/word/document.xml" ContentType="application/vnd.openxml'
+                         'formats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+        package.writestr('_rels/.rels',
+                         '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats'
+                         '.org/package/2006/relationships"><Relationship Id="rId1" Type="http://'
+                         'schemas.openxmlformats.org/officeDocument/2006/relationships/office'
+                         'Document" Target="word/document.xml"/></Relationships>')
+        package.writestr('word/document.xml',
+                         '<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats'
+                         f'.org/wordprocessingml/2006/main"><w:body>{body}</w:body></w:document>')
+    return buffer.getvalue()
+
+
+def odt(paragraphs):
+    body = ''.join(f'<text:p>{escape(p)}</text:p>' for p in paragraphs)
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, 'w') as package:
+        package.writestr('mimetype', 'application/vnd.oasis.opendocument.text')
+        package.writestr('content.xml',
+                         '<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:'
+                         'names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:'
+                         'opendocument:xmlns:text:1.0"><office:body><office:text>'
+                         f'{body}</office:text></office:body></office:document-content>')
+    return buffer.getvalue()
+
+
+def rtf(paragraphs):
+    def encoded(text):
+        return ''.join(c if 32 <= ord(c) < 128 and c not in '\\{}' else
+                       '\\page ' if c == '\f' else '' if ord(c) < 32 else
+                       f'\\u{ord(c) if ord(c) < 32768 else ord(c) - 65536}?' for c in text)
+    return ('{\\rtf1\\ansi ' + ''.join(encoded(p) + '\\par ' for p in paragraphs) + '}').encode()
+
+
+def html(paragraphs):
+    return ('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>'
+            + ''.join(f'<p>{escape(p)}</p>' for p in paragraphs) + '</body></html>').encode()
+
+
+def word2003(paragraphs):
+    body = ''.join(f'<w:p><w:r><w:t>{escape(p)}</w:t></w:r></w:p>' for p in paragraphs)
+    return ('<?xml version="1.0"?><?mso-application progid="Word.Document"?><w:wordDocument '
+            'xmlns:w="http://schemas.microsoft.com/office/word/2003/wordml"><w:body>'
+            f'{body}</w:body></w:wordDocument>').encode()
+
+
+@pytest.fixture(scope='module')
+def documents(tmp_path_factory):
+    """One document of PARAGRAPHS in each format the fixtures make, by format name."""
+    folder = tmp_path_factory.mktemp('formats')
+    paths = {}
+    for name, extension, data in (('docx', 'docx', docx(PARAGRAPHS)), ('odt', 'odt', odt(PARAGRAPHS)),
+                                  ('rtf', 'rtf', rtf(PARAGRAPHS)), ('html', 'html', html(PARAGRAPHS)),
+                                  ('xml', 'xml', word2003(PARAGRAPHS)),
+                                  ('text', 'txt', '\r\n'.join(PARAGRAPHS).encode())):
+        paths[name] = folder / f'sample.{extension}'
+        paths[name].write_bytes(data)
+    paths['doc'] = folder / 'sample.doc'
+    subprocess.run([DOC_FIXTURE, str(paths['doc']), *PARAGRAPHS], check=True)
+    return paths
+
+
+def cli(*arguments):
+    return subprocess.run([CLI, *map(os.fspath, arguments)], capture_output=True, check=False)
+
+
+def serialised(records):
+    return b''.join(json.dumps(r, ensure_ascii=False, separators=(',', ':')).encode() + b'\n'
+                    for r in records)
+
+
+def test_a_document_reads_as_the_command_line_reads_it_from_any_source(documents):
+    for name, path in documents.items():
+        from_path = lindenmoor.read(path)
+        assert from_path.format == name
+        assert from_path.path == str(path)
+        assert from_path.text.encode() == cli('text', path).stdout, name
+        expected_lines = cli('lines', path).stdout.decode().split('\n')[:-1]
+        assert [p.replace('\r', ' ') for p in from_path.paragraphs] == expected_lines, name
+        assert from_path.lines() == cli('layout', path).stdout.decode().split('\n')[:-1], name
+        data = path.read_bytes()
+        for source in (data, memoryview(data), bytearray(data), io.BytesIO(data), str(path).encode()):
+            document = lindenmoor.read(source)
+            assert (document.text, document.format) == (from_path.text, name)
+        assert lindenmoor.read(io.BytesIO(data)).path is None
+        assert lindenmoor.read(io.BytesIO(data)).lines() == from_path.lines()
+    assert 'Straße ÉTÉ 中文' in lindenmoor.read(documents['docx']).paragraphs
+
+
+def test_records_equal_the_command_lines_json_byte_for_byte(documents):
+    paths = [documents[name] for name in sorted(documents)]
+    cases = [
+        (lindenmoor.lines, (), {}, ['lines']),
+        (lindenmoor.lines, (), {'max_count': 2, 'jobs': 1}, ['lines', '-m', '2', '--jobs', '1']),
+        (lindenmoor.containing, ('rain',), {}, ['containing', 'rain']),
+        (lindenmoor.containing, ('Rain',), {'case_sensitive': True, 'whole_words': True},
+         ['containing', '-sw', 'Rain']),
+        (lindenmoor.containing, (r'inv-\d+',), {'regex': True}, ['containing', '--regex', r'inv-\d+']),
+        (lindenmoor.not_containing, ('line',), {'source_names': True},
+         ['not-containing', 'line', '--source']),
+        (lindenmoor.numbers, ('1,3,99',), {}, ['numbers', '1,3,99']),
+        (lindenmoor.numbers, ([2, 1],), {}, ['numbers', '2,1']),
+        (lindenmoor.between, ('in', 'n'), {}, ['between', 'in', 'n']),
+        (lindenmoor.between, ('in', 'n'), {'keep_duplicates': True, 'source_names': True},
+         ['between', 'in', 'n', '--keep-duplicates', '--source']),
+        (lindenmoor.text_sets, (['rain', 'quotes'],), {}, ['sets', '--set', 'rain', '--set', 'quotes']),
+        (lindenmoor.text_sets, (['RAIN'],), {'paragraphs': True, 'case_sensitive': True},
+         ['sets', '--set', 'RAIN', '--paragraph', '-s']),
+        (lindenmoor.lines, (), {'include': ['all']}, ['lines', '--include', 'all']),
+    ]
+    for function, texts, options, command in cases:
+        expected = cli(*command, '--json', *paths)
+        assert expected.returncode == 0, (command, expected.stderr)
+        got = serialised(function(*texts, paths, **options))
+        assert got == expected.stdout, command
+    # A folder is scanned as the command line scans it.
+    folder = documents['docx'].parent
+    assert serialised(lindenmoor.lines(folder)) == cli('lines', '--json', folder).stdout
+
+
+def test_a_document_that_cannot_be_read_is_raised_skipped_or_yielded(documents, tmp_path):
+    damaged = tmp_path / 'damaged.docx'
+    damaged.write_bytes(docx(PARAGRAPHS)[:300])
+    missing = tmp_path / 'missing.docx'
+    with pytest.raises(lindenmoor.DocumentError) as raised:
+        lindenmoor.read(missing)
+    assert (raised.value.path, raised.value.reason) == (str(missing), 'The file does not exist')
+    with pytest.raises(lindenmoor.DocumentError) as raised:
+        lindenmoor.read(b'PK\x03\x04 not much of a zip')
+    assert raised.value.path is None
+    reasons = {json.loads(line)['path']: json.loads(line)['error']
+               for line in cli('lines', '--json', damaged, missing).stderr.splitlines()}
+    sources = [documents['docx'], damaged, missing, documents['rtf']]
+    records = list(lindenmoor.lines(sources, errors='yield'))
+    errors = [r for r in records if isinstance(r, lindenmoor.DocumentError)]
+    assert [(e.path, e.reason) for e in errors] == [(p, reasons[p]) for p in (str(damaged), str(missing))]
+    assert records.index(errors[0]) == len(PARAGRAPHS)  # in its place among the records
+    assert list(lindenmoor.lines(sources, errors='skip')) == [r for r in records if r not in errors]
+    iterator = lindenmoor.lines(sources)
+    with pytest.raises(lindenmoor.DocumentError):
+        for _ in iterator:
+            pass
+    read = list(lindenmoor.read_many(sources + [b'PK\x03\x04 no'], jobs=2))
+    assert [source for source, _ in read] == sources + [b'PK\x03\x04 no']
+    assert [type(d).__name__ for _, d in read] == ['Document', 'DocumentError', 'DocumentError',
+                                                   'Document', 'DocumentError']
+    assert read[3][1].text == lindenmoor.read(documents['rtf']).text
+
+
+def test_bad_arguments_are_value_errors_before_any_document_is_read(documents):
+    for call in (lambda: lindenmoor.containing('inv(', documents['docx'], regex=True),
+                 lambda: lindenmoor.numbers('1,x', documents['docx']),
+                 lambda: lindenmoor.between('', 'x', documents['docx']),
+                 lambda: lindenmoor.text_sets([], documents['docx']),
+                 lambda: lindenmoor.lines(documents['docx'], include=['everything']),
+                 lambda: lindenmoor.lines(documents['docx'], jobs=0),
+                 lambda: lindenmoor.read(documents['docx'], include='nothing')):
+        with pytest.raises(ValueError):
+            call()
+    with pytest.raises(TypeError):
+        lindenmoor.read(12)
+    with pytest.raises(TypeError):
+        lindenmoor.read(io.StringIO('text'))
+
+
+def test_jobs_change_nothing_but_the_time(documents, tmp_path):
+    for i in range(40):
+        (tmp_path / f'd{i:02}.docx').write_bytes(docx([f'document {i} line {j}' for j in range(50)]))
+    one = list(lindenmoor.lines(tmp_path, jobs=1))
+    assert len(one) == 40 * 50
+    assert list(lindenmoor.lines(tmp_path, jobs=4)) == one == list(lindenmoor.lines(tmp_path))
+    texts = [d.text for _, d in lindenmoor.read_many(tmp_path, jobs=3)]
+    assert texts == [lindenmoor.read(tmp_path / f'd{i:02}.docx').text for i in range(40)]
+    # An iteration given up early stops the run.
+    iterator = lindenmoor.lines(tmp_path)
+    assert next(iterator)['text'] == 'document 0 line 0'
+    del iterator
+
+
+def test_other_python_threads_run_while_a_document_is_read(tmp_path):
+    large = tmp_path / 'large.docx'
+    large.write_bytes(docx([f'paragraph {i} ' + 'word ' * 40 for i in range(120_000)]))
+    ticks = []
+    done = threading.Event()
+
+    def count():
+        while not done.is_set():
+            ticks.append(time.perf_counter())
+            time.sleep(0.001)
+    counter = threading.Thread(target=count)
+    counter.start()
+    try:
+        time.sleep(0.01)
+        start = time.perf_counter()
+        document = lindenmoor.read(large)
+        end = time.perf_counter()
+        paragraphs = sum(1 for _ in lindenmoor.lines(large))
+    finally:
+        done.set()
+        counter.join()
+    assert len(document.paragraphs) == paragraphs == 120_000
+    assert end - start > 0.05  # long enough to tell
+    assert sum(1 for tick in ticks if start < tick < end) >= 10
