@@ -32,4 +32,24 @@ add_custom_target(lindenmoor_package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/c
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz packaging/copyright DESTINATION ${package_docs})
 install(FILES README.md CHANGELOG.md DESTINATION ${package_docs})
 
+# With the Python package built, a second Debian package holds it: python3-lindenmoor.
+if(LINDENMOOR_PYTHON)
+    set(CPACK_DEB_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_ALL Unspecified python)
+    set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME lindenmoor)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-lindenmoor)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+    set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+        "The lindenmoor module for Python 3 reads .docx, .doc, RTF, OpenDocument text, Word XML,\n\
+web pages and plain text natively and runs Lindenmoor's extraction commands\n\
+over many documents on several threads, yielding the records lindenmoor-cli\n\
+writes as JSON.")
+    set(python_version "${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}")
+    math(EXPR python_next "${Python3_VERSION_MINOR} + 1")
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+        "python3 (>= ${python_version}~), python3 (<< ${Python3_VERSION_MAJOR}.${python_next}), fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, fonts-dejavu-core")
+    install(FILES ${CMAKE_BINARY_DIR}/changelog.gz packaging/copyright
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-lindenmoor COMPONENT python)
+endif()
+
 include(CPack)

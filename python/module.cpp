@@ -4,6 +4,7 @@
 
 #include "common/encoding.h"
 #include "common/error.h"
+#include "common/memory_use.h"
 #include "common/step_report.h"
 #include "extract/between_extraction.h"
 #include "extract/document_run.h"
@@ -21,6 +22,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace py = pybind11;
@@ -245,8 +247,7 @@ public:
             for (auto& [document, text] : piece->documents)
                 items.append(documentOf(document, std::move(text)));
         } else {
-            for (const StreamPiece::Result& result : piece->results)
-                items.append(recordOf(result, *piece));
+            items = recordsOf(*piece);
         }
         py::object failure = py::none();
         if (piece->failure) {
@@ -347,34 +348,62 @@ private:
 
     // A record as the command line writes it in JSON: path (and path_bytes when the path is
     // not UTF-8), index from 1, text, number when there is one.
-    py::dict recordOf(const StreamPiece::Result& result, const StreamPiece& piece)
+    // The records of a piece, made with the interpreter's own calls: a run gives hundreds of
+    // thousands of them.
+    py::list recordsOf(const StreamPiece& piece)
     {
-        if (result.document != m_recordDocument || !m_recordPath) {
-            m_recordDocument = result.document;
-            m_recordPathBytes = py::none();
-            if (m_stream->sourceOfBytes(result.document)) {
-                m_recordPath = py::none();
-            } else {
-                const std::string& path = m_stream->path(result.document);
-                m_recordPath = utf8(path);
-                if (!isValidUtf8(path)) {
-                    std::string base64;
-                    appendBase64(path, base64);
-                    m_recordPathBytes = py::str(base64);
-                }
+        py::list records(piece.results.size());
+        for (std::size_t i = 0; i < piece.results.size(); ++i) {
+            const StreamPiece::Result& result = piece.results[i];
+            if (result.document != m_recordDocument || !m_recordPath)
+                startDocument(result.document);
+            const py::str text
+                = utf8(std::string_view(piece.texts).substr(result.offset, result.size));
+            // A copy of the document's record with its text and number set: copying the small
+            // dict is quicker than filling a new one.
+            PyObject* record = PyDict_Copy(result.number ? m_numbered.ptr() : m_unnumbered.ptr());
+            if (!record)
+                throw py::error_already_set();
+            const auto owned = py::reinterpret_steal<py::object>(record);
+            bool set = PyDict_SetItem(record, m_keys.text.ptr(), text.ptr()) == 0;
+            if (set && result.number) {
+                const py::int_ number(result.number);
+                set = PyDict_SetItem(record, m_keys.number.ptr(), number.ptr()) == 0;
             }
-            m_recordIndex = py::int_(result.document + 1);
+            if (!set)
+                throw py::error_already_set();
+            PyList_SET_ITEM(records.ptr(), static_cast<Py_ssize_t>(i), owned.inc_ref().ptr());
         }
-        py::dict record;
-        record[m_keys.path] = *m_recordPath;
+        return records;
+    }
+
+    // What every record of a document shares: its path (and path_bytes when the path is not
+    // UTF-8) and its place in the run.
+    void startDocument(std::size_t document)
+    {
+        m_recordDocument = document;
+        m_recordPathBytes = py::none();
+        if (m_stream->sourceOfBytes(document)) {
+            m_recordPath = py::none();
+        } else {
+            const std::string& path = m_stream->path(document);
+            m_recordPath = utf8(path);
+            if (!isValidUtf8(path)) {
+                std::string base64;
+                appendBase64(path, base64);
+                m_recordPathBytes = py::str(base64);
+            }
+        }
+        m_recordIndex = py::int_(document + 1);
+        // The record with its keys in the command line's order, text and number to be set.
+        m_unnumbered = py::dict();
+        m_unnumbered[m_keys.path] = *m_recordPath;
         if (!m_recordPathBytes.is_none())
-            record[m_keys.pathBytes] = m_recordPathBytes;
-        record[m_keys.index] = m_recordIndex;
-        record[m_keys.text]
-            = utf8(std::string_view(piece.texts).substr(result.offset, result.size));
-        if (result.number)
-            record[m_keys.number] = py::int_(result.number);
-        return record;
+            m_unnumbered[m_keys.pathBytes] = m_recordPathBytes;
+        m_unnumbered[m_keys.index] = m_recordIndex;
+        m_unnumbered[m_keys.text] = py::none();
+        m_numbered = py::reinterpret_steal<py::dict>(PyDict_Copy(m_unnumbered.ptr()));
+        m_numbered[m_keys.number] = py::none();
     }
 
     py::object documentOf(std::size_t document, DocumentText text)
@@ -407,6 +436,8 @@ private:
     std::optional<py::object> m_recordPath;
     py::object m_recordPathBytes = py::none();
     py::object m_recordIndex = py::none();
+    py::dict m_unnumbered;
+    py::dict m_numbered;
 };
 
 } // namespace
@@ -417,6 +448,13 @@ PYBIND11_MODULE(_lindenmoor, module)
 {
     using namespace lindenmoor;
     module.doc() = "The reader and commands behind the lindenmoor package.";
+    // As the command line starts: blocks of a megabyte and more go back to the system when
+    // freed (else each reading thread's arena keeps them), and the time zone, which libzip
+    // converts every entry's time in, is read once rather than once an entry.
+    returnLargeBlocksWhenFreed();
+#ifdef __GLIBC__
+    setenv("TZ", ":/etc/localtime", 0);
+#endif
     py::class_<Document>(module, "Document")
         .def_property_readonly("text", &Document::text)
         .def_property_readonly("paragraphs", &Document::paragraphs)

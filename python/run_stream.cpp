@@ -17,7 +17,9 @@ namespace {
 // Bytes sources stand in the document list under a name no path has.
 constexpr char kBytesMark = '\x01';
 constexpr std::size_t kPieceResults = 4096;
-constexpr std::size_t kPieceBytes = 1 << 20;
+// Below the size the allocator hands back to the system when freed: a piece's memory is
+// reused by the next rather than mapped and faulted in afresh.
+constexpr std::size_t kPieceBytes = 256 << 10;
 constexpr std::size_t kWaitingPieces = 4;
 
 std::string bytesKey(std::size_t source)
