@@ -13,6 +13,7 @@
 #include "extract/line_numbers.h"
 #include "extract/text_sets.h"
 #include "extract/workspace.h"
+#include "python/python_string.h"
 #include "results/result_target.h"
 #include "results/run_results.h"
 #include "word/document_lines.h"
@@ -33,8 +34,7 @@ namespace {
 
 py::str utf8(std::string_view text)
 {
-    PyObject* decoded
-        = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+    PyObject* decoded = newPythonString(text);
     if (!decoded)
         throw py::error_already_set();
     return py::reinterpret_steal<py::str>(decoded);
@@ -232,30 +232,34 @@ public:
         m_stream.reset();
     }
 
-    // (records or documents, failure) of the next piece; None at the end.
+    // (records or documents, failure) of the run so far; None at the end. Records come a
+    // batch at a time, each batch small enough that the interpreter's allocator reuses the
+    // memory of the last, where a whole piece's records, freed together, would hand its
+    // arenas back and have the next piece fault in new ones.
     py::object next()
     {
-        std::optional<StreamPiece> piece;
-        {
+        if (!m_piece) {
             const py::gil_scoped_release unlocked;
-            piece = m_stream->next();
+            m_piece = m_stream->next();
+            m_taken = 0;
         }
-        if (!piece)
+        if (!m_piece)
             return py::none();
         py::list items;
         if (m_documents) {
-            for (auto& [document, text] : piece->documents)
+            for (auto& [document, text] : m_piece->documents)
                 items.append(documentOf(document, std::move(text)));
+            m_taken = m_piece->results.size();
         } else {
-            items = recordsOf(*piece);
+            const std::size_t end = std::min(m_piece->results.size(), m_taken + kRecordBatch);
+            items = recordsOf(*m_piece, m_taken, end);
+            m_taken = end;
         }
         py::object failure = py::none();
-        if (piece->failure) {
-            const std::size_t document = piece->failure->document;
-            failure = py::make_tuple(
-                document < m_stream->documentCount() ? pathOf(document) : py::none(),
-                document < m_stream->documentCount() ? sourceOf(document) : py::none(),
-                utf8(piece->failure->reason));
+        if (m_taken == m_piece->results.size()) {
+            if (m_piece->failure)
+                failure = failureOf(*m_piece->failure);
+            m_piece.reset();
         }
         return py::make_tuple(items, failure);
     }
@@ -339,6 +343,13 @@ private:
         return py::reinterpret_steal<py::object>(
             PyUnicode_DecodeFSDefaultAndSize(path.data(), static_cast<Py_ssize_t>(path.size())));
     }
+    py::tuple failureOf(const StreamFailure& failure) const
+    {
+        const std::size_t document = failure.document;
+        const bool known = document < m_stream->documentCount();
+        return py::make_tuple(known ? pathOf(document) : py::none(),
+            known ? sourceOf(document) : py::none(), utf8(failure.reason));
+    }
     py::object sourceOf(std::size_t document) const
     {
         if (const auto source = m_stream->sourceOfBytes(document))
@@ -348,12 +359,12 @@ private:
 
     // A record as the command line writes it in JSON: path (and path_bytes when the path is
     // not UTF-8), index from 1, text, number when there is one.
-    // The records of a piece, made with the interpreter's own calls: a run gives hundreds of
-    // thousands of them.
-    py::list recordsOf(const StreamPiece& piece)
+    // The records of results begin to end of a piece, made with the interpreter's own calls: a
+    // run gives hundreds of thousands of them.
+    py::list recordsOf(const StreamPiece& piece, std::size_t begin, std::size_t end)
     {
-        py::list records(piece.results.size());
-        for (std::size_t i = 0; i < piece.results.size(); ++i) {
+        py::list records(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
             const StreamPiece::Result& result = piece.results[i];
             if (result.document != m_recordDocument || !m_recordPath)
                 startDocument(result.document);
@@ -372,7 +383,8 @@ private:
             }
             if (!set)
                 throw py::error_already_set();
-            PyList_SET_ITEM(records.ptr(), static_cast<Py_ssize_t>(i), owned.inc_ref().ptr());
+            PyList_SET_ITEM(
+                records.ptr(), static_cast<Py_ssize_t>(i - begin), owned.inc_ref().ptr());
         }
         return records;
     }
@@ -427,7 +439,11 @@ private:
         py::str number{"number"};
     };
 
+    static constexpr std::size_t kRecordBatch = 64;
+
     std::unique_ptr<RunStream> m_stream;
+    std::optional<StreamPiece> m_piece; // being handed out
+    std::size_t m_taken = 0; // of its results
     py::list m_held;
     bool m_documents = false;
     std::string m_encoding;

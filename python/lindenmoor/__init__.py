@@ -12,6 +12,7 @@ Many, read on several threads while Python goes on; each record is what
     for record in lindenmoor.containing("total", ["reports/", "old.doc"]):
         print(record["path"], record["number"], record["text"])
 """
+import itertools
 import os
 
 from . import _lindenmoor
@@ -30,6 +31,10 @@ class DocumentError(Exception):
         super().__init__(f'{path}: {reason}' if path is not None else reason)
         self.path = path
         self.reason = reason
+
+    def __reduce__(self):
+        # Pickled by its fields, so that it travels back from a worker process whole.
+        return DocumentError, (self.path, self.reason)
 
 
 def _source(source):
@@ -114,21 +119,28 @@ def _failure(given, path, source, reason):
 
 
 def _records(stream, given, errors):
+    # The records of each batch handed on by chain, in C, rather than by a generator's frame.
+    return itertools.chain.from_iterable(_batches(stream, given, errors))
+
+
+def _batches(stream, given, errors):
+    """Lists of records, with the errors met placed, raised or left out as errors says."""
     for folder in stream.unreadable_folders():
         error = DocumentError(os.fsdecode(folder), 'The folder could not be read and was skipped')
         if errors == 'raise':
             raise error
         if errors == 'yield':
-            yield error
-    while (piece := stream.next()) is not None:
-        records, failure = piece
-        yield from records
+            yield [error]
+    while (batch := stream.next()) is not None:
+        records, failure = batch
         if failure is not None:
             error = _failure(given, *failure)
             if errors == 'raise':
+                yield records
                 raise error
             if errors == 'yield':
-                yield error
+                records.append(error)
+        yield records
 
 
 def _command(command, texts, sources, errors, **options):
