@@ -76,8 +76,8 @@ def shards_of(paths, count):
 
 
 def search_shard(shard, text):
-    """On a worker: the records of one shard, a document that cannot be read as its
-    {"path", "error"} (a DocumentError does not survive the trip back)."""
+    """On a worker: the records of one shard, a document that cannot be read as the
+    {"path", "error"} object the command line writes for it."""
     results = []
     for result in lindenmoor.containing(text, shard, errors='yield'):
         if isinstance(result, lindenmoor.DocumentError):

@@ -1,7 +1,6 @@
 """Searching many documents in pieces: the Dask example and the shell recipes of
 README.md's "At scale" (run from that text, so that it and the tests cannot part)
 give the records of one lindenmoor-cli run over the same documents."""
-import io
 import json
 import os
 import random
@@ -9,7 +8,6 @@ import re
 import shutil
 import subprocess
 import sys
-import zipfile
 from pathlib import Path
 
 import pytest
@@ -19,38 +17,11 @@ distributed = pytest.importorskip('distributed')
 EXAMPLES = Path(__file__).resolve().parents[2] / 'examples'
 sys.path.insert(0, str(EXAMPLES))
 import dask_extract  # noqa: E402
+from document_builders import docx, rtf  # noqa: E402
 
 CLI = os.path.abspath(os.environ['LINDENMOOR_CLI'])
 RECIPES = EXAMPLES.parent / 'README.md'
 TEXT = 'total'
-
-
-def docx(paragraphs):
-    def escape(text):
-        return text.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
-    body = ''.join(f'<w:p><w:r><w:t xml:space="preserve">{escape(p)}</w:t></w:r></w:p>'
-                   for p in paragraphs)
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, 'w') as package:
-        package.writestr('[Content_Types].xml',
-                         '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/'
-                         'package/2006/content-types"><Default Extension="rels" ContentType='
-                         '"application/vnd.openxmlformats-package.relationships+xml"/><Override '
-                         'PartName="/word/document.xml" ContentType="application/vnd.openxml'
-                         'formats-officedocument.wordprocessingml.document.main+xml"/></Types>')
-        package.writestr('_rels/.rels',
-                         '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats'
-                         '.org/package/2006/relationships"><Relationship Id="rId1" Type="http://'
-                         'schemas.openxmlformats.org/officeDocument/2006/relationships/office'
-                         'Document" Target="word/document.xml"/></Relationships>')
-        package.writestr('word/document.xml',
-                         '<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats'
-                         f'.org/wordprocessingml/2006/main"><w:body>{body}</w:body></w:document>')
-    return buffer.getvalue()
-
-
-def rtf(paragraphs):
-    return ('{\\rtf1\\ansi ' + ''.join(p + '\\par ' for p in paragraphs) + '}').encode()
 
 
 PHRASES = ['Invoice {n} total {m} EUR', 'Subtotal: {m}', 'TOTAL due by {n} March',

@@ -3,79 +3,23 @@ the same records, from paths, bytes and file objects, in every format the fixtur
 import io
 import json
 import os
+import pickle
 import subprocess
 import threading
 import time
-import zipfile
 
 import pytest
 
 import lindenmoor
+from document_builders import docx, html, odt, rtf, word2003
 
 CLI = os.environ['LINDENMOOR_CLI']
 DOC_FIXTURE = os.environ['LINDENMOOR_DOC_FIXTURE']
 
+# Text of each width a str takes (ASCII, Latin-1, the BMP, beyond it) and the escapes JSON has.
 PARAGRAPHS = ['Invoice INV-2041 total 300 EUR', 'second line, with "quotes"', 'Straße ÉTÉ 中文',
-              'the rain in spain', 'Rain and RAIN', 'page\fbreak and bell\b', 'last line']
-
-
-def escape(text):
-    return text.replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
-
-
-def docx(paragraphs, footnote=None):
-    body = ''.join(f'<w:p><w:r><w:t xml:space="preserve">{escape(p)}</w:t></w:r></w:p>'
-                   for p in paragraphs)
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, 'w') as package:
-        package.writestr('[Content_Types].xml',
-                         '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/'
-                         'package/2006/content-types"><Default Extension="rels" ContentType='
-                         '"application/vnd.openxmlformats-package.relationships+xml"/><Override '
-                         'PartName="/word/document.xml" ContentType="application/vnd.openxml'
-                         'formats-officedocument.wordprocessingml.document.main+xml"/></Types>')
-        package.writestr('_rels/.rels',
-                         '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats'
-                         '.org/package/2006/relationships"><Relationship Id="rId1" Type="http://'
-                         'schemas.openxmlformats.org/officeDocument/2006/relationships/office'
-                         'Document" Target="word/document.xml"/></Relationships>')
-        package.writestr('word/document.xml',
-                         '<?xml version="1.0"?><w:document xmlns:w="http://schemas.openxmlformats'
-                         f'.org/wordprocessingml/2006/main"><w:body>{body}</w:body></w:document>')
-    return buffer.getvalue()
-
-
-def odt(paragraphs):
-    body = ''.join(f'<text:p>{escape(p)}</text:p>' for p in paragraphs)
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, 'w') as package:
-        package.writestr('mimetype', 'application/vnd.oasis.opendocument.text')
-        package.writestr('content.xml',
-                         '<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:'
-                         'names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:'
-                         'opendocument:xmlns:text:1.0"><office:body><office:text>'
-                         f'{body}</office:text></office:body></office:document-content>')
-    return buffer.getvalue()
-
-
-def rtf(paragraphs):
-    def encoded(text):
-        return ''.join(c if 32 <= ord(c) < 128 and c not in '\\{}' else
-                       '\\page ' if c == '\f' else '' if ord(c) < 32 else
-                       f'\\u{ord(c) if ord(c) < 32768 else ord(c) - 65536}?' for c in text)
-    return ('{\\rtf1\\ansi ' + ''.join(encoded(p) + '\\par ' for p in paragraphs) + '}').encode()
-
-
-def html(paragraphs):
-    return ('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body>'
-            + ''.join(f'<p>{escape(p)}</p>' for p in paragraphs) + '</body></html>').encode()
-
-
-def word2003(paragraphs):
-    body = ''.join(f'<w:p><w:r><w:t>{escape(p)}</w:t></w:r></w:p>' for p in paragraphs)
-    return ('<?xml version="1.0"?><?mso-application progid="Word.Document"?><w:wordDocument '
-            'xmlns:w="http://schemas.microsoft.com/office/word/2003/wordml"><w:body>'
-            f'{body}</w:body></w:wordDocument>').encode()
+              'the rain in spain', 'Rain and RAIN', 'page\fbreak and bell\b', 'café crème',
+              'clef \U0001D11E and \U0001F600', 'last line']
 
 
 @pytest.fixture(scope='module')
@@ -121,8 +65,13 @@ def test_a_document_reads_as_the_command_line_reads_it_from_any_source(documents
     assert 'Straße ÉTÉ 中文' in lindenmoor.read(documents['docx']).paragraphs
 
 
-def test_records_equal_the_command_lines_json_byte_for_byte(documents):
+def test_records_equal_the_command_lines_json_byte_for_byte(documents, tmp_path):
     paths = [documents[name] for name in sorted(documents)]
+    # A name that is not UTF-8: path with U+FFFD, and path_bytes.
+    latin1 = os.path.join(os.fsencode(tmp_path), b'caf\xe9.docx')
+    with open(latin1, 'wb') as copy:
+        copy.write(documents['docx'].read_bytes())
+    paths.append(os.fsdecode(latin1))
     cases = [
         (lindenmoor.lines, (), {}, ['lines']),
         (lindenmoor.lines, (), {'max_count': 2, 'jobs': 1}, ['lines', '-m', '2', '--jobs', '1']),
@@ -168,6 +117,10 @@ def test_a_document_that_cannot_be_read_is_raised_skipped_or_yielded(documents, 
     records = list(lindenmoor.lines(sources, errors='yield'))
     errors = [r for r in records if isinstance(r, lindenmoor.DocumentError)]
     assert [(e.path, e.reason) for e in errors] == [(p, reasons[p]) for p in (str(damaged), str(missing))]
+    # Whole after a trip through pickle, as from a worker process.
+    copy = pickle.loads(pickle.dumps(errors[0]))
+    assert (type(copy), copy.path, copy.reason, str(copy)) == (
+        lindenmoor.DocumentError, errors[0].path, errors[0].reason, str(errors[0]))
     assert records.index(errors[0]) == len(PARAGRAPHS)  # in its place among the records
     assert list(lindenmoor.lines(sources, errors='skip')) == [r for r in records if r not in errors]
     iterator = lindenmoor.lines(sources)
