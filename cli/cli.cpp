@@ -19,7 +19,7 @@
 #include "extract/line_numbers.h"
 #include "extract/text_sets.h"
 #include "extract/workspace.h"
-#include "results/result_target.h"
+#include "results/streamed_results.h"
 #include "word/document_lines.h"
 #include "word/document_reader.h"
 #include "word/document_text_provider.h"
@@ -35,7 +35,6 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
-#include <unordered_set>
 
 namespace lindenmoor {
 
@@ -186,29 +185,6 @@ Exit status (without -q or --status-found):
      valid expression; no document was found ("No files added."); an option
      that takes one value was given twice
 )";
-
-// Where results go when they are written as they come rather than kept: nowhere but the
-// output, remembered only for a command whose duplicate test needs them.
-class StreamedResults final : public ResultTarget {
-public:
-    explicit StreamedResults(bool remember)
-        : m_remember(remember)
-    {
-    }
-    bool isListed(std::string_view text) const override
-    {
-        return m_seen.contains(std::string(text));
-    }
-    void append(std::string_view text, const ResultSource&) override
-    {
-        if (m_remember)
-            m_seen.emplace(text);
-    }
-
-private:
-    bool m_remember;
-    std::unordered_set<std::string> m_seen;
-};
 
 // The program's own reader, with standard input as the document named "-".
 class CliTextProvider final : public DocumentTextProvider {

@@ -3,12 +3,11 @@
 #include "common/step_report.h"
 #include "documents/folder_commands.h"
 #include "extract/workspace.h"
-#include "results/result_target.h"
+#include "results/streamed_results.h"
 #include "word/document_lines.h"
 #include "word/document_reader.h"
 
 #include <charconv>
-#include <unordered_set>
 
 namespace lindenmoor {
 
@@ -35,29 +34,6 @@ std::optional<std::size_t> sourceOfKey(std::string_view key)
     std::from_chars(key.data() + 1, key.data() + key.size(), source);
     return source;
 }
-
-// Results are handed out, not kept: only the duplicate tests of between and the text sets
-// need to know what was given.
-class RememberedResults final : public ResultTarget {
-public:
-    explicit RememberedResults(bool remember)
-        : m_remember(remember)
-    {
-    }
-    bool isListed(std::string_view text) const override
-    {
-        return m_seen.contains(std::string(text));
-    }
-    void append(std::string_view text, const ResultSource&) override
-    {
-        if (m_remember)
-            m_seen.emplace(text);
-    }
-
-private:
-    bool m_remember;
-    std::unordered_set<std::string> m_seen;
-};
 
 } // namespace
 
@@ -151,7 +127,7 @@ RunStream::RunStream(std::vector<StreamSource> sources, const Settings& settings
     if (prepare)
         prepare(*m_workspace);
     m_thread = std::thread([this, work = std::move(work)] {
-        RememberedResults remembered(m_rememberResults);
+        StreamedResults remembered(m_rememberResults);
         m_workspace->setResultTarget(&remembered);
         try {
             if (!m_paths.empty())
