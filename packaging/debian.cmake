@@ -40,10 +40,10 @@ if(LINDENMOOR_PYTHON)
     set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-lindenmoor)
     set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
     set(CPACK_DEBIAN_PYTHON_DESCRIPTION
-        "The lindenmoor module for Python 3 reads .docx, .doc, RTF, OpenDocument text, Word XML,\n\
-web pages and plain text natively and runs Lindenmoor's extraction commands\n\
-over many documents on several threads, yielding the records lindenmoor-cli\n\
-writes as JSON.")
+        "The lindenmoor module for Python 3 reads .docx, .doc, RTF, OpenDocument\n\
+text, Word XML, web pages and plain text natively and runs Lindenmoor's\n\
+extraction commands over many documents on several threads, yielding the\n\
+records lindenmoor-cli writes as JSON.")
     set(python_version "${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}")
     math(EXPR python_next "${Python3_VERSION_MINOR} + 1")
     set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
