@@ -15,10 +15,11 @@ namespace {
 
 // Bytes sources stand in the document list under a name no path has.
 constexpr char kBytesMark = '\x01';
-constexpr std::size_t kPieceResults = 4096;
-// Below the size the allocator hands back to the system when freed: a piece's memory is
-// reused by the next rather than mapped and faulted in afresh.
-constexpr std::size_t kPieceBytes = 256 << 10;
+// Pieces large enough that the caller is woken a few dozen times a run (it shares the
+// processors with the reading threads), and whose texts stay below the size (1 MiB) the
+// allocator maps afresh for each and hands back when freed.
+constexpr std::size_t kPieceResults = 16384;
+constexpr std::size_t kPieceBytes = 512 << 10;
 constexpr std::size_t kWaitingPieces = 4;
 
 std::string bytesKey(std::size_t source)
