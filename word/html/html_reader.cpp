@@ -4,6 +4,7 @@
 #include "common/reading_budget.h"
 #include "common/text.h"
 #include "word/html/html_page_style.h"
+#include "word/html/html_parse.h"
 #include "word/model/layout_sink.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
@@ -115,40 +116,6 @@ bool isHtmlSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-// The attributes of a start tag as the parser gives them: name, value, ..., null.
-class TagAttributes {
-public:
-    explicit TagAttributes(const xmlChar** pairs)
-        : m_pairs(pairs)
-    {
-    }
-
-    std::string_view value(std::string_view name) const
-    {
-        if (!m_pairs)
-            return {};
-        for (const xmlChar** pair = m_pairs; pair[0]; pair += 2)
-            if (equalsIgnoringAsciiCase(asView(pair[0]), name))
-                return pair[1] ? asView(pair[1]) : std::string_view();
-        return {};
-    }
-
-    // The value of a property in the style attribute, lower-cased ("ignore" for
-    // style='mso-list:Ignore'); empty when the style does not set it.
-    std::string style(std::string_view property) const
-    {
-        return asciiLowerCase(styleDeclaration(value("style"), property));
-    }
-
-private:
-    static std::string_view asView(const xmlChar* text)
-    {
-        return reinterpret_cast<const char*>(text);
-    }
-
-    const xmlChar** m_pairs;
-};
-
 // Word's own markup for what a page shows only to readers other than Word, and what Word
 // reads back as a note, a tab or a break.
 enum class WordMarkup {
@@ -211,14 +178,14 @@ WordElement wordElementOf(std::string_view name, const TagAttributes& attributes
 
 // Turns the elements and text of a page, as the parser reports them, into the calls a word
 // processor's import would make.
-class HtmlText {
+class HtmlText final : public HtmlHandler {
 public:
     explicit HtmlText(TextSink& sink)
         : m_sink(sink)
     {
     }
 
-    void start(std::string_view name, const TagAttributes& attributes)
+    void start(std::string_view name, const TagAttributes& attributes) override
     {
         Element element = elementOf(name);
         const WordElement word = m_skipped ? WordElement() : wordElementOf(name, attributes);
@@ -282,7 +249,7 @@ public:
         }
     }
 
-    void end()
+    void end(std::string_view) override
     {
         if (m_open.empty())
             return;
@@ -336,7 +303,7 @@ public:
         }
     }
 
-    void characters(std::string_view text)
+    void characters(std::string_view text) override
     {
         if (m_skipped)
             return;
@@ -518,218 +485,25 @@ private:
     std::size_t m_paragraphsEnded = 0;
 };
 
-// The page in UTF-8: by its byte-order mark, the character set given, its own meta
-// declaration, or failing all of them UTF-8 when it is valid, else Windows-1252.
-std::string decodedPage(std::string_view bytes, std::string_view charset)
-{
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        return std::string(bytes.substr(3));
-    if (bytes.starts_with("\xFF\xFE"))
-        return utf16ToUtf8(bytes.substr(2), false);
-    if (bytes.starts_with("\xFE\xFF"))
-        return utf16ToUtf8(bytes.substr(2), true);
-    if (!charset.empty())
-        if (auto decoded = decodeCharset(bytes, charset))
-            return std::move(*decoded);
-    std::string head(bytes.substr(0, 4096));
-    asciiLowerCaseInPlace(head);
-    const std::size_t key = head.find("charset=");
-    if (key != std::string::npos) {
-        std::size_t start = key + 8;
-        while (start < head.size() && (head[start] == '"' || head[start] == '\''))
-            ++start;
-        std::size_t end = start;
-        while (end < head.size()
-            && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-'
-                || head[end] == '_' || head[end] == ':' || head[end] == '.'))
-            ++end;
-        if (auto decoded = decodeCharset(bytes, std::string_view(head).substr(start, end - start)))
-            return std::move(*decoded);
-    }
-    if (isValidUtf8(bytes))
-        return std::string(bytes);
-    return windows1252ToUtf8(bytes);
-}
-
-// A block Word writes for readers other than itself, between markers a browser sees through
-// ("<![if !supportLists]>" ... "<![endif]>", or the same inside comments): Word reads what a
-// negated condition holds as not there, and what any other holds as text.
-struct RevealedBlock {
-    std::string_view open; // "<![if " and its end "]>"
-    std::string_view openEnd;
-    std::string_view close;
-};
-constexpr RevealedBlock kRevealedBlocks[] = {
-    {"<![if ", "]>", "<![endif]>"},
-    {"<!--[if ", "]-->", "<!--[endif]-->"},
-};
-
-// The page without what Word's conditional blocks show only to other readers. A condition
-// is short: its end is looked for a little way on, so that no page makes this quadratic.
-void dropBlocksForOtherReaders(std::string& page)
-{
-    if (page.find("[if ") == std::string::npos)
-        return;
-    constexpr std::size_t kMaxCondition = 256;
-    bool unclosed[std::size(kRevealedBlocks)] = {}; // no close follows: none will
-    std::string kept;
-    std::size_t at = 0;
-    std::size_t copied = 0;
-    while ((at = page.find("[if ", at)) != std::string::npos) {
-        std::size_t kind = std::size(kRevealedBlocks);
-        for (std::size_t i = 0; i < std::size(kRevealedBlocks); ++i) {
-            const std::string_view open = kRevealedBlocks[i].open;
-            const std::size_t prefix = open.size() - 4; // before "[if "
-            if (!unclosed[i] && at >= prefix && page.compare(at - prefix, open.size(), open) == 0)
-                kind = i;
-        }
-        at += 4;
-        if (kind == std::size(kRevealedBlocks))
-            continue;
-        const RevealedBlock& block = kRevealedBlocks[kind];
-        const std::string_view condition = std::string_view(page).substr(at, kMaxCondition);
-        const std::size_t conditionEnd = condition.find(block.openEnd);
-        // "<!--[if gte mso 9]>" opens a comment, which the parser leaves out whole.
-        if (conditionEnd == std::string_view::npos
-            || condition.find('>') + 1 != conditionEnd + block.openEnd.size())
-            continue;
-        const bool negated = condition.starts_with('!');
-        const std::size_t contentStart = at + conditionEnd + block.openEnd.size();
-        const std::size_t close = page.find(block.close, contentStart);
-        if (close == std::string::npos) {
-            unclosed[kind] = true;
-            continue;
-        }
-        const std::size_t start = at - 4 - (block.open.size() - 4);
-        kept.append(page, copied, start - copied);
-        if (!negated)
-            kept.append(page, contentStart, close - contentStart);
-        copied = at = close + block.close.size();
-    }
-    if (copied == 0)
-        return;
-    kept.append(page, copied);
-    page = std::move(kept);
-}
-
-// The parser calls back into C++ through these; nothing may throw through the parser, so a
-// failure of the sink is kept and stops it.
-struct ParseState {
-    HtmlText text;
-    htmlParserCtxtPtr parser = nullptr;
-    std::exception_ptr failure;
-
-    template <class Call> static void guarded(void* context, Call&& call)
-    {
-        auto* state = static_cast<ParseState*>(context);
-        if (state->failure)
-            return;
-        try {
-            call(state->text);
-        } catch (...) {
-            state->failure = std::current_exception();
-            xmlStopParser(state->parser);
-        }
-    }
-};
-
-std::string_view nameOf(const xmlChar* name)
-{
-    return name ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
-}
-
-void onStart(void* context, const xmlChar* name, const xmlChar** attributes)
-{
-    ParseState::guarded(
-        context, [&](HtmlText& text) { text.start(nameOf(name), TagAttributes(attributes)); });
-}
-
-void onEnd(void* context, const xmlChar*)
-{
-    ParseState::guarded(context, [&](HtmlText& text) { text.end(); });
-}
-
-void onCharacters(void* context, const xmlChar* characters, int length)
-{
-    ParseState::guarded(context, [&](HtmlText& text) {
-        text.characters(std::string_view(
-            reinterpret_cast<const char*>(characters), static_cast<std::size_t>(length)));
-    });
-}
-
-void onError(void*, xmlErrorPtr)
-{
-}
-
-struct ParserFree {
-    void operator()(htmlParserCtxtPtr parser) const { htmlFreeParserCtxt(parser); }
-};
-
-} // namespace
-
-namespace {
-
-// The page in UTF-8, without what Word's conditional blocks show only to other readers.
-std::string pageOf(std::string_view bytes, std::string_view charset)
-{
-    std::string page = decodedPage(bytes, charset);
-    dropBlocksForOtherReaders(page);
-    return page;
-}
-
-void parsePage(std::string_view page, TextSink& sink)
-{
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { xmlInitParser(); });
-
-    const BudgetedBytes memory(2 * page.size()); // the page, and the parser's copy of it
-    ParseState state{HtmlText(sink), nullptr, nullptr};
-    htmlSAXHandler handler{};
-    handler.startElement = onStart;
-    handler.endElement = onEnd;
-    handler.characters = onCharacters;
-    handler.ignorableWhitespace = onCharacters;
-    handler.cdataBlock = onCharacters;
-    handler.serror = onError;
-    handler.initialized = XML_SAX2_MAGIC;
-
-    const std::unique_ptr<htmlParserCtxt, ParserFree> parser(
-        htmlCreatePushParserCtxt(&handler, &state, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8));
-    if (!parser)
-        throw std::bad_alloc();
-    state.parser = parser.get();
-    htmlCtxtUseOptions(parser.get(),
-        HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
-            | HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD);
-    constexpr std::size_t kChunk = 1 << 16;
-    std::string_view rest = page;
-    while (!state.failure) {
-        const std::string_view chunk = rest.substr(0, kChunk);
-        rest.remove_prefix(chunk.size());
-        htmlParseChunk(parser.get(), chunk.data(), static_cast<int>(chunk.size()), rest.empty());
-        if (rest.empty())
-            break;
-    }
-    if (state.failure)
-        std::rethrow_exception(state.failure);
-    state.text.finish();
-}
-
 } // namespace
 
 void readHtml(std::string_view bytes, std::string_view charset, TextSink& sink)
 {
-    const std::string page = pageOf(bytes, charset);
-    parsePage(page, sink);
+    const std::string page = htmlPageOf(bytes, charset);
+    HtmlText text(sink);
+    parseHtmlPage(page, text);
+    text.finish();
 }
 
 void readHtmlLayout(std::string_view bytes, std::string_view charset, LayoutSink& sink)
 {
-    const std::string page = pageOf(bytes, charset);
+    const std::string page = htmlPageOf(bytes, charset);
     const HtmlPageStyle style = pageStyleOf(page);
     sink.setSectionWidth(style.textWidth);
     sink.setRunFormat(style.normal);
-    parsePage(page, sink);
+    HtmlText text(sink);
+    parseHtmlPage(page, text);
+    text.finish();
 }
 
 } // namespace lindenmoor
