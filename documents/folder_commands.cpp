@@ -11,13 +11,13 @@
 
 namespace lindenmoor {
 
-namespace {
-
 bool isFolder(const std::string& path)
 {
     struct stat info { };
     return statPath(path, info) && S_ISDIR(info.st_mode);
 }
+
+namespace {
 
 void removeEntries(DocumentList& documents, std::string_view filter, bool containing)
 {

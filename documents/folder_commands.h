@@ -34,6 +34,9 @@ bool isLockOrTemporaryFile(std::string_view name) noexcept;
 FolderOutcome addFolderTree(DocumentList& documents, const std::string& root,
     const std::vector<std::string>& patterns, RunObserver& observer, const PathGlobs& globs = {});
 
+// Whether path names a folder (long paths and names that are not UTF-8 included).
+bool isFolder(const std::string& path);
+
 // Appends paths in order: a file (or anything that is not a folder) as given, a folder's tree
 // as addFolderTree adds it.
 FolderOutcome addPaths(DocumentList& documents, const std::vector<std::string>& paths,
