@@ -1,63 +1,55 @@
 #include "python/utf8_measure.h"
 
-#include <cstring>
+#include "common/encoding.h"
 
 namespace lindenmoor {
 
 namespace {
 
-// The end of the run of ASCII from i, read eight bytes at a time.
-std::size_t asciiRunEnd(const unsigned char* bytes, std::size_t i, std::size_t size) noexcept
+unsigned char byteAt(std::string_view text, std::size_t i) noexcept
 {
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        if (word & 0x8080808080808080u)
-            break;
-    }
-    while (i < size && bytes[i] < 0x80)
-        ++i;
-    return i;
+    return static_cast<unsigned char>(text[i]);
 }
 
-bool isContinuation(unsigned char byte) noexcept
+bool isContinuation(std::string_view text, std::size_t i) noexcept
 {
-    return (byte & 0xC0) == 0x80;
+    return (byteAt(text, i) & 0xC0) == 0x80;
 }
 
-// The character starting at bytes[i], and its length; length 0 when the bytes are not UTF-8
+// The character starting at text[i], and its length; length 0 when the bytes are not UTF-8
 // (overlong forms, surrogates and code points past U+10FFFF included).
 struct Decoded {
     char32_t character;
     std::size_t length;
 };
 
-Decoded decodeAt(const unsigned char* bytes, std::size_t size, std::size_t i) noexcept
+Decoded decodeAt(std::string_view text, std::size_t i) noexcept
 {
-    const unsigned char lead = bytes[i];
+    const unsigned char lead = byteAt(text, i);
     if (lead < 0x80)
         return {lead, 1};
-    const std::size_t left = size - i;
+    const std::size_t left = text.size() - i;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        if (left < 2 || !isContinuation(bytes[i + 1]))
+        if (left < 2 || !isContinuation(text, i + 1))
             return {0, 0};
-        return {static_cast<char32_t>((lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F)), 2};
+        return {static_cast<char32_t>((lead & 0x1F) << 6 | (byteAt(text, i + 1) & 0x3F)), 2};
     }
     if (lead >= 0xE0 && lead <= 0xEF) {
-        if (left < 3 || !isContinuation(bytes[i + 1]) || !isContinuation(bytes[i + 2]))
+        if (left < 3 || !isContinuation(text, i + 1) || !isContinuation(text, i + 2))
             return {0, 0};
-        const char32_t character = static_cast<char32_t>(
-            (lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F));
+        const auto character = static_cast<char32_t>((lead & 0x0F) << 12
+            | (byteAt(text, i + 1) & 0x3F) << 6 | (byteAt(text, i + 2) & 0x3F));
         if (character < 0x800 || (character >= 0xD800 && character <= 0xDFFF))
             return {0, 0};
         return {character, 3};
     }
     if (lead >= 0xF0 && lead <= 0xF4) {
-        if (left < 4 || !isContinuation(bytes[i + 1]) || !isContinuation(bytes[i + 2])
-            || !isContinuation(bytes[i + 3]))
+        if (left < 4 || !isContinuation(text, i + 1) || !isContinuation(text, i + 2)
+            || !isContinuation(text, i + 3))
             return {0, 0};
-        const char32_t character = static_cast<char32_t>((lead & 0x07) << 18
-            | (bytes[i + 1] & 0x3F) << 12 | (bytes[i + 2] & 0x3F) << 6 | (bytes[i + 3] & 0x3F));
+        const auto character = static_cast<char32_t>((lead & 0x07) << 18
+            | (byteAt(text, i + 1) & 0x3F) << 12 | (byteAt(text, i + 2) & 0x3F) << 6
+            | (byteAt(text, i + 3) & 0x3F));
         if (character < 0x10000 || character > 0x10FFFF)
             return {0, 0};
         return {character, 4};
@@ -65,17 +57,16 @@ Decoded decodeAt(const unsigned char* bytes, std::size_t size, std::size_t i) no
     return {0, 0};
 }
 
-template <typename Unit>
-void widen(const unsigned char* bytes, std::size_t size, Unit* out) noexcept
+template <typename Unit> void widen(std::string_view text, Unit* out) noexcept
 {
-    for (std::size_t i = 0; i < size;) {
-        if (bytes[i] < 0x80) {
-            const std::size_t end = asciiRunEnd(bytes, i, size);
+    for (std::size_t i = 0; i < text.size();) {
+        if (byteAt(text, i) < 0x80) {
+            const std::size_t end = asciiRunEnd(text, i);
             for (; i < end; ++i)
-                *out++ = bytes[i];
+                *out++ = byteAt(text, i);
             continue;
         }
-        const Decoded decoded = decodeAt(bytes, size, i);
+        const Decoded decoded = decodeAt(text, i);
         *out++ = static_cast<Unit>(decoded.character);
         i += decoded.length;
     }
@@ -85,17 +76,15 @@ void widen(const unsigned char* bytes, std::size_t size, Unit* out) noexcept
 
 std::optional<Utf8Measure> measureUtf8(std::string_view text) noexcept
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
     Utf8Measure measure;
-    for (std::size_t i = 0; i < size; ++measure.characters) {
-        if (bytes[i] < 0x80) {
-            const std::size_t end = asciiRunEnd(bytes, i, size);
+    for (std::size_t i = 0; i < text.size(); ++measure.characters) {
+        if (byteAt(text, i) < 0x80) {
+            const std::size_t end = asciiRunEnd(text, i);
             measure.characters += end - i - 1;
             i = end;
             continue;
         }
-        const Decoded decoded = decodeAt(bytes, size, i);
+        const Decoded decoded = decodeAt(text, i);
         if (decoded.length == 0)
             return std::nullopt;
         if (decoded.character > measure.widest)
@@ -107,17 +96,17 @@ std::optional<Utf8Measure> measureUtf8(std::string_view text) noexcept
 
 void widenUtf8(std::string_view measured, std::uint8_t* out) noexcept
 {
-    widen(reinterpret_cast<const unsigned char*>(measured.data()), measured.size(), out);
+    widen(measured, out);
 }
 
 void widenUtf8(std::string_view measured, std::uint16_t* out) noexcept
 {
-    widen(reinterpret_cast<const unsigned char*>(measured.data()), measured.size(), out);
+    widen(measured, out);
 }
 
 void widenUtf8(std::string_view measured, std::uint32_t* out) noexcept
 {
-    widen(reinterpret_cast<const unsigned char*>(measured.data()), measured.size(), out);
+    widen(measured, out);
 }
 
 } // namespace lindenmoor
