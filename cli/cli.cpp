@@ -2,8 +2,10 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/cli_messages.h"
+#include "cli/cli_streams.h"
 #include "cli/fd_input.h"
 #include "cli/fd_output.h"
+#include "cli/properties_command.h"
 #include "cli/result_writers.h"
 #include "common/about.h"
 #include "common/app_identity.h"
@@ -66,6 +68,15 @@ Commands:
   sets --set TEXT [--set TEXT...] PATH...
                              the lines (or, with --paragraph, paragraphs: blocks
                              between empty lines) that contain any of the texts
+  properties PATH...         what each document stores about itself, one
+                             "name: value" line a property (after PATH: when
+                             more than one document is read): title, subject,
+                             author, keywords, comments, category,
+                             last_saved_by, revision, created, modified (ISO
+                             8601, with Z when the file gives UTC), application,
+                             company, manager, template, and pages, words,
+                             characters, lines and paragraphs as last stored;
+                             with --json one object a document
 
 Each result is written on a line of its own, in the encoding of the user's locale
 (UTF-8 in a UTF-8 or C locale); a CR inside a result becomes a space. Paths are
@@ -282,17 +293,6 @@ std::string existsMessage(const std::string& path, bool duringTheRun)
     return message;
 }
 
-// Why a stream could not be written; empty when the reader went away (a closed pipe), which
-// ends the output quietly as in other tools.
-std::string writeFailure(std::ostream& out)
-{
-    const auto* buffer = dynamic_cast<const FdOutputBuffer*>(out.rdbuf());
-    const int error = buffer ? buffer->error() : 0;
-    if (error == EPIPE)
-        return {};
-    return error ? std::strerror(error) : "the output could not be written";
-}
-
 // What the command line makes of a run: the results into the writer (when they go to
 // standard output), each document that could not be read and each failed step as a line on
 // standard error. It stops the run when standard output can no longer be written.
@@ -374,13 +374,6 @@ private:
     std::size_t m_results = 0;
 };
 
-bool isFolder(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(
-        std::filesystem::path(std::u8string(path.begin(), path.end())), error);
-}
-
 LineFilter lineFilterOf(const std::string& command)
 {
     if (command == "containing")
@@ -393,60 +386,11 @@ LineFilter lineFilterOf(const std::string& command)
 // All of standard input, as one document's bytes, into provider; or why it cannot be read.
 void takeStandardInput(std::istream& in, CliTextProvider& provider)
 {
-    std::string bytes;
-    char chunk[64 * 1024];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limits::kMaxFileBytes) {
-            provider.setStandardInputFailure("Standard input is too large to read as a document");
-            return;
-        }
-    }
-    const auto* buffer = dynamic_cast<const FdInputBuffer*>(in.rdbuf());
-    if (buffer && buffer->error()) {
-        provider.setStandardInputFailure(
-            std::string("Standard input cannot be read: ") + std::strerror(buffer->error()));
-        return;
-    }
-    if (in.bad()) {
-        provider.setStandardInputFailure("Standard input cannot be read");
-        return;
-    }
-    provider.setStandardInput(std::move(bytes));
-}
-
-// The paths a --files-from list holds, one a line or NUL-separated, taken as bytes; empty
-// entries are passed over. Appended to paths; the reason when the list cannot be read.
-std::string readPathList(
-    const CliArguments& arguments, std::istream& in, std::vector<std::string>& paths)
-{
-    std::string bytes;
-    if (arguments.filesFrom == "-") {
-        char chunk[64 * 1024];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-            bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (in.bad())
-            return "standard input cannot be read";
-    } else {
-        std::ifstream file(std::filesystem::path(std::u8string(
-                               arguments.filesFrom.begin(), arguments.filesFrom.end())),
-            std::ios::binary);
-        if (!file)
-            return std::strerror(errno);
-        bytes.assign(std::istreambuf_iterator<char>(file), {});
-        if (file.bad())
-            return std::strerror(errno);
-    }
-    const char separator = arguments.nul ? '\0' : '\n';
-    for (std::size_t start = 0; start < bytes.size();) {
-        std::size_t end = bytes.find(separator, start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        if (end > start)
-            paths.emplace_back(bytes, start, end - start);
-        start = end + 1;
-    }
-    return {};
+    StandardInput input = readStandardInput(in);
+    if (!input.failure.empty())
+        provider.setStandardInputFailure(std::move(input.failure));
+    else
+        provider.setStandardInput(std::move(input.bytes));
 }
 
 // "text": the one document's text exactly as read.
@@ -539,6 +483,8 @@ int run(
 {
     if (arguments.command == "text")
         return writeDocumentText(arguments, in, out, messages);
+    if (arguments.command == "properties")
+        return writeDocumentProperties(arguments, in, out, messages);
     // Every file is checked before any document is read, so that a run never ends in a file
     // that cannot be written.
     for (const auto& [file, format] : outputFiles(arguments)) {

@@ -78,7 +78,8 @@ std::string extensionPattern(std::string_view extension)
 
 std::optional<std::size_t> textsOfCommand(const std::string& command)
 {
-    if (command == "text" || command == "lines" || command == "sets" || command == "layout")
+    if (command == "text" || command == "lines" || command == "sets" || command == "layout"
+        || command == "properties")
         return 0;
     if (command == "numbers")
         return 1;
@@ -278,6 +279,10 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
     if (parsed.command == "text"
         && (parsed.quiet || parsed.count || parsed.filesWithMatches || parsed.maxCount))
         throw UsageError{"text has nothing to find, so it takes no -q, -c, -l or -m"};
+    if (parsed.command == "properties"
+        && (toFile || parsed.quiet || parsed.count || parsed.filesWithMatches || parsed.maxCount))
+        throw UsageError{"properties writes to standard output, without -o, --comma, --csv, -q, "
+                         "-c, -l or -m"};
     if (parsed.count && parsed.filesWithMatches)
         throw UsageError{"--count and --files-with-matches cannot be given together"};
     if ((parsed.count || parsed.filesWithMatches) && (toFile || parsed.quiet))

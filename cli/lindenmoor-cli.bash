@@ -10,7 +10,7 @@ _lindenmoor_cli()
     local current previous
     current=${COMP_WORDS[COMP_CWORD]}
     previous=${COMP_WORDS[COMP_CWORD-1]}
-    local commands="text lines containing not-containing between numbers layout sets"
+    local commands="text lines containing not-containing between numbers layout sets properties"
     local options="--source --keep-duplicates --paragraph --set --ext --include --encoding --regex --json -o
         --output --comma --csv --force --jobs -e --text --start --end -q --quiet --status-found
         --files-from -0 --null -c --count -l --files-with-matches -m --max-count -s

@@ -274,6 +274,33 @@ std::string formattedDoc()
     return makeDoc(doc);
 }
 
+// Documents that store properties, each format its way.
+void writePropertySeeds(const fs::path& out)
+{
+    Docx docx{.body = paragraph("text")};
+    docx.coreProperties = "<dc:title>T</dc:title><dc:creator>A</dc:creator><cp:revision>2"
+                          "</cp:revision><dcterms:created>2024-03-01T09:30:00+02:00"
+                          "</dcterms:created>";
+    docx.appProperties = "<Pages>1</Pages><Company>C</Company>";
+    write(out, "properties.docx", makeDocx(docx));
+    write(out, "properties.xml", flatPackageOf(makeDocx(docx)));
+    write(out, "properties.rtf",
+        "{\\rtf1\\ansi\\ansicpg1251{\\info{\\title \\'cf \\u-10179?\\u-8704?}{\\*\\company C}"
+        "{\\creatim\\yr2024\\mo3\\dy1}\\nofpages3}x\\par}");
+    write(out, "properties.odt",
+        makeZip({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<r/>"},
+            {"meta.xml",
+                "<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:"
+                "office:1.0\" xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\" "
+                "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><office:meta><dc:title>T"
+                "</dc:title><meta:keyword>k</meta:keyword><meta:document-statistic "
+                "meta:page-count=\"2\"/></office:meta></office:document-meta>"}}));
+    write(out, "properties.html",
+        "<html><head><title>T</title><meta name=author content=A><!--[if gte mso 9]><xml>"
+        "<o:DocumentProperties><o:Author>B</o:Author><o:Created>2024-03-01T09:30:00Z"
+        "</o:Created></o:DocumentProperties></xml><![endif]--></head><body>x</body></html>");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -463,6 +490,10 @@ int main(int argc, char* argv[])
             "a='x\r\ny&#10;'>caf\xC3\xA9\r\n"
             "\xF0\x9F\x98\x80&#x4E2D;\r<![CDATA[a\r\nb]]></r>"},
     };
+    writePropertySeeds(out / "properties");
+    for (const auto& entry : fs::directory_iterator(out / "document"))
+        fs::copy_file(entry.path(), out / "properties" / entry.path().filename(),
+            fs::copy_options::overwrite_existing);
     for (const auto& [name, xml] : xmlSeeds) {
         write(out / "xml", name, xml);
         // The differential target takes two bytes that choose how the input is cut first.

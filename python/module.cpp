@@ -17,6 +17,7 @@
 #include "results/result_target.h"
 #include "results/run_results.h"
 #include "word/document_lines.h"
+#include "word/document_properties_reader.h"
 #include "word/document_reader.h"
 #include "word/shared/text_parts.h"
 
@@ -25,6 +26,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 
 namespace py = pybind11;
 
@@ -73,7 +75,26 @@ std::vector<std::string> paragraphsOf(const DocumentText& document)
     return std::move(collected.texts);
 }
 
-// A document as read, and where to read it again for its laid-out lines.
+// A document that could not be read again (for its lines or properties): raised in Python
+// as lindenmoor.DocumentError(path, reason).
+struct RereadFailure {
+    std::optional<std::string> path;
+    std::string reason;
+};
+
+py::object& documentErrorClass()
+{
+    static py::object* errorClass = new py::object(); // set by the package; never destroyed
+    return *errorClass;
+}
+
+py::object fileSystemName(const std::string& path)
+{
+    return py::reinterpret_steal<py::object>(
+        PyUnicode_DecodeFSDefaultAndSize(path.data(), static_cast<Py_ssize_t>(path.size())));
+}
+
+// A document as read, and where to read it again for its laid-out lines and properties.
 class Document {
 public:
     Document(
@@ -94,16 +115,10 @@ public:
     }
     py::list lines() const
     {
-        std::string lines;
-        {
-            std::string_view bytes;
-            if (!m_path)
-                bytes = std::string_view(PyBytes_AS_STRING(m_bytes.ptr()),
-                    static_cast<std::size_t>(PyBytes_GET_SIZE(m_bytes.ptr())));
-            const py::gil_scoped_release unlocked;
-            lines = m_path ? readDocumentLines(*m_path, kEveryLine, m_encoding)
-                           : documentLinesFromBytes(bytes, kEveryLine, m_encoding);
-        }
+        const std::string lines = readAgain([&](std::string_view bytes) {
+            return m_path ? readDocumentLines(*m_path, kEveryLine, m_encoding)
+                          : documentLinesFromBytes(bytes, kEveryLine, m_encoding);
+        });
         py::list list;
         for (std::size_t start = 0; start < lines.size();) {
             const std::size_t end = lines.find('\n', start);
@@ -113,15 +128,47 @@ public:
         return list;
     }
     std::string format() const { return std::string(m_text.format); }
-    py::object path() const
+    py::object path() const { return m_path ? fileSystemName(*m_path) : py::none(); }
+    // What the document stores about itself: names as the command line's properties gives
+    // them, counts as ints.
+    py::dict properties() const
     {
-        if (!m_path)
-            return py::none();
-        return py::reinterpret_steal<py::object>(PyUnicode_DecodeFSDefaultAndSize(
-            m_path->data(), static_cast<Py_ssize_t>(m_path->size())));
+        const DocumentProperties stored = readAgain([&](std::string_view bytes) {
+            return m_path ? readDocumentProperties(*m_path) : documentPropertiesFromBytes(bytes);
+        });
+        py::dict properties;
+        for (std::size_t i = 0; i < kDocumentPropertyCount; ++i) {
+            const auto property = static_cast<DocumentProperty>(i);
+            const std::optional<std::string>& value = stored.get(property);
+            if (!value)
+                continue;
+            const py::str name(std::string(documentPropertyName(property)));
+            if (isCountProperty(property))
+                properties[name] = py::int_(std::stoll(*value));
+            else
+                properties[name] = utf8(*value);
+        }
+        return properties;
     }
 
 private:
+    // What read gives from the document's path or bytes, read with the interpreter's lock let
+    // go; RereadFailure when it cannot be read.
+    template <class Read>
+    std::invoke_result_t<Read, std::string_view> readAgain(Read&& read) const
+    {
+        std::string_view bytes;
+        if (!m_path)
+            bytes = std::string_view(PyBytes_AS_STRING(m_bytes.ptr()),
+                static_cast<std::size_t>(PyBytes_GET_SIZE(m_bytes.ptr())));
+        const py::gil_scoped_release unlocked;
+        try {
+            return read(bytes);
+        } catch (const std::exception& error) {
+            throw RereadFailure{m_path, describeError(error)};
+        }
+    }
+
     DocumentText m_text;
     std::optional<std::string> m_path;
     py::object m_bytes; // the bytes read, when the document came from bytes
@@ -339,9 +386,7 @@ private:
     {
         if (m_stream->sourceOfBytes(document))
             return py::none();
-        const std::string& path = m_stream->path(document);
-        return py::reinterpret_steal<py::object>(
-            PyUnicode_DecodeFSDefaultAndSize(path.data(), static_cast<Py_ssize_t>(path.size())));
+        return fileSystemName(m_stream->path(document));
     }
     py::tuple failureOf(const StreamFailure& failure) const
     {
@@ -476,6 +521,7 @@ PYBIND11_MODULE(_lindenmoor, module)
         .def_property_readonly("paragraphs", &Document::paragraphs)
         .def("lines", &Document::lines)
         .def_property_readonly("format", &Document::format)
+        .def_property_readonly("properties", &Document::properties)
         .def_property_readonly("path", &Document::path);
     module.def("read_path", &readPath);
     module.def("read_bytes", &readBytes);
@@ -499,4 +545,17 @@ PYBIND11_MODULE(_lindenmoor, module)
     // A document that cannot be read reaches Python as lindenmoor.DocumentError, by the
     // package; anything else the core throws says what went wrong.
     py::register_exception<Error>(module, "ReadError");
+    module.def("use_document_error", [](py::object errorClass) {
+        documentErrorClass() = std::move(errorClass);
+    });
+    py::register_exception_translator([](std::exception_ptr failure) {
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const RereadFailure& document) {
+            const py::object path = document.path ? fileSystemName(*document.path) : py::none();
+            PyErr_SetObject(
+                documentErrorClass().ptr(), py::make_tuple(path, document.reason).ptr());
+        }
+    });
 }

@@ -75,11 +75,36 @@ std::string makeDocx(const Docx& docx)
     std::string packageRels
         = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        + relationship("rId1", "officeDocument", docx.mainPart, docx.strict) + "</Relationships>";
+        + relationship("rId1", "officeDocument", docx.mainPart, docx.strict);
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (!docx.coreProperties.empty()) {
+        packageRels += "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
+                       "package/2006/relationships/metadata/core-properties\" "
+                       "Target=\"docProps/core.xml\"/>";
+        entries.emplace_back("docProps/core.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+            "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/"
+            "metadata/core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+            "xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+                + docx.coreProperties + "</cp:coreProperties>");
+    }
+    if (!docx.appProperties.empty()) {
+        packageRels
+            += relationship("rId3", docx.strict ? "extendedProperties" : "extended-properties",
+                "docProps/app.xml", docx.strict);
+        entries.emplace_back("docProps/app.xml",
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                        "<Properties xmlns=\"")
+                + (docx.strict ? "http://purl.oclc.org/ooxml/officeDocument/extendedProperties"
+                               : "http://schemas.openxmlformats.org/officeDocument/2006/"
+                                 "extended-properties")
+                + "\">" + docx.appProperties + "</Properties>");
+    }
+    packageRels += "</Relationships>";
     std::string partRels
         = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    std::vector<std::pair<std::string, std::string>> entries;
     if (!docx.footnotes.empty()) {
         partRels += relationship("rId2", "footnotes", "footnotes.xml", docx.strict);
         entries.emplace_back(

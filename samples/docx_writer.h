@@ -37,6 +37,10 @@ struct Docx {
     std::vector<HeaderFooter> headersFooters = {};
     std::string endnotes = {}; // inside w:endnotes; no endnotes part when empty
     std::string comments = {}; // inside w:comments; no comments part when empty
+    // Inside cp:coreProperties (cp, dc, dcterms and xsi bound) and inside the extended
+    // properties' Properties element; no part when empty.
+    std::string coreProperties = {};
+    std::string appProperties = {};
     std::string mainPart = "word/document.xml";
     std::string mainContentType
         = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";

@@ -4,7 +4,7 @@ Reads .docx and its kin, .doc of Word 6.0 to 2003, RTF, OpenDocument, Word XML, 
 and plain text, told by content, and returns the text Word would. One document::
 
     doc = lindenmoor.read("report.docx")
-    doc.text, doc.paragraphs, doc.lines(), doc.format
+    doc.text, doc.paragraphs, doc.lines(), doc.format, doc.properties
 
 Many, read on several threads while Python goes on; each record is what
 ``lindenmoor-cli --json`` writes for it::
@@ -35,6 +35,9 @@ class DocumentError(Exception):
     def __reduce__(self):
         # Pickled by its fields, so that it travels back from a worker process whole.
         return DocumentError, (self.path, self.reason)
+
+
+_lindenmoor.use_document_error(DocumentError)
 
 
 def _source(source):

@@ -14,6 +14,27 @@ class Record(TypedDict):
     text: str
     number: NotRequired[int]
 
+class Properties(TypedDict, total=False):
+    title: str
+    subject: str
+    author: str
+    keywords: str
+    comments: str
+    category: str
+    last_saved_by: str
+    revision: str
+    created: str
+    modified: str
+    application: str
+    company: str
+    manager: str
+    template: str
+    pages: int
+    words: int
+    characters: int
+    lines: int
+    paragraphs: int
+
 class Document:
     @property
     def text(self) -> str: ...
@@ -24,6 +45,8 @@ class Document:
     def format(self) -> str: ...
     @property
     def path(self) -> str | None: ...
+    @property
+    def properties(self) -> Properties: ...
 
 class DocumentError(Exception):
     path: str | None

@@ -377,6 +377,42 @@ class CliProcess(unittest.TestCase):
         lines = run('lines', '--files-from', '-', stdin=b'\n'.join(names[1:]) + b'\n')
         self.assertEqual(lines.stdout, b'document 1\ndocument 2\n')
 
+    def test_properties_are_lines_or_objects_for_each_document(self):
+        budget = self.path('budget.rtf')
+        with open(budget, 'wb') as document:
+            document.write(b'{\\rtf1\\ansi{\\info{\\title Budget: 2024}{\\author Ann\\\'e9}'
+                           b'{\\creatim\\yr2024\\mo3\\dy1\\hr9\\min30}\\nofpages3}body\\par}')
+        self.assertEqual(run('properties', budget).stdout,
+                         'title: Budget: 2024\nauthor: Ann\xe9\ncreated: 2024-03-01T09:30:00\n'
+                         'pages: 3\n'.encode())
+        # Several documents: each line after its path; the .docx stores none.
+        both = run('properties', budget, self.tricky, '--exclude', 'x')
+        self.assertEqual(both.returncode, 0, both.stderr)
+        self.assertEqual(both.stdout.splitlines()[0], budget.encode() + b':title: Budget: 2024')
+        self.assertEqual(len(both.stdout.splitlines()), 4)
+        self.assertEqual(run('properties', '-0', budget, self.tricky).stdout.split(b'\0')[0],
+                         budget.encode())
+        records = [json.loads(line) for line in run('properties', '--json', self.tricky, budget)
+                   .stdout.splitlines()]
+        self.assertEqual(records, [{'path': self.tricky, 'index': 1},
+                                   {'path': budget, 'index': 2, 'title': 'Budget: 2024',
+                                    'author': 'Ann\xe9', 'created': '2024-03-01T09:30:00',
+                                    'pages': 3}])
+        with open(budget, 'rb') as document:
+            self.assertEqual(run('properties', '-', stdin=document.read()).stdout.splitlines()[0],
+                             b'title: Budget: 2024')
+        # A document that cannot be read is named; the others are written.
+        missing = run('properties', budget, self.path('missing.docx'))
+        self.assertEqual((missing.returncode, len(missing.stdout.splitlines())), (1, 4))
+        self.assertIn(b'missing.docx: The file does not exist', missing.stderr)
+        self.assertEqual(run('properties', self.path('empty-folder-that-is-not')).returncode, 1)
+        wrong = run('properties', '-o', self.path('out.txt'), budget)
+        self.assertEqual((wrong.returncode, wrong.stderr.count(b'\n')), (2, 2))
+        with open('/dev/full', 'wb') as full:
+            result = run('properties', budget, stdout=full)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b'No space left on device', result.stderr)
+
     def test_statuses_say_whether_anything_was_found(self):
         missing = self.path('missing.docx')
         for options, found, none, trouble, trouble_found in (

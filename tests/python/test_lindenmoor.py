@@ -17,6 +17,7 @@ CLI = os.environ['LINDENMOOR_CLI']
 DOC_FIXTURE = os.environ['LINDENMOOR_DOC_FIXTURE']
 
 # Text of each width a str takes (ASCII, Latin-1, the BMP, beyond it) and the escapes JSON has.
+TITLE = 'Minutes: ÉTÉ & 中文'
 PARAGRAPHS = ['Invoice INV-2041 total 300 EUR', 'second line, with "quotes"', 'Straße ÉTÉ 中文',
               'the rain in spain', 'Rain and RAIN', 'page\fbreak and bell\b', 'café crème',
               'clef \U0001D11E and \U0001F600', 'last line']
@@ -27,8 +28,10 @@ def documents(tmp_path_factory):
     """One document of PARAGRAPHS in each format the fixtures make, by format name."""
     folder = tmp_path_factory.mktemp('formats')
     paths = {}
-    for name, extension, data in (('docx', 'docx', docx(PARAGRAPHS)), ('odt', 'odt', odt(PARAGRAPHS)),
-                                  ('rtf', 'rtf', rtf(PARAGRAPHS)), ('html', 'html', html(PARAGRAPHS)),
+    for name, extension, data in (('docx', 'docx', docx(PARAGRAPHS, TITLE)),
+                                  ('odt', 'odt', odt(PARAGRAPHS, TITLE)),
+                                  ('rtf', 'rtf', rtf(PARAGRAPHS, TITLE)),
+                                  ('html', 'html', html(PARAGRAPHS, TITLE)),
                                   ('xml', 'xml', word2003(PARAGRAPHS)),
                                   ('text', 'txt', '\r\n'.join(PARAGRAPHS).encode())):
         paths[name] = folder / f'sample.{extension}'
@@ -63,6 +66,27 @@ def test_a_document_reads_as_the_command_line_reads_it_from_any_source(documents
         assert lindenmoor.read(io.BytesIO(data)).path is None
         assert lindenmoor.read(io.BytesIO(data)).lines() == from_path.lines()
     assert 'Straße ÉTÉ 中文' in lindenmoor.read(documents['docx']).paragraphs
+
+
+def test_properties_are_those_the_command_line_gives(documents, tmp_path):
+    for name, path in documents.items():
+        expected = json.loads(cli('properties', '--json', path).stdout)
+        del expected['path'], expected['index']
+        properties = lindenmoor.read(path).properties
+        assert properties == expected, name
+        assert lindenmoor.read(path.read_bytes()).properties == properties, name
+        if name in ('docx', 'odt', 'rtf', 'html'):
+            assert properties['title'] == TITLE, name
+    assert lindenmoor.read(documents['docx']).properties['author'] == 'Ann'
+    # A document gone since it was read: its properties and lines cannot be read again.
+    gone = tmp_path / 'gone.rtf'
+    gone.write_bytes(rtf(['text'], 'T'))
+    document = lindenmoor.read(gone)
+    gone.unlink()
+    for again in (lambda: document.properties, document.lines):
+        with pytest.raises(lindenmoor.DocumentError) as raised:
+            again()
+        assert (raised.value.path, raised.value.reason) == (str(gone), 'The file does not exist')
 
 
 def test_records_equal_the_command_lines_json_byte_for_byte(documents, tmp_path):
