@@ -134,6 +134,9 @@ TEXT, unless an option gives it):
                   footers, then endnotes (each with one space), then comments
                   (each paragraph ended by CR). numbers and layout are not
                   affected
+  --link-targets  after the text of each hyperlink, where it leads, as " <target>"
+                  (an address, "#" and a bookmark for a place in the document, or
+                  both); numbers and layout are not affected
   --regex         containing, not-containing and sets: TEXT is a regular
                   expression (ICU syntax), matched anywhere, ignoring case
   --ext EXT       in folders, take files with the extension EXT ("rtf", ".rtf"

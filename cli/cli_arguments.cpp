@@ -106,6 +106,7 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
         takenOnce.push_back(name);
     };
     bool optionsEnded = false;
+    bool linkTargets = false; // told with the text, whatever --include says
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         if (!optionsEnded)
             separateShortOptions(arguments, at);
@@ -193,6 +194,8 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
             parsed.csvFile = optionValue(arguments, at, "--csv");
         } else if (argument == "--force") {
             parsed.force = true;
+        } else if (argument == "--link-targets") {
+            linkTargets = true;
         } else if (isOption(argument, "--include")) {
             once("--include");
             const std::string list = optionValue(arguments, at, "--include");
@@ -248,6 +251,7 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
         take(text, "its text");
     }
     parsed.paths.assign(positional.begin() + static_cast<std::ptrdiff_t>(next), positional.end());
+    parsed.parts = parsed.parts.with(TextPart::LinkTargets, linkTargets);
     if (parsed.help || parsed.version)
         return parsed;
     if (parsed.command.empty())

@@ -37,6 +37,8 @@ SearchPreferences loadSearchPreferences(Platform& platform)
     SearchPreferences preferences;
     for (const TextPart part : kAllTextParts)
         preferences.parts = preferences.parts.with(part, isOn(platform, settingNameOf(part)));
+    preferences.parts
+        = preferences.parts.with(TextPart::LinkTargets, isOn(platform, "LinkTargets"));
     preferences.matching.regularExpressions = isOn(platform, "RegularExpressions");
     preferences.matching.caseSensitive = isOn(platform, "CaseSensitive");
     preferences.matching.wholeWords = isOn(platform, "WholeWords");
@@ -52,6 +54,8 @@ void saveSearchPreferences(Platform& platform, const SearchPreferences& preferen
     for (const TextPart part : kAllTextParts)
         platform.writeSetting(keyOf(settingNameOf(part)), preferences.parts.has(part) ? "1" : "0");
     const auto onOff = [](bool on) { return on ? "1" : "0"; };
+    platform.writeSetting(
+        keyOf("LinkTargets"), onOff(preferences.parts.has(TextPart::LinkTargets)));
     platform.writeSetting(
         keyOf("RegularExpressions"), onOff(preferences.matching.regularExpressions));
     platform.writeSetting(keyOf("CaseSensitive"), onOff(preferences.matching.caseSensitive));
@@ -77,11 +81,16 @@ std::string resultsOptionCaption(const SearchPreferences& preferences)
     if (!preferences.any())
         return caption;
     caption += " \u2014 ";
-    if (preferences.parts == TextParts::all())
+    const TextParts parts = preferences.parts.partsOnly();
+    if (parts == TextParts::all())
         caption += "also every part";
-    else if (preferences.parts.any())
-        caption += "also " + describeTextParts(preferences.parts);
-    std::string_view separator = preferences.parts.any() ? "; " : "";
+    else if (parts.any())
+        caption += "also " + describeTextParts(parts);
+    std::string_view separator = parts.any() ? "; " : "";
+    if (preferences.parts.has(TextPart::LinkTargets)) {
+        caption += std::string(separator) + "link targets";
+        separator = "; ";
+    }
     // How search texts match, unlike plain texts ignoring case: one clause, commas within.
     std::vector<std::string_view> matching;
     if (preferences.matching.regularExpressions)

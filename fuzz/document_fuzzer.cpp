@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         lindenmoor::documentTextFromBytes(
             std::string_view(reinterpret_cast<const char*>(data), size),
-            size % 2 ? lindenmoor::TextParts::all() : lindenmoor::TextParts());
+            size % 2 ? lindenmoor::TextParts::all().with(lindenmoor::TextPart::LinkTargets)
+                     : lindenmoor::TextParts());
     } catch (const lindenmoor::Error&) {
     }
     return 0;

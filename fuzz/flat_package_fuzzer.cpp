@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lindenmoor::documentLinesFromBytes(bytes);
         } else {
             const std::string zip = lindenmoor::zipOfFlatPackage(bytes);
-            lindenmoor::DocumentTextBuilder builder(lindenmoor::TextParts::all());
+            lindenmoor::DocumentTextBuilder builder(
+                lindenmoor::TextParts::all().with(lindenmoor::TextPart::LinkTargets));
             lindenmoor::readPackage(lindenmoor::ZipArchive(zip), builder);
             builder.finish();
         }

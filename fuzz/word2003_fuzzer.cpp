@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lindenmoor::readWord2003Layout(bytes, builder);
             builder.finish();
         } else {
-            lindenmoor::DocumentTextBuilder builder(
-                data[0] & 1 ? lindenmoor::TextParts::all() : lindenmoor::TextParts());
+            lindenmoor::DocumentTextBuilder builder(data[0] & 1
+                    ? lindenmoor::TextParts::all().with(lindenmoor::TextPart::LinkTargets)
+                    : lindenmoor::TextParts());
             lindenmoor::readWord2003Xml(bytes, builder);
             builder.finish();
         }

@@ -42,7 +42,8 @@ py::str utf8(std::string_view text)
     return py::reinterpret_steal<py::str>(decoded);
 }
 
-TextParts partsOf(const std::vector<std::string>& names)
+// The parts names give, and link targets when asked.
+TextParts partsOf(const std::vector<std::string>& names, bool linkTargets)
 {
     std::string list;
     for (const std::string& name : names)
@@ -52,7 +53,7 @@ TextParts partsOf(const std::vector<std::string>& names)
         throw py::value_error("include takes headers, footers, textboxes, endnotes, comments or "
                               "all, not \""
             + list + "\"");
-    return *parts;
+    return parts->with(TextPart::LinkTargets, linkTargets);
 }
 
 // Paragraphs as "Extract All Lines" cuts them: a table row is one, its cells joined by spaces.
@@ -189,10 +190,10 @@ DocumentText readSaying(const Source& source, TextParts parts, const std::string
     }
 }
 
-Document readPath(
-    const py::bytes& path, const std::vector<std::string>& include, const std::string& encoding)
+Document readPath(const py::bytes& path, const std::vector<std::string>& include,
+    const std::string& encoding, bool linkTargets)
 {
-    const TextParts parts = partsOf(include);
+    const TextParts parts = partsOf(include, linkTargets);
     std::string name = path;
     DocumentText text;
     {
@@ -202,10 +203,10 @@ Document readPath(
     return Document(std::move(text), std::move(name), py::none(), encoding);
 }
 
-Document readBytes(
-    const py::bytes& data, const std::vector<std::string>& include, const std::string& encoding)
+Document readBytes(const py::bytes& data, const std::vector<std::string>& include,
+    const std::string& encoding, bool linkTargets)
 {
-    const TextParts parts = partsOf(include);
+    const TextParts parts = partsOf(include, linkTargets);
     const std::string_view bytes(
         PyBytes_AS_STRING(data.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(data.ptr())));
     DocumentText text;
@@ -226,6 +227,7 @@ struct RunOptions {
     std::optional<std::size_t> maxCount;
     bool paragraphs = false;
     std::vector<std::string> include;
+    bool linkTargets = false;
     std::string encoding;
     unsigned jobs = 0;
 };
@@ -258,7 +260,7 @@ public:
         m_documents = command == "documents";
         RunStream::Work work = makeWork(command, texts, matching, options);
         const RunStream::Settings settings{.jobs = options.jobs,
-            .parts = partsOf(options.include),
+            .parts = partsOf(options.include, options.linkTargets),
             .textEncoding = options.encoding,
             .rememberResults = command == "between" || command == "text_sets"};
         const auto prepare = [&](Workspace& workspace) {
@@ -535,6 +537,7 @@ PYBIND11_MODULE(_lindenmoor, module)
         .def_readwrite("max_count", &RunOptions::maxCount)
         .def_readwrite("paragraphs", &RunOptions::paragraphs)
         .def_readwrite("include", &RunOptions::include)
+        .def_readwrite("link_targets", &RunOptions::linkTargets)
         .def_readwrite("encoding", &RunOptions::encoding)
         .def_readwrite("jobs", &RunOptions::jobs);
     py::class_<Stream>(module, "Stream")

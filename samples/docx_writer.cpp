@@ -146,6 +146,10 @@ std::string makeDocx(const Docx& docx)
         partRels += relationship("rId6", "theme", "theme/theme1.xml", docx.strict);
         entries.emplace_back("word/theme/theme1.xml", docx.theme);
     }
+    for (const auto& [id, address] : docx.hyperlinks)
+        partRels += "<Relationship Id=\"" + id + "\" Type=\""
+            + (docx.strict ? kStrictR : kTransitionalR) + "/hyperlink\" Target=\"" + address
+            + "\" TargetMode=\"External\"/>";
     std::string importTypes;
     for (const Docx::Import& import : docx.imports) {
         partRels += relationship(import.id, "aFChunk", import.name, docx.strict);

@@ -35,6 +35,8 @@ struct Docx {
         std::string content; // inside w:hdr or w:ftr
     };
     std::vector<HeaderFooter> headersFooters = {};
+    // Hyperlink relationships of the main part: id, an address outside the file.
+    std::vector<std::pair<std::string, std::string>> hyperlinks = {};
     std::string endnotes = {}; // inside w:endnotes; no endnotes part when empty
     std::string comments = {}; // inside w:comments; no comments part when empty
     // Inside cp:coreProperties (cp, dc, dcterms and xsi bound) and inside the extended

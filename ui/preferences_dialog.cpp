@@ -25,6 +25,8 @@ const char* captionOf(TextPart part)
         return "&Endnotes";
     case TextPart::Comments:
         return "&Comments";
+    case TextPart::LinkTargets:
+        return "&Link targets after their text";
     }
     return "";
 }
@@ -77,6 +79,11 @@ PreferencesDialog::PreferencesDialog(const SearchPreferences& current, QWidget* 
                                 "other parts follow the main text and its footnotes. Lines by "
                                 "number count the main text only.",
         parts));
+    LinkTargets = new QCheckBox(QString::fromUtf8(captionOf(TextPart::LinkTargets)), parts);
+    LinkTargets->setChecked(current.parts.has(TextPart::LinkTargets));
+    partsLayout->addWidget(LinkTargets);
+    partsLayout->addWidget(note(
+        "Where each hyperlink leads, after its text: \"our site <https://example.org>\".", parts));
     layout->addWidget(parts);
 
     auto* matching = new QGroupBox(QStringLiteral("Search texts"), this);
@@ -132,6 +139,7 @@ SearchPreferences PreferencesDialog::chosen() const
     SearchPreferences preferences;
     for (std::size_t i = 0; i < std::size(kAllTextParts); ++i)
         preferences.parts = preferences.parts.with(kAllTextParts[i], PartBoxes[i]->isChecked());
+    preferences.parts = preferences.parts.with(TextPart::LinkTargets, LinkTargets->isChecked());
     preferences.matching.regularExpressions = RegularExpressions->isChecked();
     preferences.matching.caseSensitive = CaseSensitive->isChecked();
     preferences.matching.wholeWords = WholeWords->isChecked();

@@ -12,7 +12,8 @@ class QDialogButtonBox;
 
 namespace lindenmoor {
 
-// Which parts of documents are read beyond their main text, the encoding of plain text, and
+// Which parts of documents are read beyond their main text (and whether link targets are told
+// after their text), the encoding of plain text, and
 // how search texts match: as regular expressions, with case, as whole words. The caller applies
 // what was chosen when the dialog is accepted.
 class PreferencesDialog final : public QDialog {
@@ -23,6 +24,7 @@ public:
 
     // The boxes, in the order of kAllTextParts.
     std::array<QCheckBox*, std::size(kAllTextParts)> PartBoxes{};
+    QCheckBox* LinkTargets = nullptr;
     QCheckBox* RegularExpressions = nullptr;
     QCheckBox* CaseSensitive = nullptr;
     QCheckBox* WholeWords = nullptr;

@@ -413,6 +413,18 @@ class CliProcess(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn(b'No space left on device', result.stderr)
 
+    def test_link_targets_follow_their_text_and_go_with_include(self):
+        page = self.path('links.rtf')
+        with open(page, 'wb') as document:
+            document.write(b'{\\rtf1\\ansi Go {\\field{\\*\\fldinst HYPERLINK "http://x.org/"}'
+                           b'{\\fldrslt there}}.\\par}')
+        self.assertEqual(run('lines', page).stdout, b'Go there.\n')
+        for arguments in (['--link-targets'], ['--link-targets', '--include', 'all'],
+                          ['--include', 'all', '--link-targets']):
+            self.assertEqual(run('lines', *arguments, page).stdout, b'Go there <http://x.org/>.\n')
+        self.assertEqual(run('text', '--link-targets', page).stdout,
+                         b'Go there <http://x.org/>.\r')
+
     def test_statuses_say_whether_anything_was_found(self):
         missing = self.path('missing.docx')
         for options, found, none, trouble, trouble_found in (

@@ -820,7 +820,8 @@ private slots:
         const std::string memo = folder.file("memo.docx");
         fixture::Docx docx{fixture::paragraph("Ref AB-1234")
             + "<w:p><w:r><w:t>see note</w:t></w:r><w:r><w:commentReference "
-              "w:id=\"1\"/></w:r></w:p>"};
+              "w:id=\"1\"/></w:r></w:p><w:p><w:hyperlink w:anchor=\"x\"><w:r><w:t>jump</w:t>"
+              "</w:r></w:hyperlink></w:p>"};
         docx.comments = "<w:comment w:id=\"1\">" + fixture::paragraph("ask ab-99") + "</w:comment>";
         fixture::writeFile(memo, fixture::makeDocx(docx));
         form->documents().add(memo);
@@ -851,12 +852,22 @@ private slots:
         QTimer::singleShot(0, [] {
             auto* dialog = dynamic_cast<PreferencesDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog && dialog->CaseSensitive->isChecked());
+            QVERIFY(!dialog->LinkTargets->isChecked());
             dialog->CaseSensitive->setChecked(false);
+            dialog->LinkTargets->setChecked(true);
             dialog->accept();
         });
         form->EditPreferences->trigger();
         QTest::mouseClick(form->PushButton5, Qt::LeftButton);
         QCOMPARE(entries(form->results()), (std::vector<std::string>{"Ref AB-1234", "ask ab-99"}));
+        QCOMPARE(form->Frame2->title(),
+            QString::fromUtf8(
+                "Results Option \u2014 also comments; link targets; regular expressions"));
+        QCOMPARE(platform->settings["Quillbrook/Preferences/LinkTargets"], std::string("1"));
+        form->PushButton9->click();
+        form->Text1->setText(QStringLiteral("jump"));
+        QTest::mouseClick(form->PushButton5, Qt::LeftButton);
+        QCOMPARE(entries(form->results()), (std::vector<std::string>{"jump <#x>"}));
 
         // An expression that is not valid is refused before any reading.
         form->PushButton9->click();
@@ -879,7 +890,8 @@ private slots:
         QVERIFY(workspace->matching().regularExpressions);
         Workspace other(provider);
         Form1 again(*platform, other, "/opt/lindenmoor");
-        QCOMPARE(other.textParts(), TextParts().with(TextPart::Comments));
+        QCOMPARE(
+            other.textParts(), TextParts().with(TextPart::Comments).with(TextPart::LinkTargets));
         QCOMPARE(again.Frame2->title(), form->Frame2->title());
     }
 

@@ -89,6 +89,16 @@ def test_properties_are_those_the_command_line_gives(documents, tmp_path):
         assert (raised.value.path, raised.value.reason) == (str(gone), 'The file does not exist')
 
 
+def test_link_targets_follow_their_text_when_asked(tmp_path):
+    page = tmp_path / 'links.html'
+    page.write_bytes(b'<p>See <a href="https://example.org/a">the site</a> now</p>')
+    assert lindenmoor.read(page).text == 'See the site now\r'
+    assert lindenmoor.read(page, link_targets=True).text == 'See the site <https://example.org/a> now\r'
+    records = list(lindenmoor.lines(page, link_targets=True))
+    assert serialised(records) == cli('lines', '--link-targets', '--json', page).stdout
+    assert records[0]['text'] == 'See the site <https://example.org/a> now'
+
+
 def test_records_equal_the_command_lines_json_byte_for_byte(documents, tmp_path):
     paths = [documents[name] for name in sorted(documents)]
     # A name that is not UTF-8: path with U+FFFD, and path_bytes.

@@ -706,6 +706,11 @@ private:
                 m_listener->characterFormat(fc);
             }
             m_pending += shown;
+            if (!m_story.fields.endedLinkTarget().empty() && !m_story.fields.inCode()
+                && m_sink.wants(TextPart::LinkTargets)) {
+                flushText();
+                m_sink.linkTarget(m_story.fields.endedLinkTarget());
+            }
             return;
         }
         default:

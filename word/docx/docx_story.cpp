@@ -66,6 +66,8 @@ enum class DocxStory::Tag : unsigned char {
     AlternateContent,
     Choice,
     Fallback,
+    Hyperlink,
+    FldSimple, // a field in one element: its runs are its result
 };
 
 namespace {
@@ -141,6 +143,8 @@ constexpr NamedTag kWordTags[] = {
     {"headerReference", Tag::HeaderReference},
     {"footerReference", Tag::FooterReference},
     {"footnoteReference", Tag::FootnoteReference},
+    {"hyperlink", Tag::Hyperlink},
+    {"fldSimple", Tag::FldSimple},
 };
 
 // A perfect-enough hash table over the names above, built at compile time: one hash and
@@ -186,6 +190,7 @@ DocxStory::DocxStory(
     , m_sink(sink)
     , m_imports(imports)
     , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
+    , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
     , m_measuresObjects(sink.measuresObjects())
     , m_readsSectionParts(part == Part::MainDocument
           && (sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers)))
@@ -375,6 +380,14 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
     case Tag::FldChar:
         fieldCharacter(attributes.find(ns, "fldCharType").value_or(""));
         break;
+    case Tag::Hyperlink:
+        if (m_readsLinkTargets)
+            m_links.push_back(hyperlinkTarget(attributes, ns));
+        break;
+    case Tag::FldSimple:
+        if (m_readsLinkTargets)
+            m_links.push_back(hyperlinkTargetOf(attributes.find(ns, "instr").value_or("")));
+        break;
     case Tag::InstrText:
         m_inFieldCode = parent() == Tag::R;
         break;
@@ -425,6 +438,14 @@ void DocxStory::endElement(const XmlName&)
         break;
     case Tag::InstrText:
         m_inFieldCode = false;
+        break;
+    case Tag::Hyperlink:
+    case Tag::FldSimple:
+        if (m_readsLinkTargets && !m_links.empty()) {
+            if (inVisibleBlock())
+                m_sink.linkTarget(m_links.back());
+            m_links.pop_back();
+        }
         break;
     case Tag::RPr:
         if (parent() == Tag::R)
@@ -627,7 +648,21 @@ void DocxStory::fieldCharacter(std::string_view kind)
     } else if (kind == "end") {
         if (const std::string shown = m_fields.end(); !shown.empty())
             runCharacter(shown);
+        if (m_readsLinkTargets && inVisibleRun())
+            m_sink.linkTarget(m_fields.endedLinkTarget());
     }
+}
+
+// Where a w:hyperlink leads: the address its relationship names, and the place in the
+// document (a bookmark) its anchor names, after "#".
+std::string DocxStory::hyperlinkTarget(const XmlAttributes& attributes, std::string_view ns) const
+{
+    const auto id = attributes.find(wml::kRelationshipsNs, "id");
+    std::string target = m_imports.relationshipTarget(
+        id ? *id : attributes.find(wml::kStrictRelationshipsNs, "id").value_or(""));
+    if (const auto anchor = attributes.find(ns, "anchor"); anchor && !anchor->empty())
+        target.append("#").append(*anchor);
+    return target;
 }
 
 void DocxStory::runCharacter(std::string_view character)

@@ -82,6 +82,7 @@ private:
     void endTextBox();
     void noteOrCommentReference(Tag tag, const XmlAttributes& attributes, std::string_view ns);
     void fieldCharacter(std::string_view type);
+    std::string hyperlinkTarget(const XmlAttributes& attributes, std::string_view ns) const;
     void runCharacter(std::string_view character);
     void footnoteReference(const XmlAttributes& attributes, std::string_view ns);
     void flushText();
@@ -120,6 +121,8 @@ private:
     std::vector<AroundTextBox> m_aroundTextBoxes;
     std::optional<InlineObject> m_object; // being read, when the sink takes their room
     bool m_readsTextBoxes;
+    bool m_readsLinkTargets;
+    std::vector<std::string> m_links; // the targets of the links open, innermost last
     bool m_measuresObjects;
     bool m_readsSectionParts;
     std::vector<SectionPartReference> m_sectionParts;

@@ -146,13 +146,27 @@ ImportedContent::ImportedContent(
 {
 }
 
-void ImportedContent::read(std::string_view relationshipId, TextSink& sink) const
+const Relationship* ImportedContent::find(std::string_view relationshipId) const
 {
     if (!m_relationships)
         m_relationships = readRelationships(m_package, m_part);
     const auto relationship = std::find_if(m_relationships->begin(), m_relationships->end(),
         [&](const Relationship& candidate) { return candidate.id == relationshipId; });
-    if (relationship == m_relationships->end())
+    return relationship == m_relationships->end() ? nullptr : &*relationship;
+}
+
+std::string ImportedContent::relationshipTarget(std::string_view relationshipId) const
+{
+    if (relationshipId.empty())
+        return {};
+    const Relationship* relationship = find(relationshipId);
+    return relationship ? relationship->target : std::string();
+}
+
+void ImportedContent::read(std::string_view relationshipId, TextSink& sink) const
+{
+    const Relationship* relationship = find(relationshipId);
+    if (!relationship)
         throwDamaged("the imported content " + std::string(relationshipId) + " of " + m_part
             + " names no part");
     if (relationship->external)

@@ -23,9 +23,13 @@ public:
     // Reads what the relationship names into sink as whole paragraphs. Throws Error naming
     // the part when it is of a kind that cannot be read, or cannot be read.
     void read(std::string_view relationshipId, TextSink& sink) const;
+    // The target of the part's relationship of that id (an address outside the file, or the
+    // name of a part within); empty when there is none.
+    std::string relationshipTarget(std::string_view relationshipId) const;
 
 private:
     void readPart(const std::string& part, TextSink& sink) const;
+    const Relationship* find(std::string_view relationshipId) const;
 
     const ZipArchive& m_package;
     std::string m_part;

@@ -182,6 +182,7 @@ class HtmlText final : public HtmlHandler {
 public:
     explicit HtmlText(TextSink& sink)
         : m_sink(sink)
+        , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
     {
     }
 
@@ -200,6 +201,8 @@ public:
             element = Element::Inline; // the break, not a line break
         m_open.push_back(Open{element, m_paragraphsEnded,
             element == Element::Skipped ? WordMarkup::None : word.markup});
+        if (m_readsLinkTargets && name == "a" && word.markup == WordMarkup::None)
+            m_open.back().link = attributes.value("href");
         if (element == Element::Skipped) {
             if (replaced && !m_skipped)
                 startWordMarkup(word);
@@ -253,7 +256,7 @@ public:
     {
         if (m_open.empty())
             return;
-        const Open open = m_open.back();
+        const Open open = std::move(m_open.back());
         m_open.pop_back();
         if (open.element == Element::Skipped) {
             --m_skipped;
@@ -271,6 +274,10 @@ public:
                 m_sink.endFootnote();
             m_notes.pop_back();
             return;
+        }
+        if (!open.link.empty()) {
+            flush();
+            m_sink.linkTarget(open.link);
         }
         switch (open.element) {
         case Element::Inline:
@@ -357,6 +364,7 @@ private:
         Element element;
         std::size_t paragraphsEnded; // when it started
         WordMarkup word;
+        std::string link = {}; // where an <a> leads, when link targets are read
     };
 
     void startWordMarkup(const WordElement& word)
@@ -472,6 +480,7 @@ private:
     }
 
     TextSink& m_sink;
+    const bool m_readsLinkTargets;
     std::vector<Open> m_open;
     std::vector<Table> m_tables;
     int m_skipped = 0; // skipped elements open

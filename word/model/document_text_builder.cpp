@@ -82,6 +82,19 @@ void DocumentTextBuilder::rowEnd()
     story.paragraphStart = story.text.size();
 }
 
+void DocumentTextBuilder::linkTarget(std::string_view target)
+{
+    constexpr std::size_t kMaxTargetBytes = 2048;
+    if (!m_parts.has(TextPart::LinkTargets) || target.empty())
+        return;
+    // A control character in a target would end a paragraph or a cell that is not there.
+    std::string shown = " <";
+    for (const char c : target.substr(0, kMaxTargetBytes))
+        shown.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
+    shown.push_back('>');
+    text(shown);
+}
+
 // References count where they are seen: not in a dropped part, notes not in notes or
 // comments, comments not in comments.
 bool DocumentTextBuilder::countsReference(Holder reference) const

@@ -23,7 +23,8 @@ namespace lindenmoor {
 // holds its anchor. After the footnotes: every header and footer as the reader tells them,
 // their paragraphs ended by CR; the endnotes as the footnotes; the comments in the order of
 // their references, without their leading mark, each paragraph ended by CR. Parts not asked
-// for are dropped whatever a reader tells.
+// for are dropped whatever a reader tells. Link targets, when asked for, follow the link's
+// text as " <target>".
 class DocumentTextBuilder final : public TextSink {
 public:
     // textLimit: the most bytes the text may have, and the notes held while it is read.
@@ -40,6 +41,7 @@ public:
     void sectionEnd() override;
     void cellEnd() override;
     void rowEnd() override;
+    void linkTarget(std::string_view target) override;
     void footnoteReference(std::string_view id, bool numbered) override;
     void beginFootnote(std::string_view id) override;
     void endFootnote() override;

@@ -27,6 +27,10 @@ public:
     virtual void paragraphEnd() { }
     virtual void sectionEnd() { }
 
+    // Where a hyperlink whose shown text ends here leads: an address, "#" and a place in the
+    // document, or both. Readers tell it only when the sink wants LinkTargets.
+    virtual void linkTarget(std::string_view /*target*/) { }
+
     // The end of a table cell (after its last paragraph) and of a table row.
     virtual void cellEnd() { }
     virtual void rowEnd() { }

@@ -16,4 +16,6 @@ inline constexpr std::string_view kFoNs
 inline constexpr std::string_view kSvgNs
     = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 
+inline constexpr std::string_view kXlinkNs = "http://www.w3.org/1999/xlink";
+
 } // namespace lindenmoor::odf

@@ -68,6 +68,7 @@ public:
         , m_measuresObjects(sink.measuresObjects())
         , m_readsComments(sink.wants(TextPart::Comments))
         , m_readsEndnotes(sink.wants(TextPart::Endnotes))
+        , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
     {
     }
 
@@ -124,6 +125,9 @@ public:
                 ' '));
             // The spaces it stands for are not white space of the text: one after it shows.
             m_lastWasSpace = false;
+        } else if (local == "a" && m_readsLinkTargets) {
+            m_links.push_back(
+                {m_depth, std::string(attributes.find(kXlinkNs, "href").value_or(""))});
         } else if (local == "tab") {
             content(marks::text(marks::kTab));
         } else if (local == "line-break") {
@@ -179,6 +183,11 @@ public:
             } else if (name.local == "span") {
                 spanBoundary();
                 popHidden();
+            } else if (name.local == "a" && !m_links.empty() && m_links.back().depth == m_depth) {
+                flush();
+                if (!hidden())
+                    m_sink.linkTarget(m_links.back().target);
+                m_links.pop_back();
             }
         } else if (m_inText && name.ns == kTableNs) {
             tableEnd(name.local);
@@ -461,6 +470,12 @@ private:
     const bool m_measuresObjects;
     const bool m_readsComments;
     const bool m_readsEndnotes;
+    const bool m_readsLinkTargets;
+    struct Link {
+        std::size_t depth; // of its text:a
+        std::string target;
+    };
+    std::vector<Link> m_links; // open, innermost last
     std::size_t m_depth = 0;
     SubtreeSkip m_skip;
     std::size_t m_bodyDepth = 0;

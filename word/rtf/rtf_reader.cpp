@@ -3,6 +3,7 @@
 #include "common/encoding.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
+#include "word/shared/field_codes.h"
 #include "word/shared/read_errors.h"
 #include "word/shared/reader_limits.h"
 #include "word/shared/text_marks.h"
@@ -49,6 +50,8 @@ struct GroupState {
     int font = -1;
     Story opens = Story::None; // the story this group holds: its end ends the story
     bool nestedRow = false; // inside {\*\nesttableprops}: row definitions of a nested table
+    bool opensField = false; // {\field}, when link targets are read
+    bool fieldCode = false; // inside its {\*\fldinst}
 };
 
 constexpr std::size_t kMaxGroupDepth = limits::kMaxRtfGroupStateBytes / sizeof(GroupState);
@@ -187,6 +190,7 @@ public:
         , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
         , m_readsEndnotes(sink.wants(TextPart::Endnotes))
         , m_readsComments(sink.wants(TextPart::Comments))
+        , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
         , m_measuresObjects(sink.measuresObjects())
     {
     }
@@ -235,6 +239,7 @@ private:
             throwDamaged("RTF groups nested deeper than " + std::to_string(kMaxGroupDepth));
         GroupState next = m_groups.empty() ? GroupState{} : state();
         next.opens = Story::None;
+        next.opensField = false;
         m_groups.push_back(next);
         m_groupStart = true;
         if (m_listener)
@@ -248,6 +253,7 @@ private:
         if (m_groups.empty())
             throwDamaged("the RTF closes a group it never opened");
         endStory(state().opens);
+        endFieldGroup();
         if (state().destination == Destination::Picture
             && (m_groups.size() < 2
                 || m_groups[m_groups.size() - 2].destination != Destination::Picture)) {
@@ -268,6 +274,21 @@ private:
         m_groupStart = false;
     }
 
+    // The end of a field's code reads where it links; the end of the field tells it.
+    void endFieldGroup()
+    {
+        const GroupState& s = state();
+        const bool codeEnds
+            = s.fieldCode && m_groups.size() >= 2 && !m_groups[m_groups.size() - 2].fieldCode;
+        if (codeEnds && !m_fieldLinks.empty())
+            m_fieldLinks.back().target = hyperlinkTargetOf(m_fieldLinks.back().code);
+        if (s.opensField && !m_fieldLinks.empty()) {
+            if (emitting() && !m_fieldLinks.back().target.empty())
+                m_sink.linkTarget(m_fieldLinks.back().target);
+            m_fieldLinks.pop_back();
+        }
+    }
+
     bool emitting() const
     {
         const GroupState& s = m_groups.back();
@@ -278,6 +299,12 @@ private:
     void text(std::string_view utf8)
     {
         endLoneHighSurrogate();
+        if (state().fieldCode) {
+            std::string& code = m_fieldLinks.back().code;
+            constexpr std::size_t kMaxFieldCode = 4096;
+            code.append(utf8.substr(0, kMaxFieldCode - std::min(kMaxFieldCode, code.size())));
+            return;
+        }
         if (state().destination == Destination::ListText) {
             m_label.append(utf8);
             return;
@@ -733,6 +760,13 @@ private:
                 s.destination = Destination::Skip;
             return;
         }
+        if (m_readsLinkTargets && groupStart && word == "field") {
+            s.opensField = true;
+            m_fieldLinks.emplace_back();
+        } else if (m_readsLinkTargets && groupStart && word == "fldinst" && !m_fieldLinks.empty()
+            && m_groups.size() >= 2 && m_groups[m_groups.size() - 2].opensField) {
+            s.fieldCode = true;
+        }
         if (groupStart && optional && !readsOptionalDestination(word)) {
             // An optional destination this reader does not know: nothing of it is body text.
             s.destination = Destination::Skip;
@@ -948,6 +982,13 @@ private:
     const bool m_readsTextBoxes;
     const bool m_readsEndnotes;
     const bool m_readsComments;
+    const bool m_readsLinkTargets;
+    // The fields open, innermost last: the code of each, while it is read, and where it links.
+    struct FieldLink {
+        std::string code;
+        std::string target;
+    };
+    std::vector<FieldLink> m_fieldLinks;
     const bool m_measuresObjects;
     PictureSize m_picture; // of the picture being read
     int m_footnotes = 0;

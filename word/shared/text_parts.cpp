@@ -15,6 +15,8 @@ std::string_view textPartName(TextPart part)
         return "endnotes";
     case TextPart::Comments:
         return "comments";
+    case TextPart::LinkTargets:
+        return "link targets";
     }
     return {};
 }

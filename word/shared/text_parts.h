@@ -6,13 +6,22 @@
 
 namespace lindenmoor {
 
-// Parts of a document beyond its main text and footnotes, read only when asked for.
-enum class TextPart : unsigned char { Headers, Footers, TextBoxes, Endnotes, Comments };
+// Parts of a document beyond its main text and footnotes, and what may be told with the text
+// (LinkTargets: where each hyperlink leads, after its shown text), read only when asked for.
+enum class TextPart : unsigned char {
+    Headers,
+    Footers,
+    TextBoxes,
+    Endnotes,
+    Comments,
+    LinkTargets
+};
 
 inline constexpr TextPart kAllTextParts[] = {TextPart::Headers, TextPart::Footers,
     TextPart::TextBoxes, TextPart::Endnotes, TextPart::Comments};
 
-// A set of parts; empty by default, which reads what Word's main story and footnotes hold.
+// A set of parts (and of what is told with the text); empty by default, which reads what
+// Word's main story and footnotes hold. all() is every part of kAllTextParts.
 class TextParts {
 public:
     constexpr TextParts() noexcept = default;
@@ -33,6 +42,14 @@ public:
         return parts;
     }
     constexpr bool operator==(const TextParts&) const noexcept = default;
+    // The parts alone, without what is told with the text.
+    constexpr TextParts partsOnly() const noexcept
+    {
+        TextParts parts;
+        for (const TextPart part : kAllTextParts)
+            parts = parts.with(part, has(part));
+        return parts;
+    }
 
 private:
     static constexpr unsigned bit(TextPart part) noexcept

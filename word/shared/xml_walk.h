@@ -1,5 +1,7 @@
 #pragma once
 
+#include "word/shared/field_codes.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -87,12 +89,14 @@ public:
     {
         m_inResult.push_back(false);
         m_codes.emplace_back();
+        m_targets.emplace_back();
         ++m_inCode;
     }
     void separate()
     {
         if (!m_inResult.empty() && !m_inResult.back()) {
             m_inResult.back() = true;
+            m_targets.back() = hyperlinkTargetOf(m_codes.back());
             m_codes.back().clear();
             --m_inCode;
         }
@@ -108,9 +112,11 @@ public:
     // Ends the innermost field; returns what it shows in place of the result it lacks.
     std::string end(Shown where = Shown::InText)
     {
+        m_endedTarget.clear();
         if (m_inResult.empty())
             return {};
         std::string shown;
+        m_endedTarget = std::move(m_targets.back());
         if (!m_inResult.back()) {
             --m_inCode;
             if (m_inCode == 0) {
@@ -121,12 +127,17 @@ public:
         }
         m_inResult.pop_back();
         m_codes.pop_back();
+        m_targets.pop_back();
         return shown;
     }
+    // Where the field end() last ended links to, when it was a hyperlink with a result; the
+    // reader tells it after the result.
+    const std::string& endedLinkTarget() const noexcept { return m_endedTarget; }
     void reset()
     {
         m_inResult.clear();
         m_codes.clear();
+        m_targets.clear();
         m_inCode = 0;
     }
     bool inCode() const noexcept { return m_inCode > 0; }
@@ -230,6 +241,8 @@ private:
 
     std::vector<bool> m_inResult; // one per open field, innermost last
     std::vector<std::string> m_codes; // of each open field, while in its code
+    std::vector<std::string> m_targets; // of each open hyperlink, once in its result
+    std::string m_endedTarget;
     int m_inCode = 0;
 };
 

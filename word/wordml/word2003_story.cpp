@@ -46,6 +46,8 @@ enum class Story::Tag : unsigned char {
     Tc,
     Tr,
     Annotation, // a revision, a comment, a bookmark's or a commented range's end
+    Hlink,
+    FldSimple, // a field in one element: its runs are its result
 };
 
 namespace {
@@ -90,6 +92,8 @@ constexpr std::pair<std::string_view, Tag> kWordTags[] = {
     {"lists", Tag::StyleSection},
     {"styles", Tag::StyleSection},
     {"docPr", Tag::StyleSection},
+    {"hlink", Tag::Hlink},
+    {"fldSimple", Tag::FldSimple},
 };
 
 } // namespace
@@ -101,6 +105,7 @@ Story::Story(TextSink& sink)
     , m_readsEndnotes(sink.wants(TextPart::Endnotes))
     , m_readsComments(sink.wants(TextPart::Comments))
     , m_readsHeadersFooters(sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers))
+    , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
 {
 }
 
@@ -267,6 +272,19 @@ void Story::startInBody(Tag tag, const XmlAttributes& attributes, std::size_t de
     case Tag::InstrText:
         m_inFieldCode = parent() == Tag::R;
         break;
+    case Tag::Hlink:
+        // w:dest, the address, and w:bookmark, the place in the document.
+        if (m_readsLinkTargets) {
+            std::string target(attributes.find(kWordNs, "dest").value_or(""));
+            if (const auto place = attributes.find(kWordNs, "bookmark"); place && !place->empty())
+                target.append("#").append(*place);
+            m_links.push_back(std::move(target));
+        }
+        break;
+    case Tag::FldSimple:
+        if (m_readsLinkTargets)
+            m_links.push_back(hyperlinkTargetOf(attributes.find(kWordNs, "instr").value_or("")));
+        break;
     case Tag::Skipped:
     case Tag::StyleSection: // a pasted chunk's own styles and lists
         skipFrom(depth);
@@ -313,6 +331,14 @@ void Story::endInBody(Tag tag)
         break;
     case Tag::InstrText:
         m_inFieldCode = false;
+        break;
+    case Tag::Hlink:
+    case Tag::FldSimple:
+        if (m_readsLinkTargets && !m_links.empty()) {
+            if (inVisibleBlock())
+                m_sink.linkTarget(m_links.back());
+            m_links.pop_back();
+        }
         break;
     case Tag::RPr:
         if (parent() == Tag::R)
@@ -552,6 +578,8 @@ void Story::fieldCharacter(std::string_view kind)
     } else if (kind == "end") {
         if (const std::string shown = m_fields.end(); !shown.empty())
             runCharacter(shown);
+        if (m_readsLinkTargets && inVisibleRun())
+            m_sink.linkTarget(m_fields.endedLinkTarget());
     }
 }
 

@@ -94,6 +94,8 @@ private:
     const bool m_readsEndnotes;
     const bool m_readsComments;
     const bool m_readsHeadersFooters;
+    const bool m_readsLinkTargets;
+    std::vector<std::string> m_links; // the targets of the links open, innermost last
 
     StyleSheet m_styles;
     std::size_t m_styleSection = 0; // the depth of the section being read, 0 outside
