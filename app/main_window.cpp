@@ -187,10 +187,12 @@ void Form1::createControls()
 void Form1::showSearchPreferences()
 {
     const SearchPreferences preferences = searchPreferencesOf(m_workspace);
-    Frame2->setTitle(QString::fromStdString(resultsOptionCaption(preferences)));
-    Frame2->setToolTip(preferences.any()
-            ? QStringLiteral("Set in Preferences (Ctrl+Comma, or the document list's menu)")
-            : QString());
+    const QString caption = QString::fromStdString(resultsOptionCaption(preferences));
+    Frame2->setTitle(caption);
+    // The whole caption too, which a narrow window cuts.
+    Frame2->setToolTip(preferences.any() ? caption
+                + QStringLiteral("\nSet in Preferences (Ctrl+Comma, or the document list's menu)")
+                                         : QString());
 }
 
 void Form1::ShowAbout_Click()

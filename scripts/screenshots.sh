@@ -8,7 +8,7 @@
 #   4-results-menu-1x.png  the results list's menu, open
 #   5-text-sets-1x.png     the text-sets window opened again after a run
 #   6-between-1x.png       "Extract Between" during a run, its progress under its texts
-#   7-preferences-1x.png   Preferences (Ctrl+Comma) with comments, expressions, case and whole
+#   7-preferences-1x.png   Preferences (Ctrl+Comma) with comments, link targets, expressions, case and whole
 #                          words ticked
 #   8-caption-1x.png       the main window whose results options say what is read
 # At 1x scale, and again at 2x with SCALE=2. Needs Xvfb, openbox, xdotool and ImageMagick
@@ -113,7 +113,7 @@ xdotool windowactivate --sync "$main"
 keys Return             # the main window's button, focused again
 shot "5-text-sets-${scale}x.png" 1
 
-# Preferences by keyboard: Ctrl+Comma, comments, regular expressions, case and whole words by
+# Preferences by keyboard: Ctrl+Comma, comments, link targets, regular expressions, case and whole words by
 # their mnemonics;
 # Enter takes them, and the results options' caption says what is read.
 keys Escape             # the text-sets window, opened again above
@@ -133,7 +133,7 @@ keys Escape
 xdotool windowactivate --sync "$main"
 keys ctrl+comma
 window Preferences >/dev/null
-keys alt+c alt+r alt+a alt+w
+keys alt+c alt+l alt+r alt+a alt+w
 shot "7-preferences-${scale}x.png" 0.5
 keys Return
 shot "8-caption-${scale}x.png" 0.5

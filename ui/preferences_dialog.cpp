@@ -67,6 +67,8 @@ PreferencesDialog::PreferencesDialog(const SearchPreferences& current, QWidget* 
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
     auto* layout = new QVBoxLayout(this);
+    // Wide enough that the notes wrap to a line or two.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 64);
 
     auto* parts = new QGroupBox(QStringLiteral("Also read"), this);
     auto* partsLayout = new QVBoxLayout(parts);
@@ -132,6 +134,9 @@ PreferencesDialog::PreferencesDialog(const SearchPreferences& current, QWidget* 
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(Buttons);
     PartBoxes[0]->setFocus();
+    // The height the wrapped notes take at that width: the layout's own minimum counts each
+    // note as one line, and the window would cut them.
+    setMinimumHeight(layout->totalHeightForWidth(minimumWidth()));
 }
 
 SearchPreferences PreferencesDialog::chosen() const

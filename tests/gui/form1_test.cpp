@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -801,6 +802,21 @@ private slots:
         QCOMPARE(reader.reads.load(), 0);
         QCOMPARE(platform->messages.size(), 1u);
         QCOMPARE(platform->messages[0].buttons, MessageButtons::YesNo);
+    }
+
+    // Every note of Preferences shows whole: a window sized for its widgets' first height
+    // cut the wrapped ones to a line.
+    void preferencesNotesShowWhole()
+    {
+        PreferencesDialog dialog(SearchPreferences{}, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        QVERIFY(labels.size() >= 4);
+        for (const QLabel* label : labels)
+            if (label->wordWrap())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                    qPrintable(label->text()));
     }
 
     void lineCommandsNeedDocuments()
