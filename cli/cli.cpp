@@ -134,6 +134,9 @@ TEXT, unless an option gives it):
                   footers, then endnotes (each with one space), then comments
                   (each paragraph ended by CR). numbers and layout are not
                   affected
+  --list-labels   put each numbered or bulleted paragraph's label as Word shows
+                  it (3.2. or iv. or a bullet) and a tab before its text;
+                  numbers and layout are not affected
   --link-targets  after the text of each hyperlink, where it leads, as " <target>"
                   (an address, "#" and a bookmark for a place in the document, or
                   both); numbers and layout are not affected

@@ -107,6 +107,7 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
     };
     bool optionsEnded = false;
     bool linkTargets = false; // told with the text, whatever --include says
+    bool listLabels = false;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         if (!optionsEnded)
             separateShortOptions(arguments, at);
@@ -196,6 +197,8 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
             parsed.force = true;
         } else if (argument == "--link-targets") {
             linkTargets = true;
+        } else if (argument == "--list-labels") {
+            listLabels = true;
         } else if (isOption(argument, "--include")) {
             once("--include");
             const std::string list = optionValue(arguments, at, "--include");
@@ -251,7 +254,8 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
         take(text, "its text");
     }
     parsed.paths.assign(positional.begin() + static_cast<std::ptrdiff_t>(next), positional.end());
-    parsed.parts = parsed.parts.with(TextPart::LinkTargets, linkTargets);
+    parsed.parts = parsed.parts.with(TextPart::LinkTargets, linkTargets)
+                       .with(TextPart::ListLabels, listLabels);
     if (parsed.help || parsed.version)
         return parsed;
     if (parsed.command.empty())

@@ -37,8 +37,8 @@ SearchPreferences loadSearchPreferences(Platform& platform)
     SearchPreferences preferences;
     for (const TextPart part : kAllTextParts)
         preferences.parts = preferences.parts.with(part, isOn(platform, settingNameOf(part)));
-    preferences.parts
-        = preferences.parts.with(TextPart::LinkTargets, isOn(platform, "LinkTargets"));
+    preferences.parts = preferences.parts.with(TextPart::LinkTargets, isOn(platform, "LinkTargets"))
+                            .with(TextPart::ListLabels, isOn(platform, "ListLabels"));
     preferences.matching.regularExpressions = isOn(platform, "RegularExpressions");
     preferences.matching.caseSensitive = isOn(platform, "CaseSensitive");
     preferences.matching.wholeWords = isOn(platform, "WholeWords");
@@ -56,6 +56,7 @@ void saveSearchPreferences(Platform& platform, const SearchPreferences& preferen
     const auto onOff = [](bool on) { return on ? "1" : "0"; };
     platform.writeSetting(
         keyOf("LinkTargets"), onOff(preferences.parts.has(TextPart::LinkTargets)));
+    platform.writeSetting(keyOf("ListLabels"), onOff(preferences.parts.has(TextPart::ListLabels)));
     platform.writeSetting(
         keyOf("RegularExpressions"), onOff(preferences.matching.regularExpressions));
     platform.writeSetting(keyOf("CaseSensitive"), onOff(preferences.matching.caseSensitive));
@@ -87,10 +88,16 @@ std::string resultsOptionCaption(const SearchPreferences& preferences)
     else if (parts.any())
         caption += "also " + describeTextParts(parts);
     std::string_view separator = parts.any() ? "; " : "";
-    if (preferences.parts.has(TextPart::LinkTargets)) {
-        caption += std::string(separator) + "link targets";
+    // What is told with the text: one clause.
+    std::vector<std::string_view> told;
+    if (preferences.parts.has(TextPart::ListLabels))
+        told.push_back("list labels");
+    if (preferences.parts.has(TextPart::LinkTargets))
+        told.push_back("link targets");
+    for (std::size_t i = 0; i < told.size(); ++i)
+        caption += std::string(i == 0 ? separator : ", ") + std::string(told[i]);
+    if (!told.empty())
         separator = "; ";
-    }
     // How search texts match, unlike plain texts ignoring case: one clause, commas within.
     std::vector<std::string_view> matching;
     if (preferences.matching.regularExpressions)

@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const lindenmoor::CompoundFile file(
             std::string_view(reinterpret_cast<const char*>(data), size));
         lindenmoor::DocumentTextBuilder builder(size % 2
-                ? lindenmoor::TextParts::all().with(lindenmoor::TextPart::LinkTargets)
+                ? lindenmoor::TextParts::all()
+                      .with(lindenmoor::TextPart::LinkTargets)
+                      .with(lindenmoor::TextPart::ListLabels)
                 : lindenmoor::TextParts());
         lindenmoor::readWordBinary(file, builder);
         builder.finish();

@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         lindenmoor::documentTextFromBytes(
             std::string_view(reinterpret_cast<const char*>(data), size),
-            size % 2 ? lindenmoor::TextParts::all().with(lindenmoor::TextPart::LinkTargets)
+            size % 2 ? lindenmoor::TextParts::all()
+                           .with(lindenmoor::TextPart::LinkTargets)
+                           .with(lindenmoor::TextPart::ListLabels)
                      : lindenmoor::TextParts());
     } catch (const lindenmoor::Error&) {
     }

@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lindenmoor::documentLinesFromBytes(bytes);
         } else {
             const std::string zip = lindenmoor::zipOfFlatPackage(bytes);
-            lindenmoor::DocumentTextBuilder builder(
-                lindenmoor::TextParts::all().with(lindenmoor::TextPart::LinkTargets));
+            lindenmoor::DocumentTextBuilder builder(lindenmoor::TextParts::all()
+                                                        .with(lindenmoor::TextPart::LinkTargets)
+                                                        .with(lindenmoor::TextPart::ListLabels));
             lindenmoor::readPackage(lindenmoor::ZipArchive(zip), builder);
             builder.finish();
         }

@@ -12,9 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    lindenmoor::DocumentTextBuilder builder(size % 2
-            ? lindenmoor::TextParts::all().with(lindenmoor::TextPart::LinkTargets)
-            : lindenmoor::TextParts());
+    lindenmoor::DocumentTextBuilder builder(size % 2 ? lindenmoor::TextParts::all()
+                                                           .with(lindenmoor::TextPart::LinkTargets)
+                                                           .with(lindenmoor::TextPart::ListLabels)
+                                                     : lindenmoor::TextParts());
     try {
         lindenmoor::readFlatOpenDocument(
             std::string_view(reinterpret_cast<const char*>(data), size), builder);

@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             builder.finish();
         } else {
             lindenmoor::DocumentTextBuilder builder(data[0] & 1
-                    ? lindenmoor::TextParts::all().with(lindenmoor::TextPart::LinkTargets)
+                    ? lindenmoor::TextParts::all()
+                          .with(lindenmoor::TextPart::LinkTargets)
+                          .with(lindenmoor::TextPart::ListLabels)
                     : lindenmoor::TextParts());
             lindenmoor::readWord2003Xml(bytes, builder);
             builder.finish();

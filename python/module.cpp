@@ -42,8 +42,8 @@ py::str utf8(std::string_view text)
     return py::reinterpret_steal<py::str>(decoded);
 }
 
-// The parts names give, and link targets when asked.
-TextParts partsOf(const std::vector<std::string>& names, bool linkTargets)
+// The parts names give, and what is told with the text when asked.
+TextParts partsOf(const std::vector<std::string>& names, bool linkTargets, bool listLabels)
 {
     std::string list;
     for (const std::string& name : names)
@@ -53,7 +53,7 @@ TextParts partsOf(const std::vector<std::string>& names, bool linkTargets)
         throw py::value_error("include takes headers, footers, textboxes, endnotes, comments or "
                               "all, not \""
             + list + "\"");
-    return parts->with(TextPart::LinkTargets, linkTargets);
+    return parts->with(TextPart::LinkTargets, linkTargets).with(TextPart::ListLabels, listLabels);
 }
 
 // Paragraphs as "Extract All Lines" cuts them: a table row is one, its cells joined by spaces.
@@ -155,8 +155,7 @@ public:
 private:
     // What read gives from the document's path or bytes, read with the interpreter's lock let
     // go; RereadFailure when it cannot be read.
-    template <class Read>
-    std::invoke_result_t<Read, std::string_view> readAgain(Read&& read) const
+    template <class Read> std::invoke_result_t<Read, std::string_view> readAgain(Read&& read) const
     {
         std::string_view bytes;
         if (!m_path)
@@ -191,9 +190,9 @@ DocumentText readSaying(const Source& source, TextParts parts, const std::string
 }
 
 Document readPath(const py::bytes& path, const std::vector<std::string>& include,
-    const std::string& encoding, bool linkTargets)
+    const std::string& encoding, bool linkTargets, bool listLabels)
 {
-    const TextParts parts = partsOf(include, linkTargets);
+    const TextParts parts = partsOf(include, linkTargets, listLabels);
     std::string name = path;
     DocumentText text;
     {
@@ -204,9 +203,9 @@ Document readPath(const py::bytes& path, const std::vector<std::string>& include
 }
 
 Document readBytes(const py::bytes& data, const std::vector<std::string>& include,
-    const std::string& encoding, bool linkTargets)
+    const std::string& encoding, bool linkTargets, bool listLabels)
 {
-    const TextParts parts = partsOf(include, linkTargets);
+    const TextParts parts = partsOf(include, linkTargets, listLabels);
     const std::string_view bytes(
         PyBytes_AS_STRING(data.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(data.ptr())));
     DocumentText text;
@@ -228,6 +227,7 @@ struct RunOptions {
     bool paragraphs = false;
     std::vector<std::string> include;
     bool linkTargets = false;
+    bool listLabels = false;
     std::string encoding;
     unsigned jobs = 0;
 };
@@ -260,7 +260,7 @@ public:
         m_documents = command == "documents";
         RunStream::Work work = makeWork(command, texts, matching, options);
         const RunStream::Settings settings{.jobs = options.jobs,
-            .parts = partsOf(options.include, options.linkTargets),
+            .parts = partsOf(options.include, options.linkTargets, options.listLabels),
             .textEncoding = options.encoding,
             .rememberResults = command == "between" || command == "text_sets"};
         const auto prepare = [&](Workspace& workspace) {
@@ -538,6 +538,7 @@ PYBIND11_MODULE(_lindenmoor, module)
         .def_readwrite("paragraphs", &RunOptions::paragraphs)
         .def_readwrite("include", &RunOptions::include)
         .def_readwrite("link_targets", &RunOptions::linkTargets)
+        .def_readwrite("list_labels", &RunOptions::listLabels)
         .def_readwrite("encoding", &RunOptions::encoding)
         .def_readwrite("jobs", &RunOptions::jobs);
     py::class_<Stream>(module, "Stream")
@@ -548,9 +549,8 @@ PYBIND11_MODULE(_lindenmoor, module)
     // A document that cannot be read reaches Python as lindenmoor.DocumentError, by the
     // package; anything else the core throws says what went wrong.
     py::register_exception<Error>(module, "ReadError");
-    module.def("use_document_error", [](py::object errorClass) {
-        documentErrorClass() = std::move(errorClass);
-    });
+    module.def("use_document_error",
+        [](py::object errorClass) { documentErrorClass() = std::move(errorClass); });
     py::register_exception_translator([](std::exception_ptr failure) {
         try {
             if (failure)

@@ -27,6 +27,8 @@ const char* captionOf(TextPart part)
         return "&Comments";
     case TextPart::LinkTargets:
         return "&Link targets after their text";
+    case TextPart::ListLabels:
+        return "List &numbers and bullets";
     }
     return "";
 }
@@ -80,6 +82,12 @@ PreferencesDialog::PreferencesDialog(const SearchPreferences& current, QWidget* 
     partsLayout->addWidget(note("Text boxes come before the paragraph that holds them; the "
                                 "other parts follow the main text and its footnotes. Lines by "
                                 "number count the main text only.",
+        parts));
+    ListLabels = new QCheckBox(QString::fromUtf8(captionOf(TextPart::ListLabels)), parts);
+    ListLabels->setChecked(current.parts.has(TextPart::ListLabels));
+    partsLayout->addWidget(ListLabels);
+    partsLayout->addWidget(note("A numbered paragraph's label as Word shows it, and a tab, before "
+                                "its text: \"3.2.\tPayment\".",
         parts));
     LinkTargets = new QCheckBox(QString::fromUtf8(captionOf(TextPart::LinkTargets)), parts);
     LinkTargets->setChecked(current.parts.has(TextPart::LinkTargets));
@@ -144,7 +152,8 @@ SearchPreferences PreferencesDialog::chosen() const
     SearchPreferences preferences;
     for (std::size_t i = 0; i < std::size(kAllTextParts); ++i)
         preferences.parts = preferences.parts.with(kAllTextParts[i], PartBoxes[i]->isChecked());
-    preferences.parts = preferences.parts.with(TextPart::LinkTargets, LinkTargets->isChecked());
+    preferences.parts = preferences.parts.with(TextPart::LinkTargets, LinkTargets->isChecked())
+                            .with(TextPart::ListLabels, ListLabels->isChecked());
     preferences.matching.regularExpressions = RegularExpressions->isChecked();
     preferences.matching.caseSensitive = CaseSensitive->isChecked();
     preferences.matching.wholeWords = WholeWords->isChecked();

@@ -24,6 +24,7 @@ public:
 
     // The boxes, in the order of kAllTextParts.
     std::array<QCheckBox*, std::size(kAllTextParts)> PartBoxes{};
+    QCheckBox* ListLabels = nullptr;
     QCheckBox* LinkTargets = nullptr;
     QCheckBox* RegularExpressions = nullptr;
     QCheckBox* CaseSensitive = nullptr;

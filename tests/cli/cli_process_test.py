@@ -424,6 +424,11 @@ class CliProcess(unittest.TestCase):
             self.assertEqual(run('lines', *arguments, page).stdout, b'Go there <http://x.org/>.\n')
         self.assertEqual(run('text', '--link-targets', page).stdout,
                          b'Go there <http://x.org/>.\r')
+        listed = self.path('list.html')
+        with open(listed, 'wb') as document:
+            document.write(b'<ol><li>one</li><li>two</li></ol>')
+        self.assertEqual(run('lines', '--list-labels', '--link-targets', listed).stdout,
+                         b'1.\tone\n2.\ttwo\n')
 
     def test_statuses_say_whether_anything_was_found(self):
         missing = self.path('missing.docx')

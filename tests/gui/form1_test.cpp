@@ -871,6 +871,7 @@ private slots:
             QVERIFY(!dialog->LinkTargets->isChecked());
             dialog->CaseSensitive->setChecked(false);
             dialog->LinkTargets->setChecked(true);
+            dialog->ListLabels->setChecked(true);
             dialog->accept();
         });
         form->EditPreferences->trigger();
@@ -878,8 +879,10 @@ private slots:
         QCOMPARE(entries(form->results()), (std::vector<std::string>{"Ref AB-1234", "ask ab-99"}));
         QCOMPARE(form->Frame2->title(),
             QString::fromUtf8(
-                "Results Option \u2014 also comments; link targets; regular expressions"));
+                "Results Option \u2014 also comments; list labels, link targets; regular "
+                "expressions"));
         QCOMPARE(platform->settings["Quillbrook/Preferences/LinkTargets"], std::string("1"));
+        QCOMPARE(platform->settings["Quillbrook/Preferences/ListLabels"], std::string("1"));
         form->PushButton9->click();
         form->Text1->setText(QStringLiteral("jump"));
         QTest::mouseClick(form->PushButton5, Qt::LeftButton);
@@ -906,8 +909,11 @@ private slots:
         QVERIFY(workspace->matching().regularExpressions);
         Workspace other(provider);
         Form1 again(*platform, other, "/opt/lindenmoor");
-        QCOMPARE(
-            other.textParts(), TextParts().with(TextPart::Comments).with(TextPart::LinkTargets));
+        QCOMPARE(other.textParts(),
+            TextParts()
+                .with(TextPart::Comments)
+                .with(TextPart::LinkTargets)
+                .with(TextPart::ListLabels));
         QCOMPARE(again.Frame2->title(), form->Frame2->title());
     }
 

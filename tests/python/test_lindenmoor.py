@@ -89,7 +89,7 @@ def test_properties_are_those_the_command_line_gives(documents, tmp_path):
         assert (raised.value.path, raised.value.reason) == (str(gone), 'The file does not exist')
 
 
-def test_link_targets_follow_their_text_when_asked(tmp_path):
+def test_link_targets_and_list_labels_come_when_asked(tmp_path):
     page = tmp_path / 'links.html'
     page.write_bytes(b'<p>See <a href="https://example.org/a">the site</a> now</p>')
     assert lindenmoor.read(page).text == 'See the site now\r'
@@ -97,6 +97,11 @@ def test_link_targets_follow_their_text_when_asked(tmp_path):
     records = list(lindenmoor.lines(page, link_targets=True))
     assert serialised(records) == cli('lines', '--link-targets', '--json', page).stdout
     assert records[0]['text'] == 'See the site <https://example.org/a> now'
+    listed = tmp_path / 'list.html'
+    listed.write_bytes(b'<ol><li>one</li><li>two</li></ol>')
+    assert lindenmoor.read(listed, list_labels=True).paragraphs == ['1.\tone', '2.\ttwo']
+    assert serialised(lindenmoor.lines(listed, list_labels=True)) == cli(
+        'lines', '--list-labels', '--json', listed).stdout
 
 
 def test_records_equal_the_command_lines_json_byte_for_byte(documents, tmp_path):

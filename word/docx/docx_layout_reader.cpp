@@ -1,6 +1,7 @@
 #include "word/docx/docx_layout_reader.h"
 
 #include "common/encoding.h"
+#include "word/docx/docx_list_counters.h"
 #include "word/docx/docx_reader.h"
 #include "word/docx/docx_story.h"
 #include "word/docx/docx_style_sheet.h"
@@ -24,19 +25,7 @@ namespace lindenmoor {
 
 namespace {
 
-constexpr int kMaxListLevels = 9;
-
-// A list counter in a numbering level's format (w:numFmt); others show as numbers.
-std::string formatCounter(int value, std::string_view format)
-{
-    const CounterStyle style = format == "lowerRoman" ? CounterStyle::LowerRoman
-        : format == "upperRoman"                      ? CounterStyle::UpperRoman
-        : format == "lowerLetter"                     ? CounterStyle::LowerLetter
-        : format == "upperLetter"                     ? CounterStyle::UpperLetter
-        : format == "decimalZero"                     ? CounterStyle::DecimalZero
-                                                      : CounterStyle::Decimal;
-    return lindenmoor::formatCounter(value, style);
-}
+constexpr int kMaxListLevels = DocxListCounters::kMaxLevels;
 
 struct TableState {
     std::vector<int> grid;
@@ -323,35 +312,11 @@ private:
 
     ListLabel makeLabel(int numberingId, int level, const NumberingLevel& list)
     {
-        auto& counters = m_counters[numberingId];
-        counters[static_cast<std::size_t>(level)] = counters[static_cast<std::size_t>(level)]
-            ? counters[static_cast<std::size_t>(level)] + 1
-            : m_sheet.numberingStart(numberingId, level);
-        for (int deeper = level + 1; deeper < kMaxListLevels; ++deeper)
-            counters[static_cast<std::size_t>(deeper)] = 0;
-
         ListLabel label;
         label.suffix = list.suffix;
         label.format = m_paragraphRunFormat;
         list.run.applyTo(label.format, m_sheet.themeFonts());
-        if (list.format == "none")
-            return label;
-        std::string text;
-        const std::string_view pattern = list.text;
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1'
-                && pattern[i + 1] <= '9') {
-                const int of = pattern[++i] - '1';
-                const NumberingLevel* other = m_sheet.numberingLevel(numberingId, of);
-                const int value = counters[static_cast<std::size_t>(of)]
-                    ? counters[static_cast<std::size_t>(of)]
-                    : m_sheet.numberingStart(numberingId, of);
-                text += formatCounter(value, other ? std::string_view(other->format) : "decimal");
-            } else {
-                text.push_back(pattern[i]);
-            }
-        }
-        label.text = utf32Of(text);
+        label.text = utf32Of(m_counters.next(numberingId, level));
         return label;
     }
 
@@ -460,7 +425,7 @@ private:
     RunFormat m_paragraphRunFormat;
     std::string m_runStyle;
     RunProperties m_run;
-    std::map<int, std::array<int, kMaxListLevels>> m_counters;
+    DocxListCounters m_counters{m_sheet};
 
     SectionState m_section;
     struct AdjacentTable {

@@ -117,8 +117,11 @@ void readWordprocessingML(const ZipArchive& package, TextSink& sink)
     const std::string mainPart = wordprocessingMainPart(package);
 
     const std::vector<Relationship> related = readRelationships(package, mainPart);
+    // List labels need the list definitions and the styles that number paragraphs.
     const std::shared_ptr<const DocxStyleSheet> sharedStyleSheet
-        = reusedStyleSheet(package, related, DocxStyleSheet::Detail::HiddenText);
+        = reusedStyleSheet(package, related,
+            sink.wants(TextPart::ListLabels) ? DocxStyleSheet::Detail::Layout
+                                             : DocxStyleSheet::Detail::HiddenText);
     const DocxStyleSheet& styleSheet = *sharedStyleSheet;
 
     const ImportedContent bodyImports(package, mainPart, styleSheet);

@@ -2,6 +2,7 @@
 
 #include "common/encoding.h"
 #include "common/text.h"
+#include "word/docx/docx_properties.h"
 #include "word/docx/docx_style_sheet.h"
 #include "word/docx/imported_content.h"
 #include "word/model/text_sink.h"
@@ -68,6 +69,9 @@ enum class DocxStory::Tag : unsigned char {
     Fallback,
     Hyperlink,
     FldSimple, // a field in one element: its runs are its result
+    NumPr,
+    NumId,
+    Ilvl,
 };
 
 namespace {
@@ -145,6 +149,9 @@ constexpr NamedTag kWordTags[] = {
     {"footnoteReference", Tag::FootnoteReference},
     {"hyperlink", Tag::Hyperlink},
     {"fldSimple", Tag::FldSimple},
+    {"numPr", Tag::NumPr},
+    {"numId", Tag::NumId},
+    {"ilvl", Tag::Ilvl},
 };
 
 // A perfect-enough hash table over the names above, built at compile time: one hash and
@@ -191,6 +198,8 @@ DocxStory::DocxStory(
     , m_imports(imports)
     , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
     , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
+    , m_listCounters(
+          sink.wants(TextPart::ListLabels) ? std::make_unique<DocxListCounters>(styles) : nullptr)
     , m_measuresObjects(sink.measuresObjects())
     , m_readsSectionParts(part == Part::MainDocument
           && (sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers)))
@@ -264,6 +273,16 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
     case Tag::PStyle:
         if (parent() == Tag::PPr && !m_paragraphs.empty())
             m_paragraphs.back().styleId = attributes.find(ns, "val").value_or("");
+        break;
+    case Tag::NumId:
+    case Tag::Ilvl:
+        if (m_listCounters && parent() == Tag::NumPr && grandparent() == Tag::PPr
+            && !m_paragraphs.empty()) {
+            const int value = integerAttribute(attributes, ns, "val").value_or(0);
+            (tag == Tag::NumId ? m_paragraphs.back().numberingId
+                               : m_paragraphs.back().numberingLevel)
+                = value;
+        }
         break;
     case Tag::Vanish:
         if (parent() == Tag::RPr) {
@@ -604,6 +623,22 @@ void DocxStory::resolveParagraph()
     paragraph.runsHiddenByStyle
         = m_styles.hiddenByStyle(style).value_or(m_styles.hiddenByDefault());
     paragraph.markHidden = paragraph.markHiddenDirectly.value_or(paragraph.runsHiddenByStyle);
+    if (m_listCounters)
+        listLabel(paragraph, style);
+}
+
+// A numbered paragraph's label as Word shows it, and a tab, before its text.
+void DocxStory::listLabel(const Paragraph& paragraph, const std::string& style)
+{
+    const ParagraphProperties styled = m_styles.paragraph(style);
+    const int numberingId = paragraph.numberingId.value_or(styled.numberingId.value_or(0));
+    // A paragraph joined to the one before it shows that one's label alone.
+    if (numberingId <= 0 || paragraph.runsHiddenByStyle || !inVisibleBlock() || m_joinsNext)
+        return;
+    const int level = paragraph.numberingLevel.value_or(styled.numberingLevel.value_or(0));
+    std::string label = labelAsText(m_listCounters->next(numberingId, level));
+    if (!label.empty())
+        m_sink.text(label.append(marks::text(marks::kTab)));
 }
 
 void DocxStory::endParagraph()
@@ -612,7 +647,10 @@ void DocxStory::endParagraph()
         return;
     const Paragraph paragraph = std::move(m_paragraphs.back());
     m_paragraphs.pop_back();
-    if (!inVisibleBlock() || paragraph.markHidden || paragraph.markDeleted)
+    if (!inVisibleBlock())
+        return;
+    m_joinsNext = paragraph.markHidden || paragraph.markDeleted;
+    if (m_joinsNext)
         return; // a hidden or deleted mark joins the paragraph to the next
     if (paragraph.endsSection)
         m_sink.sectionEnd();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/reading_budget.h"
+#include "word/docx/docx_list_counters.h"
 #include "word/docx/markup_compatibility.h"
 #include "word/shared/inline_object.h"
 #include "word/shared/xml_parser.h"
 #include "word/shared/xml_walk.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +60,8 @@ private:
         bool endsSection = false;
         bool runsHiddenByStyle = false;
         bool markHidden = false;
+        std::optional<int> numberingId; // w:numPr, when list labels are read
+        std::optional<int> numberingLevel;
     };
     struct Run {
         std::optional<bool> hiddenDirectly;
@@ -83,6 +87,7 @@ private:
     void noteOrCommentReference(Tag tag, const XmlAttributes& attributes, std::string_view ns);
     void fieldCharacter(std::string_view type);
     std::string hyperlinkTarget(const XmlAttributes& attributes, std::string_view ns) const;
+    void listLabel(const Paragraph& paragraph, const std::string& style);
     void runCharacter(std::string_view character);
     void footnoteReference(const XmlAttributes& attributes, std::string_view ns);
     void flushText();
@@ -123,6 +128,8 @@ private:
     bool m_readsTextBoxes;
     bool m_readsLinkTargets;
     std::vector<std::string> m_links; // the targets of the links open, innermost last
+    std::unique_ptr<DocxListCounters> m_listCounters; // when list labels are read
+    bool m_joinsNext = false; // the last paragraph's mark was hidden or deleted
     bool m_measuresObjects;
     bool m_readsSectionParts;
     std::vector<SectionPartReference> m_sectionParts;

@@ -71,7 +71,7 @@ constexpr RevealedBlock kRevealedBlocks[] = {
 
 // The page without what Word's conditional blocks show only to other readers. A condition
 // is short: its end is looked for a little way on, so that no page makes this quadratic.
-void dropBlocksForOtherReaders(std::string& page)
+void dropBlocksForOtherReaders(std::string& page, bool keepListLabels)
 {
     if (page.find("[if ") == std::string::npos)
         return;
@@ -98,7 +98,9 @@ void dropBlocksForOtherReaders(std::string& page)
         if (conditionEnd == std::string_view::npos
             || condition.find('>') + 1 != conditionEnd + block.openEnd.size())
             continue;
-        const bool negated = condition.starts_with('!');
+        // Word writes the list labels it makes itself for readers without lists.
+        const bool negated = condition.starts_with('!')
+            && !(keepListLabels && condition.starts_with("!supportLists]"));
         const std::size_t contentStart = at + conditionEnd + block.openEnd.size();
         const std::size_t close = page.find(block.close, contentStart);
         if (close == std::string::npos) {
@@ -187,10 +189,10 @@ std::string TagAttributes::style(std::string_view property) const
     return asciiLowerCase(styleDeclaration(value("style"), property));
 }
 
-std::string htmlPageOf(std::string_view bytes, std::string_view charset)
+std::string htmlPageOf(std::string_view bytes, std::string_view charset, bool keepListLabels)
 {
     std::string page = decodedPage(bytes, charset);
-    dropBlocksForOtherReaders(page);
+    dropBlocksForOtherReaders(page, keepListLabels);
     return page;
 }
 

@@ -37,8 +37,10 @@ protected:
 
 // The page in UTF-8: by its byte-order mark, charset when it is not empty, its own meta
 // declaration, or failing all of them UTF-8 when it is valid, else Windows-1252; without
-// what Word's conditional blocks show only to other readers.
-std::string htmlPageOf(std::string_view bytes, std::string_view charset);
+// what Word's conditional blocks show only to other readers, but for the list labels Word
+// writes for them (<![if !supportLists]>) when keepListLabels.
+std::string htmlPageOf(
+    std::string_view bytes, std::string_view charset, bool keepListLabels = false);
 
 // Streams a page (in UTF-8) through handler. Never fails on malformed markup; what the
 // handler throws stops the parse and is thrown on.

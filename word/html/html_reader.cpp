@@ -6,6 +6,7 @@
 #include "word/html/html_page_style.h"
 #include "word/html/html_parse.h"
 #include "word/model/layout_sink.h"
+#include "word/model/list_counter.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
 #include "word/shared/lengths.h"
@@ -121,6 +122,7 @@ bool isHtmlSpace(char c)
 enum class WordMarkup {
     None,
     Hidden, // no text: a list label Word makes itself, hidden text
+    ListLabel, // the label Word made itself, when list labels are read
     Tabs, // a tab for each of count, standing for the spaces inside
     SpaceRun, // spaces kept as they are, non-breaking ones as plain spaces
     NoteReference, // a note's mark in the text, or a note's own mark inside it
@@ -183,13 +185,17 @@ public:
     explicit HtmlText(TextSink& sink)
         : m_sink(sink)
         , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
+        , m_readsListLabels(sink.wants(TextPart::ListLabels))
     {
     }
 
     void start(std::string_view name, const TagAttributes& attributes) override
     {
         Element element = elementOf(name);
-        const WordElement word = m_skipped ? WordElement() : wordElementOf(name, attributes);
+        WordElement word = m_skipped ? WordElement() : wordElementOf(name, attributes);
+        if (m_readsListLabels && word.markup == WordMarkup::Hidden && name == "span"
+            && attributes.style("mso-list") == "ignore")
+            word.markup = WordMarkup::ListLabel;
         // What Word writes in place of a label, tabs or a note's mark: only the markup counts.
         const bool replaced = word.markup == WordMarkup::Hidden || word.markup == WordMarkup::Tabs
             || word.markup == WordMarkup::NoteReference;
@@ -203,6 +209,7 @@ public:
             element == Element::Skipped ? WordMarkup::None : word.markup});
         if (m_readsLinkTargets && name == "a" && word.markup == WordMarkup::None)
             m_open.back().link = attributes.value("href");
+
         if (element == Element::Skipped) {
             if (replaced && !m_skipped)
                 startWordMarkup(word);
@@ -250,6 +257,8 @@ public:
             m_tables.back().cellOpen = true;
             break;
         }
+        if (m_readsListLabels)
+            startList(name, attributes);
     }
 
     void end(std::string_view) override
@@ -266,6 +275,10 @@ public:
             return;
         if (open.word == WordMarkup::SpaceRun)
             --m_spaceRuns;
+        if (open.word == WordMarkup::ListLabel)
+            endListLabel();
+        if (m_readsListLabels && (open.list || open.listItem))
+            endList(open);
         if (open.word == WordMarkup::Note) {
             endParagraph(false);
             if (m_notes.back())
@@ -365,13 +378,71 @@ private:
         std::size_t paragraphsEnded; // when it started
         WordMarkup word;
         std::string link = {}; // where an <a> leads, when link targets are read
+        bool list = false; // an <ol> or <ul>, when list labels are read
+        bool listItem = false;
     };
+
+    // A list of the page: its kind and the number of its next item.
+    struct List {
+        bool ordered;
+        CounterStyle style;
+        int next;
+    };
+
+    void startList(std::string_view name, const TagAttributes& attributes)
+    {
+        Open& open = m_open.back();
+        if (name == "ol" || name == "ul") {
+            const std::string_view type = attributes.value("type");
+            const CounterStyle style = type == "a" ? CounterStyle::LowerLetter
+                : type == "A"                      ? CounterStyle::UpperLetter
+                : type == "i"                      ? CounterStyle::LowerRoman
+                : type == "I"                      ? CounterStyle::UpperRoman
+                                                   : CounterStyle::Decimal;
+            const int start = std::atoi(std::string(attributes.value("start")).c_str());
+            m_lists.push_back({name == "ol", style, start > 0 ? start : 1});
+            open.list = true;
+        } else if (name == "li" && !m_lists.empty()) {
+            List& list = m_lists.back();
+            if (const int value = std::atoi(std::string(attributes.value("value")).c_str());
+                value > 0)
+                list.next = value;
+            std::string label = list.ordered ? formatCounter(list.next++, list.style) + "."
+                                             : std::string("\u2022");
+            write(label.append(marks::text(marks::kTab)));
+            open.listItem = true;
+        }
+    }
+
+    void endList(const Open& open)
+    {
+        if (open.list && !m_lists.empty())
+            m_lists.pop_back();
+    }
+
+    // The label Word wrote stands before the paragraph's text with one tab, in place of the
+    // spaces that followed it.
+    void endListLabel()
+    {
+        m_spacePending = false;
+        constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+        while (!m_text.empty()) {
+            if (m_text.back() == ' ' || m_text.back() == '\t')
+                m_text.pop_back();
+            else if (m_text.ends_with(kNoBreakSpace))
+                m_text.resize(m_text.size() - kNoBreakSpace.size());
+            else
+                break;
+        }
+        write(marks::text(marks::kTab));
+    }
 
     void startWordMarkup(const WordElement& word)
     {
         switch (word.markup) {
         case WordMarkup::None:
         case WordMarkup::Hidden:
+        case WordMarkup::ListLabel:
             break;
         case WordMarkup::Tabs:
             write(std::string(static_cast<std::size_t>(word.count), '\t'));
@@ -481,6 +552,8 @@ private:
 
     TextSink& m_sink;
     const bool m_readsLinkTargets;
+    const bool m_readsListLabels;
+    std::vector<List> m_lists; // open, innermost last
     std::vector<Open> m_open;
     std::vector<Table> m_tables;
     int m_skipped = 0; // skipped elements open
@@ -498,7 +571,7 @@ private:
 
 void readHtml(std::string_view bytes, std::string_view charset, TextSink& sink)
 {
-    const std::string page = htmlPageOf(bytes, charset);
+    const std::string page = htmlPageOf(bytes, charset, sink.wants(TextPart::ListLabels));
     HtmlText text(sink);
     parseHtmlPage(page, text);
     text.finish();

@@ -191,6 +191,7 @@ public:
         , m_readsEndnotes(sink.wants(TextPart::Endnotes))
         , m_readsComments(sink.wants(TextPart::Comments))
         , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
+        , m_readsListLabels(sink.wants(TextPart::ListLabels))
         , m_measuresObjects(sink.measuresObjects())
     {
     }
@@ -261,10 +262,13 @@ private:
                 m_listener->beforeBodyText();
             m_sink.inlineObject(m_picture.twips());
         }
+        const bool labelEnds = state().destination == Destination::ListText
+            && (m_groups.size() < 2
+                || m_groups[m_groups.size() - 2].destination != Destination::ListText);
+        if (labelEnds && !m_listener)
+            listLabelText();
         if (m_listener) {
-            if (state().destination == Destination::ListText
-                && (m_groups.size() < 2
-                    || m_groups[m_groups.size() - 2].destination != Destination::ListText)) {
+            if (labelEnds) {
                 m_listener->listLabel(m_label);
                 m_label.clear();
             }
@@ -272,6 +276,27 @@ private:
         }
         m_groups.pop_back();
         m_groupStart = false;
+    }
+
+    // A list label the writer put in {\listtext} goes before the paragraph's text, followed
+    // by one tab whatever followed it there, when the group holding it is shown.
+    void listLabelText()
+    {
+        std::string label = std::move(m_label);
+        m_label.clear();
+        const GroupState& holder = m_groups[m_groups.size() - 2];
+        if (holder.destination != Destination::Body || holder.hidden || holder.deleted)
+            return;
+        while (!label.empty() && (label.back() == '\t' || label.back() == ' '))
+            label.pop_back();
+        if (label.empty())
+            return;
+        if (m_mergedBreakPending) {
+            m_mergedBreakPending = false;
+            endText();
+            m_sink.paragraphEnd();
+        }
+        m_text.append(label).append(marks::text(marks::kTab));
     }
 
     // The end of a field's code reads where it links; the end of the field tells it.
@@ -723,7 +748,7 @@ private:
         } else if (word == "nesttableprops") {
             // Holds \nestrow: the row end of a nested table, which is body text.
             s.nestedRow = true;
-        } else if ((word == "listtext" || word == "pntext") && m_listener
+        } else if ((word == "listtext" || word == "pntext") && (m_listener || m_readsListLabels)
             && s.destination == Destination::Body) {
             s.destination = Destination::ListText;
         } else if (isSkippedDestination(word) || (groupStart && m_optionalDestination)) {
@@ -983,6 +1008,7 @@ private:
     const bool m_readsEndnotes;
     const bool m_readsComments;
     const bool m_readsLinkTargets;
+    const bool m_readsListLabels;
     // The fields open, innermost last: the code of each, while it is read, and where it links.
     struct FieldLink {
         std::string code;

@@ -17,6 +17,8 @@ std::string_view textPartName(TextPart part)
         return "comments";
     case TextPart::LinkTargets:
         return "link targets";
+    case TextPart::ListLabels:
+        return "list labels";
     }
     return {};
 }

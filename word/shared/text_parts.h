@@ -7,14 +7,16 @@
 namespace lindenmoor {
 
 // Parts of a document beyond its main text and footnotes, and what may be told with the text
-// (LinkTargets: where each hyperlink leads, after its shown text), read only when asked for.
+// (LinkTargets: where each hyperlink leads, after its shown text; ListLabels: a numbered or
+// bulleted paragraph's label and a tab before its text), read only when asked for.
 enum class TextPart : unsigned char {
     Headers,
     Footers,
     TextBoxes,
     Endnotes,
     Comments,
-    LinkTargets
+    LinkTargets,
+    ListLabels,
 };
 
 inline constexpr TextPart kAllTextParts[] = {TextPart::Headers, TextPart::Footers,

@@ -48,6 +48,7 @@ enum class Story::Tag : unsigned char {
     Annotation, // a revision, a comment, a bookmark's or a commented range's end
     Hlink,
     FldSimple, // a field in one element: its runs are its result
+    ListLabel, // wx:t in w:listPr: the label Word showed
 };
 
 namespace {
@@ -106,6 +107,7 @@ Story::Story(TextSink& sink)
     , m_readsComments(sink.wants(TextPart::Comments))
     , m_readsHeadersFooters(sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers))
     , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
+    , m_readsListLabels(sink.wants(TextPart::ListLabels))
 {
 }
 
@@ -117,6 +119,8 @@ Tag Story::classify(const XmlName& name) const
                 return tag;
     } else if (name.ns == kAnnotationNs && name.local == "annotation") {
         return Tag::Annotation;
+    } else if (name.ns == kAuxHintNs && name.local == "t") {
+        return Tag::ListLabel;
     }
     return Tag::Other;
 }
@@ -271,6 +275,11 @@ void Story::startInBody(Tag tag, const XmlAttributes& attributes, std::size_t de
         break;
     case Tag::InstrText:
         m_inFieldCode = parent() == Tag::R;
+        break;
+    case Tag::ListLabel:
+        if (m_readsListLabels && parent() == Tag::Other && grandparent() == Tag::PPr
+            && !m_paragraphs.empty())
+            m_paragraphs.back().listLabel = attributes.find(kAuxHintNs, "val").value_or("");
         break;
     case Tag::Hlink:
         // w:dest, the address, and w:bookmark, the place in the document.
@@ -535,6 +544,9 @@ void Story::resolveParagraph()
         = paragraph.styleId.empty() ? m_styles.defaultParagraphStyle() : paragraph.styleId;
     paragraph.runsHiddenByStyle = m_styles.hiddenByStyle(style).value_or(false);
     paragraph.markHidden = paragraph.markHiddenDirectly.value_or(paragraph.runsHiddenByStyle);
+    // The label Word showed, and a tab, before the paragraph's text.
+    if (!paragraph.listLabel.empty() && !paragraph.runsHiddenByStyle && inVisibleBlock())
+        m_sink.text(paragraph.listLabel + std::string(marks::text(marks::kTab)));
 }
 
 void Story::endParagraph()

@@ -43,6 +43,7 @@ private:
         bool endsSection = false;
         bool runsHiddenByStyle = false;
         bool markHidden = false;
+        std::string listLabel; // as Word showed it, when list labels are read
     };
     struct Run {
         std::optional<bool> hiddenDirectly;
@@ -95,6 +96,7 @@ private:
     const bool m_readsComments;
     const bool m_readsHeadersFooters;
     const bool m_readsLinkTargets;
+    const bool m_readsListLabels;
     std::vector<std::string> m_links; // the targets of the links open, innermost last
 
     StyleSheet m_styles;
