@@ -81,5 +81,49 @@ TEST(ListLabels, RtfWord2003AndWebPagesShowTheLabelsTheyHold)
     EXPECT_EQ(documentTextFromBytes(page), "Intro\rone\rtwo\rsub\rdot\rfive\rnine\rPayment\r");
 }
 
+TEST(ListLabels, OpenDocumentCountsItsListsByTheirStyles)
+{
+    const std::string namespaces
+        = " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+          " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+          " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\"";
+    const std::string automatic
+        = "<office:automatic-styles><text:list-style style:name=\"L1\">"
+          "<text:list-level-style-number text:level=\"1\" style:num-suffix=\".\" "
+          "style:num-format=\"1\"/><text:list-level-style-number text:level=\"2\" "
+          "style:num-suffix=\")\" style:num-format=\"a\" text:display-levels=\"2\"/>"
+          "</text:list-style></office:automatic-styles>";
+    const std::string named = "<office:styles><text:list-style style:name=\"Bullets\">"
+                              "<text:list-level-style-bullet text:level=\"1\" "
+                              "text:bullet-char=\"\u2022\"/></text:list-style></office:styles>";
+    const std::string body
+        = "<office:body><office:text><text:p>Intro</text:p><text:list text:style-name=\"L1\">"
+          "<text:list-item><text:p>One</text:p><text:p>more of one</text:p></text:list-item>"
+          "<text:list-item><text:p>Two</text:p><text:list><text:list-item><text:p>Sub</text:p>"
+          "</text:list-item></text:list></text:list-item><text:list-header><text:p>Head</text:p>"
+          "</text:list-header><text:list-item text:start-value=\"7\"><text:p>Seven</text:p>"
+          "</text:list-item></text:list><text:list text:style-name=\"L1\" "
+          "text:continue-numbering=\"true\"><text:list-item><text:p>Eight</text:p>"
+          "</text:list-item></text:list><text:list text:style-name=\"Bullets\"><text:list-item>"
+          "<text:p>Dot</text:p></text:list-item></text:list></office:text></office:body>";
+    const std::string odt
+        = samples::makeZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+            {"styles.xml",
+                "<office:document-styles" + namespaces + ">" + named + "</office:document-styles>"},
+            {"content.xml",
+                "<office:document-content" + namespaces + ">" + automatic + body
+                    + "</office:document-content>"}});
+    const std::string expected
+        = "Intro\r1.\tOne\rmore of one\r2.\tTwo\r2.a)\tSub\rHead\r7.\tSeven\r8.\tEight\r"
+          "\u2022\tDot\r";
+    EXPECT_EQ(documentTextFromBytes(odt, kListLabels), expected);
+    EXPECT_EQ(
+        documentTextFromBytes(odt), "Intro\rOne\rmore of one\rTwo\rSub\rHead\rSeven\rEight\rDot\r");
+    const std::string flat = "<office:document" + namespaces
+        + " office:mimetype=\"application/vnd.oasis.opendocument.text\">" + named + automatic + body
+        + "</office:document>";
+    EXPECT_EQ(documentTextFromBytes(flat, kListLabels), expected);
+}
+
 } // namespace
 } // namespace lindenmoor

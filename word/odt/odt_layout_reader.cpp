@@ -2,7 +2,7 @@
 
 #include "common/encoding.h"
 #include "word/model/layout_sink.h"
-#include "word/model/list_counter.h"
+#include "word/odt/odt_list_counters.h"
 #include "word/odt/odt_namespaces.h"
 #include "word/odt/odt_reader.h"
 #include "word/odt/odt_styles.h"
@@ -26,7 +26,6 @@ namespace {
 
 using namespace odf;
 
-constexpr int kMaxListLevel = 10;
 constexpr int kMaxColumns = 1024;
 
 int integerOf(std::optional<std::string_view> value, int fallback)
@@ -35,18 +34,6 @@ int integerOf(std::optional<std::string_view> value, int fallback)
     if (value)
         std::from_chars(value->data(), value->data() + value->size(), number);
     return number;
-}
-
-// A list counter in an OpenDocument number format: "1", "a", "A", "i", "I"; "" shows nothing.
-std::string formatNumber(int value, std::string_view format)
-{
-    const CounterStyle style = format.empty() ? CounterStyle::None
-        : format == "i"                       ? CounterStyle::LowerRoman
-        : format == "I"                       ? CounterStyle::UpperRoman
-        : format == "a"                       ? CounterStyle::LowerLetter
-        : format == "A"                       ? CounterStyle::UpperLetter
-                                              : CounterStyle::Decimal;
-    return formatCounter(value, style);
 }
 
 // The settings that change a layout: whether tab positions count from the paragraph's indent.
@@ -151,10 +138,6 @@ public:
     }
 
 private:
-    struct List {
-        std::string style;
-        int level = 1;
-    };
     struct Table {
         std::vector<int> columns;
         std::size_t column = 0;
@@ -176,11 +159,11 @@ private:
             if (local == "p" || local == "h")
                 startParagraph(std::string(attributes.find(kTextNs, "style-name").value_or("")));
             else if (local == "list")
-                startList(attributes);
+                m_lists.startList(attributes);
             else if (local == "list-item")
-                startListItem(attributes, true);
+                m_lists.startItem(attributes, true);
             else if (local == "list-header")
-                startListItem(attributes, false);
+                m_lists.startItem(attributes, false);
         } else if (name.ns == kTableNs) {
             if (local == "table") {
                 m_tables.emplace_back();
@@ -212,8 +195,7 @@ private:
         } else if (name.ns == kTextNs && name.local == "span") {
             popRun();
         } else if (name.ns == kTextNs && name.local == "list") {
-            if (!m_lists.empty())
-                m_lists.pop_back();
+            m_lists.endList();
         } else if (name.ns == kTableNs && name.local == "table") {
             if (!m_tables.empty())
                 m_tables.pop_back();
@@ -238,82 +220,32 @@ private:
         }
         ParagraphFormat format = m_styles.paragraphFormat(style);
         const RunFormat run = m_styles.paragraphRun(style);
-        if (!m_lists.empty())
-            applyList(style, run, format);
+        applyList(style, run, format);
         m_paragraphs.push_back(std::move(format));
         pushRun(run);
-    }
-
-    void startList(const XmlAttributes& attributes)
-    {
-        List list;
-        list.level = m_lists.empty() ? 1 : std::min(m_lists.back().level + 1, kMaxListLevel);
-        list.style = std::string(attributes.find(kTextNs, "style-name").value_or(""));
-        if (list.style.empty() && !m_lists.empty())
-            list.style = m_lists.back().style;
-        const bool continues = attributes.find(kTextNs, "continue-list").has_value()
-            || attributes.find(kTextNs, "continue-numbering").value_or("") == "true";
-        if (list.level == 1 && !continues && !list.style.empty())
-            m_counters[list.style].fill(0);
-        if (m_lists.size() < 1000)
-            m_lists.push_back(std::move(list));
-    }
-
-    void startListItem(const XmlAttributes& attributes, bool numbered)
-    {
-        m_itemLabelPending = numbered;
-        m_itemStart.reset();
-        if (const auto start = attributes.find(kTextNs, "start-value"))
-            m_itemStart = integerOf(start, 1);
     }
 
     // A list paragraph takes the list level's indents (unless it states its own) and, first in
     // its item, the level's label.
     void applyList(const std::string& paragraphStyle, const RunFormat& run, ParagraphFormat& format)
     {
-        const List& list = m_lists.back();
-        const std::string styleName
-            = list.style.empty() ? m_styles.paragraphListStyle(paragraphStyle) : list.style;
-        const OdtListStyle* listStyle = m_styles.listStyle(styleName);
-        if (!listStyle)
+        const auto list = m_lists.paragraph(m_styles, paragraphStyle);
+        if (!list)
             return;
-        const auto index = static_cast<std::size_t>(list.level - 1);
-        const OdtListLevel& level = listStyle->levels[index];
+        const OdtListLevel& level = list->level;
         if (!m_styles.statesIndents(paragraphStyle)) {
             if (level.marginLeft)
                 format.leftIndent = *level.marginLeft;
             if (level.textIndent)
                 format.firstLineIndent = *level.textIndent;
         }
-        if (!m_itemLabelPending)
+        if (!list->label)
             return;
-        m_itemLabelPending = false;
-        auto& counters = m_counters[styleName];
-        counters[index] = m_itemStart ? *m_itemStart
-            : counters[index]         ? counters[index] + 1
-                                      : level.start;
-        for (std::size_t deeper = index + 1; deeper < counters.size(); ++deeper)
-            counters[deeper] = 0;
-
         ListLabel label;
         label.suffix = level.followedBy;
         label.format = run;
         level.text.applyTo(label.format);
-        if (level.bullet) {
-            label.text = level.bulletCharacter;
-        } else {
-            std::string text = level.prefix;
-            const int shown = std::clamp(level.displayLevels, 1, list.level);
-            for (int l = list.level - shown; l < list.level; ++l) {
-                const auto at = static_cast<std::size_t>(l);
-                if (l > list.level - shown)
-                    text += '.';
-                text += formatNumber(counters[at] ? counters[at] : listStyle->levels[at].start,
-                    listStyle->levels[at].numberFormat);
-            }
-            text += level.suffix;
-            label.text = utf32Of(text);
-        }
+        label.text = utf32Of(*list->label);
         label.tabStop = level.tabStop;
         format.label = std::move(label);
     }
@@ -390,48 +322,9 @@ private:
     std::vector<ParagraphFormat> m_paragraphs; // open paragraphs (notes hold their own)
     std::vector<RunFormat> m_runs;
     std::optional<RunFormat> m_sentRun;
-    std::vector<List> m_lists;
-    std::map<std::string, std::array<int, kMaxListLevel>> m_counters;
-    bool m_itemLabelPending = false;
-    std::optional<int> m_itemStart;
+    OdtListCounters m_lists;
     std::vector<Table> m_tables;
     std::vector<Cell> m_cells;
-};
-
-// Reads the styles of styles.xml into the style sheet.
-class StylesPartHandler final : public XmlHandler {
-public:
-    explicit StylesPartHandler(OdtStyleSheet& styles)
-        : m_styles(styles)
-    {
-    }
-
-    void startElement(const XmlName& name, const XmlAttributes& attributes) override
-    {
-        ++m_depth;
-        if (m_section) {
-            m_styles.startElement(name, attributes, m_depth - m_section + 1);
-        } else if (name.ns == kOfficeNs
-            && (name.local == "font-face-decls" || name.local == "styles"
-                || name.local == "automatic-styles" || name.local == "master-styles")) {
-            m_section = m_depth;
-            m_styles.startElement(name, attributes, 1);
-        }
-    }
-    void endElement(const XmlName& name) override
-    {
-        if (m_section) {
-            m_styles.endElement(name, m_depth - m_section + 1);
-            if (m_depth == m_section)
-                m_section = 0;
-        }
-        --m_depth;
-    }
-
-private:
-    OdtStyleSheet& m_styles;
-    std::size_t m_depth = 0;
-    std::size_t m_section = 0;
 };
 
 void parseEntry(const ZipArchive& package, std::string_view name, XmlHandler& handler)
@@ -450,7 +343,7 @@ void readOpenDocumentLayout(const ZipArchive& package, LayoutSink& builder)
     OdtStyleSheet styles;
     SettingsHandler settings(styles);
     parseEntry(package, "settings.xml", settings);
-    StylesPartHandler stylesPart(styles);
+    OdtStylesPartHandler stylesPart(styles);
     parseEntry(package, "styles.xml", stylesPart);
     const auto content = package.find("content.xml");
     if (!content)

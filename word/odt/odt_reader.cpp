@@ -2,6 +2,7 @@
 
 #include "word/model/text_sink.h"
 #include "word/odt/odt_hidden_styles.h"
+#include "word/odt/odt_list_counters.h"
 #include "word/odt/odt_namespaces.h"
 #include "word/odt/odt_styles.h"
 #include "word/shared/read_errors.h"
@@ -69,12 +70,18 @@ public:
         , m_readsComments(sink.wants(TextPart::Comments))
         , m_readsEndnotes(sink.wants(TextPart::Endnotes))
         , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
+        , m_listLabels(sink.wants(TextPart::ListLabels) ? std::make_unique<ListLabels>() : nullptr)
     {
     }
+
+    // The style sheet list labels are read by: styles.xml's, before content.xml.
+    OdtStyleSheet* listStyles() { return m_listLabels ? &m_listLabels->styles : nullptr; }
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override
     {
         ++m_depth;
+        if (m_listLabels)
+            m_listLabels->startElement(name, attributes, m_depth);
         if (m_skip.active())
             return;
         if (name.ns == kOfficeNs) {
@@ -114,6 +121,8 @@ public:
             m_hidden.push_back(
                 m_hiddenStyles.hides(true, attributes.find(kTextNs, "style-name").value_or(""))
                     .value_or(false));
+            if (m_listLabels)
+                listLabel(std::string(attributes.find(kTextNs, "style-name").value_or("")));
         } else if (local == "span") {
             spanBoundary();
             m_hidden.push_back(
@@ -125,6 +134,10 @@ public:
                 ' '));
             // The spaces it stands for are not white space of the text: one after it shows.
             m_lastWasSpace = false;
+        } else if (m_listLabels && (local == "list-item" || local == "list-header")) {
+            m_listLabels->counters.startItem(attributes, local == "list-item");
+        } else if (m_listLabels && local == "list") {
+            m_listLabels->counters.startList(attributes);
         } else if (local == "a" && m_readsLinkTargets) {
             m_links.push_back(
                 {m_depth, std::string(attributes.find(kXlinkNs, "href").value_or(""))});
@@ -151,6 +164,8 @@ public:
 
     void endElement(const XmlName& name) override
     {
+        if (m_listLabels)
+            m_listLabels->endElement(name, m_depth);
         if (m_skip.ends(m_depth)) {
             --m_depth;
             return;
@@ -183,6 +198,8 @@ public:
             } else if (name.local == "span") {
                 spanBoundary();
                 popHidden();
+            } else if (name.local == "list" && m_listLabels) {
+                m_listLabels->counters.endList();
             } else if (name.local == "a" && !m_links.empty() && m_links.back().depth == m_depth) {
                 flush();
                 if (!hidden())
@@ -375,6 +392,17 @@ private:
         m_boxDepths.push_back(m_depth);
     }
 
+    // A list paragraph's label, first in its item, and a tab before its text.
+    void listLabel(const std::string& paragraphStyle)
+    {
+        const auto list = m_listLabels->counters.paragraph(m_listLabels->styles, paragraphStyle);
+        if (!list || !list->label || list->label->empty())
+            return;
+        appendContent(*list->label);
+        appendContent(marks::text(marks::kTab));
+        m_lastWasSpace = true; // no space of the markup's after the tab
+    }
+
     void boxEnd()
     {
         flush();
@@ -471,6 +499,33 @@ private:
     const bool m_readsComments;
     const bool m_readsEndnotes;
     const bool m_readsLinkTargets;
+    // List labels, when asked for: the styles that define them, read from the style sections
+    // as they pass, and the lists' counters.
+    struct ListLabels {
+        OdtStyleSheet styles;
+        OdtListCounters counters;
+        std::size_t section = 0; // the depth of the style section being read; 0 outside
+
+        void startElement(const XmlName& name, const XmlAttributes& attributes, std::size_t depth)
+        {
+            if (section) {
+                styles.startElement(name, attributes, depth - section + 1);
+            } else if (name.ns == kOfficeNs
+                && (name.local == "styles" || name.local == "automatic-styles")) {
+                section = depth;
+                styles.startElement(name, attributes, 1);
+            }
+        }
+        void endElement(const XmlName& name, std::size_t depth)
+        {
+            if (!section)
+                return;
+            styles.endElement(name, depth - section + 1);
+            if (depth == section)
+                section = 0;
+        }
+    };
+    std::unique_ptr<ListLabels> m_listLabels;
     struct Link {
         std::size_t depth; // of its text:a
         std::string target;
@@ -563,6 +618,14 @@ void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
     if (!content)
         throwDamaged("the part content.xml is missing");
     ContentHandler handler(sink);
+    if (OdtStyleSheet* listStyles = handler.listStyles()) {
+        // Named list styles stand in styles.xml.
+        if (const auto index = package.find("styles.xml")) {
+            OdtStylesPartHandler stylesPart(*listStyles);
+            ZipEntryReader stylesEntry = package.open(*index);
+            parseXml("styles.xml", stylesEntry, stylesPart);
+        }
+    }
     ZipEntryReader entry = package.open(*content);
     parseXml("content.xml", entry, handler);
     if (!sink.wants(TextPart::Headers) && !sink.wants(TextPart::Footers))

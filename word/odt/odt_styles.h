@@ -2,6 +2,7 @@
 
 #include "word/model/formatting.h"
 #include "word/model/properties.h"
+#include "word/odt/odt_namespaces.h"
 #include "word/shared/xml_parser.h"
 
 #include <array>
@@ -120,6 +121,42 @@ private:
     OdtPageLayout* m_pageLayout = nullptr;
     std::string m_listName;
     bool m_automatic = false;
+};
+
+// Reads the styles of styles.xml (or any part's style sections) into a style sheet.
+class OdtStylesPartHandler final : public XmlHandler {
+public:
+    explicit OdtStylesPartHandler(OdtStyleSheet& styles)
+        : m_styles(styles)
+    {
+    }
+
+    void startElement(const XmlName& name, const XmlAttributes& attributes) override
+    {
+        ++m_depth;
+        if (m_section) {
+            m_styles.startElement(name, attributes, m_depth - m_section + 1);
+        } else if (name.ns == odf::kOfficeNs
+            && (name.local == "font-face-decls" || name.local == "styles"
+                || name.local == "automatic-styles" || name.local == "master-styles")) {
+            m_section = m_depth;
+            m_styles.startElement(name, attributes, 1);
+        }
+    }
+    void endElement(const XmlName& name) override
+    {
+        if (m_section) {
+            m_styles.endElement(name, m_depth - m_section + 1);
+            if (m_depth == m_section)
+                m_section = 0;
+        }
+        --m_depth;
+    }
+
+private:
+    OdtStyleSheet& m_styles;
+    std::size_t m_depth = 0;
+    std::size_t m_section = 0;
 };
 
 // An OpenDocument length ("0.5in", "1.27cm", "12pt", "3mm", "1pc") in twips; nullopt when it
