@@ -60,6 +60,8 @@ TEST(ListLabels, RtfWord2003AndWebPagesShowTheLabelsTheyHold)
                             "{\\listtext 9.\\tab}}Plain\\par}}";
     EXPECT_EQ(documentTextFromBytes(rtf, kListLabels), "1.\tOne\ra)\tSub\r\u2022\tDot\rPlain\r");
     EXPECT_EQ(documentTextFromBytes(rtf), "One\rSub\rDot\rPlain\r");
+    // A label whose group closes the outermost one holds no paragraph.
+    EXPECT_NO_THROW(documentTextFromBytes("{\\rtf1 x}{\\pntext a}}", kListLabels));
 
     const std::string word2003
         = "<?xml version=\"1.0\"?><?mso-application progid=\"Word.Document\"?><w:wordDocument "

@@ -232,7 +232,7 @@ private:
         const auto list = m_lists.paragraph(m_styles, paragraphStyle);
         if (!list)
             return;
-        const OdtListLevel& level = list->level;
+        const OdtListLevel& level = *list->level;
         if (!m_styles.statesIndents(paragraphStyle)) {
             if (level.marginLeft)
                 format.leftIndent = *level.marginLeft;

@@ -71,7 +71,7 @@ std::optional<OdtListCounters::Paragraph> OdtListCounters::paragraph(
         return std::nullopt;
     const auto index = static_cast<std::size_t>(list.level - 1);
     const OdtListLevel& level = listStyle->levels[index];
-    Paragraph paragraph{level, std::nullopt};
+    Paragraph paragraph{&level, std::nullopt};
     if (!m_itemLabelPending)
         return paragraph;
     m_itemLabelPending = false;

@@ -20,11 +20,13 @@ public:
     void startList(const XmlAttributes& attributes); // text:list
     void endList();
     void startItem(const XmlAttributes& attributes, bool numbered); // list-item, list-header
+    bool inList() const noexcept { return !m_lists.empty(); }
 
     // A paragraph in a list with a style: its level, and first in a numbered item, its label
-    // (UTF-8: the prefix, the counters the level displays, the suffix; or the bullet).
+    // (UTF-8: the prefix, the counters the level displays, the suffix; or the bullet). When
+    // the list's style is not known, nullopt and nothing counted: it may be asked again.
     struct Paragraph {
-        const OdtListLevel& level;
+        const OdtListLevel* level;
         std::optional<std::string> label;
     };
     std::optional<Paragraph> paragraph(

@@ -61,6 +61,70 @@ std::optional<TextPart> headerFooterKind(std::string_view local)
     return std::nullopt;
 }
 
+// List labels, when asked for: the styles that define them, read from the style sections
+// as they pass, and the lists' counters.
+struct ListLabels {
+    OdtStyleSheet styles;
+    OdtListCounters counters;
+    // styles.xml, read only when a list's style is not among content.xml's own.
+    const ZipArchive* package = nullptr;
+    bool namedStylesRead = false;
+    std::size_t section = 0; // the depth of the style section being read; 0 outside
+    bool inListStyle = false;
+
+    // Only what labels need goes to the style sheet: the list styles, and the styles
+    // themselves for the list style a paragraph style names, without their properties.
+    void startElement(const XmlName& name, const XmlAttributes& attributes, std::size_t depth)
+    {
+        if (!section) {
+            if (name.ns == kOfficeNs
+                && (name.local == "styles" || name.local == "automatic-styles")) {
+                section = depth;
+                styles.startElement(name, attributes, 1);
+            }
+            return;
+        }
+        const std::size_t level = depth - section + 1;
+        if (level == 2) {
+            inListStyle = name.ns == kTextNs && name.local == "list-style";
+            if (inListStyle || (name.ns == kStyleNs && name.local == "style"))
+                styles.startElement(name, attributes, level);
+        } else if (inListStyle) {
+            styles.startElement(name, attributes, level);
+        }
+    }
+    void endElement(const XmlName& name, std::size_t depth)
+    {
+        if (!section)
+            return;
+        const std::size_t level = depth - section + 1;
+        if (level <= 2 || inListStyle)
+            styles.endElement(name, level);
+        if (level == 2)
+            inListStyle = false;
+        if (depth == section)
+            section = 0;
+    }
+};
+
+// Reads a part's list styles (styles.xml's) into the labels' style sheet.
+class ListStylesPart final : public XmlHandler {
+public:
+    explicit ListStylesPart(ListLabels& labels)
+        : m_labels(labels)
+    {
+    }
+    void startElement(const XmlName& name, const XmlAttributes& attributes) override
+    {
+        m_labels.startElement(name, attributes, ++m_depth);
+    }
+    void endElement(const XmlName& name) override { m_labels.endElement(name, m_depth--); }
+
+private:
+    ListLabels& m_labels;
+    std::size_t m_depth = 0;
+};
+
 class ContentHandler final : public XmlHandler {
 public:
     explicit ContentHandler(TextSink& sink)
@@ -74,8 +138,9 @@ public:
     {
     }
 
-    // The style sheet list labels are read by: styles.xml's, before content.xml.
-    OdtStyleSheet* listStyles() { return m_listLabels ? &m_listLabels->styles : nullptr; }
+    // What list labels are read by, when they are: the package whose styles.xml holds the
+    // named list styles.
+    ListLabels* listLabels() noexcept { return m_listLabels.get(); }
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override
     {
@@ -395,12 +460,32 @@ private:
     // A list paragraph's label, first in its item, and a tab before its text.
     void listLabel(const std::string& paragraphStyle)
     {
-        const auto list = m_listLabels->counters.paragraph(m_listLabels->styles, paragraphStyle);
+        ListLabels& labels = *m_listLabels;
+        auto list = labels.counters.paragraph(labels.styles, paragraphStyle);
+        if (!list && labels.counters.inList() && readNamedListStyles())
+            list = labels.counters.paragraph(labels.styles, paragraphStyle);
         if (!list || !list->label || list->label->empty())
             return;
         appendContent(*list->label);
         appendContent(marks::text(marks::kTab));
         m_lastWasSpace = true; // no space of the markup's after the tab
+    }
+
+    // styles.xml's list styles, once, the first time a list's style is not content.xml's:
+    // whether they were read now.
+    bool readNamedListStyles()
+    {
+        ListLabels& labels = *m_listLabels;
+        if (labels.namedStylesRead || !labels.package)
+            return false;
+        labels.namedStylesRead = true;
+        const auto index = labels.package->find("styles.xml");
+        if (!index)
+            return false;
+        ListStylesPart stylesPart(labels);
+        ZipEntryReader entry = labels.package->open(*index);
+        parseXml("styles.xml", entry, stylesPart);
+        return true;
     }
 
     void boxEnd()
@@ -499,32 +584,6 @@ private:
     const bool m_readsComments;
     const bool m_readsEndnotes;
     const bool m_readsLinkTargets;
-    // List labels, when asked for: the styles that define them, read from the style sections
-    // as they pass, and the lists' counters.
-    struct ListLabels {
-        OdtStyleSheet styles;
-        OdtListCounters counters;
-        std::size_t section = 0; // the depth of the style section being read; 0 outside
-
-        void startElement(const XmlName& name, const XmlAttributes& attributes, std::size_t depth)
-        {
-            if (section) {
-                styles.startElement(name, attributes, depth - section + 1);
-            } else if (name.ns == kOfficeNs
-                && (name.local == "styles" || name.local == "automatic-styles")) {
-                section = depth;
-                styles.startElement(name, attributes, 1);
-            }
-        }
-        void endElement(const XmlName& name, std::size_t depth)
-        {
-            if (!section)
-                return;
-            styles.endElement(name, depth - section + 1);
-            if (depth == section)
-                section = 0;
-        }
-    };
     std::unique_ptr<ListLabels> m_listLabels;
     struct Link {
         std::size_t depth; // of its text:a
@@ -618,14 +677,8 @@ void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
     if (!content)
         throwDamaged("the part content.xml is missing");
     ContentHandler handler(sink);
-    if (OdtStyleSheet* listStyles = handler.listStyles()) {
-        // Named list styles stand in styles.xml.
-        if (const auto index = package.find("styles.xml")) {
-            OdtStylesPartHandler stylesPart(*listStyles);
-            ZipEntryReader stylesEntry = package.open(*index);
-            parseXml("styles.xml", stylesEntry, stylesPart);
-        }
-    }
+    if (ListLabels* labels = handler.listLabels())
+        labels->package = &package;
     ZipEntryReader entry = package.open(*content);
     parseXml("content.xml", entry, handler);
     if (!sink.wants(TextPart::Headers) && !sink.wants(TextPart::Footers))

@@ -284,6 +284,8 @@ private:
     {
         std::string label = std::move(m_label);
         m_label.clear();
+        if (m_groups.size() < 2)
+            return; // a label outside any group (the file's own is missing) stands nowhere
         const GroupState& holder = m_groups[m_groups.size() - 2];
         if (holder.destination != Destination::Body || holder.hidden || holder.deleted)
             return;
