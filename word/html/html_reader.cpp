@@ -207,8 +207,6 @@ public:
             element = Element::Inline; // the break, not a line break
         m_open.push_back(Open{element, m_paragraphsEnded,
             element == Element::Skipped ? WordMarkup::None : word.markup});
-        if (m_readsLinkTargets && name == "a" && word.markup == WordMarkup::None)
-            m_open.back().link = attributes.value("href");
 
         if (element == Element::Skipped) {
             if (replaced && !m_skipped)
@@ -259,13 +257,19 @@ public:
         }
         if (m_readsListLabels)
             startList(name, attributes);
+        // Shown links only, as their ends are told only outside what is skipped.
+        if (m_readsLinkTargets && name == "a" && word.markup == WordMarkup::None)
+            if (const std::string_view target = attributes.value("href"); !target.empty()) {
+                m_open.back().link = true;
+                m_linkTargets.emplace_back(target);
+            }
     }
 
     void end(std::string_view) override
     {
         if (m_open.empty())
             return;
-        const Open open = std::move(m_open.back());
+        const Open open = m_open.back();
         m_open.pop_back();
         if (open.element == Element::Skipped) {
             --m_skipped;
@@ -288,9 +292,10 @@ public:
             m_notes.pop_back();
             return;
         }
-        if (!open.link.empty()) {
+        if (open.link && !m_linkTargets.empty()) {
             flush();
-            m_sink.linkTarget(open.link);
+            m_sink.linkTarget(m_linkTargets.back());
+            m_linkTargets.pop_back();
         }
         switch (open.element) {
         case Element::Inline:
@@ -377,7 +382,8 @@ private:
         Element element;
         std::size_t paragraphsEnded; // when it started
         WordMarkup word;
-        std::string link = {}; // where an <a> leads, when link targets are read
+        // Flags only, so that a page nested a million deep holds no more than it did.
+        bool link = false; // an <a> whose target m_linkTargets holds, when they are read
         bool list = false; // an <ol> or <ul>, when list labels are read
         bool listItem = false;
     };
@@ -554,6 +560,7 @@ private:
     const bool m_readsLinkTargets;
     const bool m_readsListLabels;
     std::vector<List> m_lists; // open, innermost last
+    std::vector<std::string> m_linkTargets; // of the links open, innermost last
     std::vector<Open> m_open;
     std::vector<Table> m_tables;
     int m_skipped = 0; // skipped elements open
