@@ -401,11 +401,11 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
         break;
     case Tag::Hyperlink:
         if (m_readsLinkTargets)
-            m_links.push_back(hyperlinkTarget(attributes, ns));
+            m_links.open(hyperlinkTarget(attributes, ns));
         break;
     case Tag::FldSimple:
         if (m_readsLinkTargets)
-            m_links.push_back(hyperlinkTargetOf(attributes.find(ns, "instr").value_or("")));
+            m_links.open(hyperlinkTargetOf(attributes.find(ns, "instr").value_or("")));
         break;
     case Tag::InstrText:
         m_inFieldCode = parent() == Tag::R;
@@ -460,11 +460,8 @@ void DocxStory::endElement(const XmlName&)
         break;
     case Tag::Hyperlink:
     case Tag::FldSimple:
-        if (m_readsLinkTargets && !m_links.empty()) {
-            if (inVisibleBlock())
-                m_sink.linkTarget(m_links.back());
-            m_links.pop_back();
-        }
+        if (m_readsLinkTargets)
+            m_links.close(inVisibleBlock(), m_sink);
         break;
     case Tag::RPr:
         if (parent() == Tag::R)

@@ -3,6 +3,7 @@
 #include "common/reading_budget.h"
 #include "word/docx/docx_list_counters.h"
 #include "word/docx/markup_compatibility.h"
+#include "word/model/open_links.h"
 #include "word/shared/inline_object.h"
 #include "word/shared/xml_parser.h"
 #include "word/shared/xml_walk.h"
@@ -127,7 +128,7 @@ private:
     std::optional<InlineObject> m_object; // being read, when the sink takes their room
     bool m_readsTextBoxes;
     bool m_readsLinkTargets;
-    std::vector<std::string> m_links; // the targets of the links open, innermost last
+    OpenLinks m_links;
     std::unique_ptr<DocxListCounters> m_listCounters; // when list labels are read
     bool m_joinsNext = false; // the last paragraph's mark was hidden or deleted
     bool m_measuresObjects;

@@ -1,5 +1,7 @@
 #include "word/model/document_properties.h"
 
+#include "common/text.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -11,20 +13,6 @@ constexpr std::array<std::string_view, kDocumentPropertyCount> kNames
     = {"title", "subject", "author", "keywords", "comments", "category", "last_saved_by",
         "revision", "created", "modified", "application", "company", "manager", "template", "pages",
         "words", "characters", "lines", "paragraphs"};
-
-bool isSpace(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trimmed(std::string_view text) noexcept
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 int daysInMonth(int year, int month) noexcept
 {
@@ -96,7 +84,7 @@ bool isCountProperty(DocumentProperty property) noexcept
 
 void DocumentProperties::set(DocumentProperty property, std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmedAsciiSpace(text);
     if (text.empty())
         return;
     if (isCountProperty(property)) {
@@ -130,7 +118,7 @@ void DocumentProperties::setDate(DocumentProperty property, int year, int month,
 
 void DocumentProperties::setIsoDate(DocumentProperty property, std::string_view text)
 {
-    text = trimmed(text);
+    text = trimmedAsciiSpace(text);
     std::size_t at = 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     bool date = digits(text, at, 4, year) && literal(text, at, '-') && digits(text, at, 2, month)

@@ -287,12 +287,12 @@ void Story::startInBody(Tag tag, const XmlAttributes& attributes, std::size_t de
             std::string target(attributes.find(kWordNs, "dest").value_or(""));
             if (const auto place = attributes.find(kWordNs, "bookmark"); place && !place->empty())
                 target.append("#").append(*place);
-            m_links.push_back(std::move(target));
+            m_links.open(std::move(target));
         }
         break;
     case Tag::FldSimple:
         if (m_readsLinkTargets)
-            m_links.push_back(hyperlinkTargetOf(attributes.find(kWordNs, "instr").value_or("")));
+            m_links.open(hyperlinkTargetOf(attributes.find(kWordNs, "instr").value_or("")));
         break;
     case Tag::Skipped:
     case Tag::StyleSection: // a pasted chunk's own styles and lists
@@ -343,11 +343,8 @@ void Story::endInBody(Tag tag)
         break;
     case Tag::Hlink:
     case Tag::FldSimple:
-        if (m_readsLinkTargets && !m_links.empty()) {
-            if (inVisibleBlock())
-                m_sink.linkTarget(m_links.back());
-            m_links.pop_back();
-        }
+        if (m_readsLinkTargets)
+            m_links.close(inVisibleBlock(), m_sink);
         break;
     case Tag::RPr:
         if (parent() == Tag::R)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/reading_budget.h"
+#include "word/model/open_links.h"
 #include "word/shared/inline_object.h"
 #include "word/shared/xml_parser.h"
 #include "word/shared/xml_walk.h"
@@ -97,7 +98,7 @@ private:
     const bool m_readsHeadersFooters;
     const bool m_readsLinkTargets;
     const bool m_readsListLabels;
-    std::vector<std::string> m_links; // the targets of the links open, innermost last
+    OpenLinks m_links;
 
     StyleSheet m_styles;
     std::size_t m_styleSection = 0; // the depth of the section being read, 0 outside
