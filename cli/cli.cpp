@@ -140,6 +140,11 @@ TEXT, unless an option gives it):
   --link-targets  after the text of each hyperlink, where it leads, as " <target>"
                   (an address, "#" and a bookmark for a place in the document, or
                   both); numbers and layout are not affected
+  --changes VIEW  the text of tracked changes: final (every change accepted, as
+                  Word shows the document; the default), original (every change
+                  rejected), or marked (both, insertions as [+...+] and
+                  deletions as [-...-] within each paragraph); numbers and
+                  layout are not affected
   --regex         containing, not-containing and sets: TEXT is a regular
                   expression (ICU syntax), matched anywhere, ignoring case
   --ext EXT       in folders, take files with the extension EXT ("rtf", ".rtf"

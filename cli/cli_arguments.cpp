@@ -108,6 +108,7 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
     bool optionsEnded = false;
     bool linkTargets = false; // told with the text, whatever --include says
     bool listLabels = false;
+    ChangeView changes = ChangeView::Final;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         if (!optionsEnded)
             separateShortOptions(arguments, at);
@@ -199,6 +200,13 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
             linkTargets = true;
         } else if (argument == "--list-labels") {
             listLabels = true;
+        } else if (isOption(argument, "--changes")) {
+            once("--changes");
+            const std::string view = optionValue(arguments, at, "--changes");
+            const std::optional<ChangeView> known = parseChangeView(view);
+            if (!known)
+                throw UsageError{"--changes takes final, original or marked, not \"" + view + "\""};
+            changes = *known;
         } else if (isOption(argument, "--include")) {
             once("--include");
             const std::string list = optionValue(arguments, at, "--include");
@@ -255,7 +263,8 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
     }
     parsed.paths.assign(positional.begin() + static_cast<std::ptrdiff_t>(next), positional.end());
     parsed.parts = parsed.parts.with(TextPart::LinkTargets, linkTargets)
-                       .with(TextPart::ListLabels, listLabels);
+                       .with(TextPart::ListLabels, listLabels)
+                       .withChangeView(changes);
     if (parsed.help || parsed.version)
         return parsed;
     if (parsed.command.empty())

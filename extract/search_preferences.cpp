@@ -38,7 +38,10 @@ SearchPreferences loadSearchPreferences(Platform& platform)
     for (const TextPart part : kAllTextParts)
         preferences.parts = preferences.parts.with(part, isOn(platform, settingNameOf(part)));
     preferences.parts = preferences.parts.with(TextPart::LinkTargets, isOn(platform, "LinkTargets"))
-                            .with(TextPart::ListLabels, isOn(platform, "ListLabels"));
+                            .with(TextPart::ListLabels, isOn(platform, "ListLabels"))
+                            .withChangeView(parseChangeView(
+                                platform.readSetting(keyOf("TrackedChanges"), "final"))
+                                                .value_or(ChangeView::Final));
     preferences.matching.regularExpressions = isOn(platform, "RegularExpressions");
     preferences.matching.caseSensitive = isOn(platform, "CaseSensitive");
     preferences.matching.wholeWords = isOn(platform, "WholeWords");
@@ -57,6 +60,8 @@ void saveSearchPreferences(Platform& platform, const SearchPreferences& preferen
     platform.writeSetting(
         keyOf("LinkTargets"), onOff(preferences.parts.has(TextPart::LinkTargets)));
     platform.writeSetting(keyOf("ListLabels"), onOff(preferences.parts.has(TextPart::ListLabels)));
+    platform.writeSetting(
+        keyOf("TrackedChanges"), std::string(changeViewName(preferences.parts.changeView())));
     platform.writeSetting(
         keyOf("RegularExpressions"), onOff(preferences.matching.regularExpressions));
     platform.writeSetting(keyOf("CaseSensitive"), onOff(preferences.matching.caseSensitive));
@@ -94,6 +99,10 @@ std::string resultsOptionCaption(const SearchPreferences& preferences)
         told.push_back("list labels");
     if (preferences.parts.has(TextPart::LinkTargets))
         told.push_back("link targets");
+    if (preferences.parts.changeView() == ChangeView::Original)
+        told.push_back("text before its changes");
+    else if (preferences.parts.changeView() == ChangeView::Marked)
+        told.push_back("changes marked");
     for (std::size_t i = 0; i < told.size(); ++i)
         caption += std::string(i == 0 ? separator : ", ") + std::string(told[i]);
     if (!told.empty())

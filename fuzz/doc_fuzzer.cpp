@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ? lindenmoor::TextParts::all()
                       .with(lindenmoor::TextPart::LinkTargets)
                       .with(lindenmoor::TextPart::ListLabels)
+                      .withChangeView(size % 4 == 1 ? lindenmoor::ChangeView::Marked
+                                                    : lindenmoor::ChangeView::Original)
                 : lindenmoor::TextParts());
         lindenmoor::readWordBinary(file, builder);
         builder.finish();

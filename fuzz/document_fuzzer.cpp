@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             size % 2 ? lindenmoor::TextParts::all()
                            .with(lindenmoor::TextPart::LinkTargets)
                            .with(lindenmoor::TextPart::ListLabels)
+                           .withChangeView(size % 4 == 1 ? lindenmoor::ChangeView::Marked
+                                                         : lindenmoor::ChangeView::Original)
                      : lindenmoor::TextParts());
     } catch (const lindenmoor::Error&) {
     }

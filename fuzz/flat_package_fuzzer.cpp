@@ -23,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lindenmoor::documentLinesFromBytes(bytes);
         } else {
             const std::string zip = lindenmoor::zipOfFlatPackage(bytes);
-            lindenmoor::DocumentTextBuilder builder(lindenmoor::TextParts::all()
-                                                        .with(lindenmoor::TextPart::LinkTargets)
-                                                        .with(lindenmoor::TextPart::ListLabels));
+            lindenmoor::DocumentTextBuilder builder(
+                lindenmoor::TextParts::all()
+                    .with(lindenmoor::TextPart::LinkTargets)
+                    .with(lindenmoor::TextPart::ListLabels)
+                    .withChangeView(size % 4 == 1 ? lindenmoor::ChangeView::Marked
+                                                  : lindenmoor::ChangeView::Original));
             lindenmoor::readPackage(lindenmoor::ZipArchive(zip), builder);
             builder.finish();
         }

@@ -21,6 +21,11 @@ public:
     std::size_t size = 0;
     void text(std::string_view utf8) override { size += utf8.size(); }
     bool wants(lindenmoor::TextPart) const override { return m_everyPart; }
+    // With every part, tracked changes are told too.
+    lindenmoor::ChangeView changeView() const override
+    {
+        return m_everyPart ? lindenmoor::ChangeView::Marked : lindenmoor::ChangeView::Final;
+    }
 
 private:
     bool m_everyPart;

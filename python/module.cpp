@@ -43,8 +43,13 @@ py::str utf8(std::string_view text)
 }
 
 // The parts names give, and what is told with the text when asked.
-TextParts partsOf(const std::vector<std::string>& names, bool linkTargets, bool listLabels)
+TextParts partsOf(const std::vector<std::string>& names, bool linkTargets, bool listLabels,
+    const std::string& changes)
 {
+    const std::optional<ChangeView> view = parseChangeView(changes);
+    if (!view)
+        throw py::value_error(
+            "changes takes \"final\", \"original\" or \"marked\", not \"" + changes + "\"");
     std::string list;
     for (const std::string& name : names)
         list += (list.empty() ? "" : ",") + name;
@@ -53,7 +58,9 @@ TextParts partsOf(const std::vector<std::string>& names, bool linkTargets, bool 
         throw py::value_error("include takes headers, footers, textboxes, endnotes, comments or "
                               "all, not \""
             + list + "\"");
-    return parts->with(TextPart::LinkTargets, linkTargets).with(TextPart::ListLabels, listLabels);
+    return parts->with(TextPart::LinkTargets, linkTargets)
+        .with(TextPart::ListLabels, listLabels)
+        .withChangeView(*view);
 }
 
 // Paragraphs as "Extract All Lines" cuts them: a table row is one, its cells joined by spaces.
@@ -190,9 +197,9 @@ DocumentText readSaying(const Source& source, TextParts parts, const std::string
 }
 
 Document readPath(const py::bytes& path, const std::vector<std::string>& include,
-    const std::string& encoding, bool linkTargets, bool listLabels)
+    const std::string& encoding, bool linkTargets, bool listLabels, const std::string& changes)
 {
-    const TextParts parts = partsOf(include, linkTargets, listLabels);
+    const TextParts parts = partsOf(include, linkTargets, listLabels, changes);
     std::string name = path;
     DocumentText text;
     {
@@ -203,9 +210,9 @@ Document readPath(const py::bytes& path, const std::vector<std::string>& include
 }
 
 Document readBytes(const py::bytes& data, const std::vector<std::string>& include,
-    const std::string& encoding, bool linkTargets, bool listLabels)
+    const std::string& encoding, bool linkTargets, bool listLabels, const std::string& changes)
 {
-    const TextParts parts = partsOf(include, linkTargets, listLabels);
+    const TextParts parts = partsOf(include, linkTargets, listLabels, changes);
     const std::string_view bytes(
         PyBytes_AS_STRING(data.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(data.ptr())));
     DocumentText text;
@@ -228,6 +235,7 @@ struct RunOptions {
     std::vector<std::string> include;
     bool linkTargets = false;
     bool listLabels = false;
+    std::string changes = "final";
     std::string encoding;
     unsigned jobs = 0;
 };
@@ -260,7 +268,8 @@ public:
         m_documents = command == "documents";
         RunStream::Work work = makeWork(command, texts, matching, options);
         const RunStream::Settings settings{.jobs = options.jobs,
-            .parts = partsOf(options.include, options.linkTargets, options.listLabels),
+            .parts
+            = partsOf(options.include, options.linkTargets, options.listLabels, options.changes),
             .textEncoding = options.encoding,
             .rememberResults = command == "between" || command == "text_sets"};
         const auto prepare = [&](Workspace& workspace) {
@@ -539,6 +548,7 @@ PYBIND11_MODULE(_lindenmoor, module)
         .def_readwrite("include", &RunOptions::include)
         .def_readwrite("link_targets", &RunOptions::linkTargets)
         .def_readwrite("list_labels", &RunOptions::listLabels)
+        .def_readwrite("changes", &RunOptions::changes)
         .def_readwrite("encoding", &RunOptions::encoding)
         .def_readwrite("jobs", &RunOptions::jobs);
     py::class_<Stream>(module, "Stream")

@@ -94,6 +94,17 @@ PreferencesDialog::PreferencesDialog(const SearchPreferences& current, QWidget* 
     partsLayout->addWidget(LinkTargets);
     partsLayout->addWidget(note(
         "Where each hyperlink leads, after its text: \"our site <https://example.org>\".", parts));
+    auto* changesLayout = new QFormLayout();
+    TrackedChanges = new QComboBox(parts);
+    TrackedChanges->addItem(QStringLiteral("Final: every change accepted"),
+        QString::fromUtf8(changeViewName(ChangeView::Final)));
+    TrackedChanges->addItem(QStringLiteral("Original: every change rejected"),
+        QString::fromUtf8(changeViewName(ChangeView::Original)));
+    TrackedChanges->addItem(QStringLiteral("Marked: [+inserted+] and [-deleted-]"),
+        QString::fromUtf8(changeViewName(ChangeView::Marked)));
+    TrackedChanges->setCurrentIndex(static_cast<int>(current.parts.changeView()));
+    changesLayout->addRow(QStringLiteral("Trac&ked changes:"), TrackedChanges);
+    partsLayout->addLayout(changesLayout);
     layout->addWidget(parts);
 
     auto* matching = new QGroupBox(QStringLiteral("Search texts"), this);
@@ -153,7 +164,10 @@ SearchPreferences PreferencesDialog::chosen() const
     for (std::size_t i = 0; i < std::size(kAllTextParts); ++i)
         preferences.parts = preferences.parts.with(kAllTextParts[i], PartBoxes[i]->isChecked());
     preferences.parts = preferences.parts.with(TextPart::LinkTargets, LinkTargets->isChecked())
-                            .with(TextPart::ListLabels, ListLabels->isChecked());
+                            .with(TextPart::ListLabels, ListLabels->isChecked())
+                            .withChangeView(parseChangeView(
+                                TrackedChanges->currentData().toString().toStdString())
+                                                .value_or(ChangeView::Final));
     preferences.matching.regularExpressions = RegularExpressions->isChecked();
     preferences.matching.caseSensitive = CaseSensitive->isChecked();
     preferences.matching.wholeWords = WholeWords->isChecked();

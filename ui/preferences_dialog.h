@@ -12,8 +12,8 @@ class QDialogButtonBox;
 
 namespace lindenmoor {
 
-// Which parts of documents are read beyond their main text (and whether link targets are told
-// after their text), the encoding of plain text, and
+// Which parts of documents are read beyond their main text (and what is told with the text:
+// list labels, link targets, the view of tracked changes), the encoding of plain text, and
 // how search texts match: as regular expressions, with case, as whole words. The caller applies
 // what was chosen when the dialog is accepted.
 class PreferencesDialog final : public QDialog {
@@ -26,6 +26,8 @@ public:
     std::array<QCheckBox*, std::size(kAllTextParts)> PartBoxes{};
     QCheckBox* ListLabels = nullptr;
     QCheckBox* LinkTargets = nullptr;
+    // Final, Original, Marked, in that order; the item data is the view's name.
+    QComboBox* TrackedChanges = nullptr;
     QCheckBox* RegularExpressions = nullptr;
     QCheckBox* CaseSensitive = nullptr;
     QCheckBox* WholeWords = nullptr;

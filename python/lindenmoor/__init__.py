@@ -66,29 +66,33 @@ def _include(include):
     return [str(part) for part in include]
 
 
-def read(source, include=(), encoding=None, link_targets=False, list_labels=False):
+def read(source, include=(), encoding=None, link_targets=False, list_labels=False,
+         changes='final'):
     """The document at ``source``: a path (str, bytes or os.PathLike), the document's bytes
     (bytes, bytearray, memoryview) or a binary file object. ``include`` names parts read
     beyond the main text and footnotes ("headers", "footers", "textboxes", "endnotes",
     "comments", "all"); ``encoding`` is that of plain text without a byte-order mark;
     ``link_targets`` puts where each hyperlink leads after its text, as " <target>";
-    ``list_labels`` a numbered or bulleted paragraph's label and a tab before its text.
+    ``list_labels`` a numbered or bulleted paragraph's label and a tab before its text;
+    ``changes`` the text of tracked changes: "final" (every change accepted), "original"
+    (every change rejected) or "marked" (both, insertions as [+...+], deletions as [-...-]).
     Raises DocumentError when it cannot be read."""
     is_path, data = _source(source)
     parts = _include(include)
     try:
         if is_path:
             return _lindenmoor.read_path(data, parts, encoding or '', bool(link_targets),
-                                         bool(list_labels))
+                                         bool(list_labels), str(changes))
         return _lindenmoor.read_bytes(data, parts, encoding or '', bool(link_targets),
-                                      bool(list_labels))
+                                      bool(list_labels), str(changes))
     except _lindenmoor.ReadError as error:
         raise DocumentError(os.fsdecode(data) if is_path else None, str(error)) from None
 
 
 def _options(jobs=None, source_names=False, keep_duplicates=False, regex=False,
              case_sensitive=False, whole_words=False, max_count=None, paragraphs=False,
-             include=(), encoding=None, link_targets=False, list_labels=False):
+             include=(), encoding=None, link_targets=False, list_labels=False,
+             changes='final'):
     options = _lindenmoor.RunOptions()
     if jobs is not None and (int(jobs) < 1 or int(jobs) > 1024):
         raise ValueError(f'jobs takes a whole number from 1 to 1024, not {jobs!r}')
@@ -105,6 +109,7 @@ def _options(jobs=None, source_names=False, keep_duplicates=False, regex=False,
     options.include = _include(include)
     options.link_targets = bool(link_targets)
     options.list_labels = bool(list_labels)
+    options.changes = str(changes)
     options.encoding = encoding or ''
     return options
 
@@ -163,7 +168,7 @@ def lines(sources, *, errors='raise', **options):
     command line scans them), bytes or binary file objects. ``errors``: "raise" raises
     DocumentError when the run reaches a document that cannot be read, "skip" passes over
     it, "yield" yields the DocumentError in its place. Options: jobs, source_names,
-    max_count, include, encoding, link_targets, list_labels."""
+    max_count, include, encoding, link_targets, list_labels, changes."""
     return _command('lines', [], sources, errors, **options)
 
 
@@ -203,14 +208,15 @@ def text_sets(sets, sources, *, errors='raise', paragraphs=False, **options):
 
 
 def read_many(sources, jobs=None, include=(), encoding=None, link_targets=False,
-              list_labels=False):
+              list_labels=False, changes='final'):
     """Each document of ``sources`` (paths, folders scanned, bytes, binary file objects), in
     order, read on ``jobs`` threads: ``(source, Document)``, or ``(source, DocumentError)``
     for one that cannot be read; never raises for one document. A document found in a
     folder has its own path as its source; one given as bytes, the object given."""
     given, stream, _ = _stream('documents', [], sources,
                                _options(jobs=jobs, include=include, encoding=encoding,
-                                        link_targets=link_targets, list_labels=list_labels),
+                                        link_targets=link_targets, list_labels=list_labels,
+                                        changes=changes),
                                'yield')
     return _documents(stream, given)
 

@@ -430,6 +430,20 @@ class CliProcess(unittest.TestCase):
         self.assertEqual(run('lines', '--list-labels', '--link-targets', listed).stdout,
                          b'1.\tone\n2.\ttwo\n')
 
+    def test_tracked_changes_in_each_view_and_a_wrong_view_refused(self):
+        draft = self.path('draft.rtf')
+        with open(draft, 'wb') as document:
+            document.write(b'{\\rtf1\\ansi Pay {\\deleted 10}{\\revised 12} days.\\par}')
+        self.assertEqual(run('lines', draft).stdout, b'Pay 12 days.\n')
+        self.assertEqual(run('lines', '--changes', 'final', draft).stdout, b'Pay 12 days.\n')
+        self.assertEqual(run('lines', '--changes=original', draft).stdout, b'Pay 10 days.\n')
+        self.assertEqual(run('containing', '[-', '--changes', 'marked', draft).stdout,
+                         b'Pay [-10-][+12+] days.\n')
+        for wrong in (['--changes'], ['--changes', 'accepted'], ['--changes', 'marked',
+                                                               '--changes', 'final']):
+            result = run('lines', *wrong, draft)
+            self.assertEqual((result.returncode, result.stderr.count(b'\n')), (2, 2), wrong)
+
     def test_statuses_say_whether_anything_was_found(self):
         missing = self.path('missing.docx')
         for options, found, none, trouble, trouble_found in (

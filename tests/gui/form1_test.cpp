@@ -872,6 +872,8 @@ private slots:
             dialog->CaseSensitive->setChecked(false);
             dialog->LinkTargets->setChecked(true);
             dialog->ListLabels->setChecked(true);
+            QCOMPARE(dialog->TrackedChanges->currentIndex(), 0);
+            dialog->TrackedChanges->setCurrentIndex(2);
             dialog->accept();
         });
         form->EditPreferences->trigger();
@@ -879,9 +881,11 @@ private slots:
         QCOMPARE(entries(form->results()), (std::vector<std::string>{"Ref AB-1234", "ask ab-99"}));
         QCOMPARE(form->Frame2->title(),
             QString::fromUtf8(
-                "Results Option \u2014 also comments; list labels, link targets; regular "
-                "expressions"));
+                "Results Option \u2014 also comments; list labels, link targets, changes marked; "
+                "regular expressions"));
         QCOMPARE(platform->settings["Quillbrook/Preferences/LinkTargets"], std::string("1"));
+        QCOMPARE(
+            platform->settings["Quillbrook/Preferences/TrackedChanges"], std::string("marked"));
         QCOMPARE(platform->settings["Quillbrook/Preferences/ListLabels"], std::string("1"));
         form->PushButton9->click();
         form->Text1->setText(QStringLiteral("jump"));
@@ -913,7 +917,8 @@ private slots:
             TextParts()
                 .with(TextPart::Comments)
                 .with(TextPart::LinkTargets)
-                .with(TextPart::ListLabels));
+                .with(TextPart::ListLabels)
+                .withChangeView(ChangeView::Marked));
         QCOMPARE(again.Frame2->title(), form->Frame2->title());
     }
 

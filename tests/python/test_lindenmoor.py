@@ -104,6 +104,18 @@ def test_link_targets_and_list_labels_come_when_asked(tmp_path):
         'lines', '--list-labels', '--json', listed).stdout
 
 
+def test_tracked_changes_come_in_the_view_asked_for(tmp_path):
+    page = tmp_path / 'draft.html'
+    page.write_bytes(b'<p>Pay <del>10</del><ins>12</ins> days.</p>')
+    assert lindenmoor.read(page).text == 'Pay 12 days.\r'
+    assert lindenmoor.read(page, changes='original').text == 'Pay 10 days.\r'
+    assert lindenmoor.read(page.read_bytes(), changes='marked').text == 'Pay [-10-][+12+] days.\r'
+    assert serialised(lindenmoor.lines(page, changes='marked')) == cli(
+        'lines', '--changes', 'marked', '--json', page).stdout
+    with pytest.raises(ValueError):
+        lindenmoor.read(page, changes='accepted')
+
+
 def test_records_equal_the_command_lines_json_byte_for_byte(documents, tmp_path):
     paths = [documents[name] for name in sorted(documents)]
     # A name that is not UTF-8: path with U+FFFD, and path_bytes.

@@ -58,6 +58,8 @@ enum class DocxStory::Tag : unsigned char {
     TxbxContent,
     FldChar,
     InstrText, // a field's code: read only for what a field without a result shows
+    DelText, // deleted text and field codes: read only when changes are told
+    DelInstrText,
     Skipped, // never holds text the reader sees
     Tbl,
     Tr,
@@ -110,7 +112,7 @@ constexpr NamedTag kWordTags[] = {
     {"rStyle", Tag::RStyle},
     {"sectPr", Tag::SectPr},
     {"vanish", Tag::Vanish},
-    {"delText", Tag::Skipped},
+    {"delText", Tag::DelText},
     {"drawing", Tag::Graphic},
     {"fldChar", Tag::FldChar},
     {"fldData", Tag::Skipped},
@@ -131,7 +133,7 @@ constexpr NamedTag kWordTags[] = {
     {"footnoteRef", Tag::NoteMark},
     {"tblPrChange", Tag::Skipped},
     {"txbxContent", Tag::TxbxContent},
-    {"delInstrText", Tag::Skipped},
+    {"delInstrText", Tag::DelInstrText},
     {"sectPrChange", Tag::Skipped},
     {"noBreakHyphen", Tag::NoBreakHyphen},
     {"tblGridChange", Tag::Skipped},
@@ -198,6 +200,7 @@ DocxStory::DocxStory(
     , m_imports(imports)
     , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
     , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
+    , m_changeView(sink.changeView())
     , m_listCounters(
           sink.wants(TextPart::ListLabels) ? std::make_unique<DocxListCounters>(styles) : nullptr)
     , m_measuresObjects(sink.measuresObjects())
@@ -298,14 +301,8 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
             m_run.styleId = attributes.find(ns, "val").value_or("");
         break;
     case Tag::Del:
-        if (parent() == Tag::RPr) {
-            if (grandparent() == Tag::PPr && !m_paragraphs.empty())
-                m_paragraphs.back().markDeleted = true;
-        } else if (parent() == Tag::TrPr) {
-            skipFrom(depth - 2); // the whole deleted row
-        } else {
-            skipFrom(depth);
-        }
+    case Tag::Ins:
+        revision(tag);
         break;
     case Tag::SectPr:
         if (parent() == Tag::PPr && !m_paragraphs.empty())
@@ -328,6 +325,12 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
     case Tag::R:
         startRun();
         break;
+    case Tag::DelText:
+        if (m_changeView == ChangeView::Final) {
+            skipFrom(depth);
+            break;
+        }
+        [[fallthrough]];
     case Tag::T:
         if (parent() == Tag::R) {
             m_inText = true;
@@ -407,6 +410,12 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
         if (m_readsLinkTargets)
             m_links.open(hyperlinkTargetOf(attributes.find(ns, "instr").value_or("")));
         break;
+    case Tag::DelInstrText:
+        if (m_changeView == ChangeView::Final) {
+            skipFrom(depth);
+            break;
+        }
+        [[fallthrough]];
     case Tag::InstrText:
         m_inFieldCode = parent() == Tag::R;
         break;
@@ -451,12 +460,19 @@ void DocxStory::endElement(const XmlName&)
     }
     switch (tag) {
     case Tag::T:
+    case Tag::DelText:
     case Tag::MathText:
         if (m_inText)
             flushText();
         break;
     case Tag::InstrText:
+    case Tag::DelInstrText:
         m_inFieldCode = false;
+        break;
+    case Tag::Del:
+    case Tag::Ins:
+        if (parent() != Tag::RPr && parent() != Tag::TrPr)
+            m_sink.endRevision(tag == Tag::Ins ? Revision::Insertion : Revision::Deletion);
         break;
     case Tag::Hyperlink:
     case Tag::FldSimple:
@@ -646,13 +662,34 @@ void DocxStory::endParagraph()
     m_paragraphs.pop_back();
     if (!inVisibleBlock())
         return;
-    m_joinsNext = paragraph.markHidden || paragraph.markDeleted;
+    m_joinsNext = paragraph.markHidden
+        || !showsRevisedMark(m_changeView, paragraph.markInserted, paragraph.markDeleted);
     if (m_joinsNext)
-        return; // a hidden or deleted mark joins the paragraph to the next
+        return; // a hidden mark, or one the view leaves out, joins the paragraph to the next
     if (paragraph.endsSection)
         m_sink.sectionEnd();
     else
         m_sink.paragraphEnd();
+}
+
+// An insertion or deletion (a move's two ends among them) of a paragraph's mark, of a table
+// row, or of the runs it holds. The final view leaves deleted rows and runs out; the original
+// view leaves inserted rows out, and inserted runs to the sink; the marked view keeps all.
+void DocxStory::revision(Tag tag)
+{
+    const bool deletion = tag == Tag::Del;
+    const std::size_t depth = m_path.depth();
+    if (parent() == Tag::RPr) {
+        if (grandparent() == Tag::PPr && !m_paragraphs.empty())
+            (deletion ? m_paragraphs.back().markDeleted : m_paragraphs.back().markInserted) = true;
+    } else if (parent() == Tag::TrPr) {
+        if (m_changeView == (deletion ? ChangeView::Final : ChangeView::Original))
+            skipFrom(depth - 2); // the whole row
+    } else if (m_changeView != ChangeView::Final) {
+        m_sink.beginRevision(deletion ? Revision::Deletion : Revision::Insertion);
+    } else if (deletion) {
+        skipFrom(depth);
+    }
 }
 
 void DocxStory::startRun()

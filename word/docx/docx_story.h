@@ -5,6 +5,7 @@
 #include "word/docx/markup_compatibility.h"
 #include "word/model/open_links.h"
 #include "word/shared/inline_object.h"
+#include "word/shared/text_parts.h"
 #include "word/shared/xml_parser.h"
 #include "word/shared/xml_walk.h"
 
@@ -21,8 +22,9 @@ class TextSink;
 
 // Walks one story part of a WordprocessingML package (the main document, its footnotes,
 // endnotes or comments, a header or a footer) and tells the sink what the reader of the final
-// document sees: field results without their codes, no hidden text, no deleted revisions, no
-// pictures or list numbers, and text boxes only when the sink wants them.
+// document sees: field results without their codes, no hidden text, tracked changes in the
+// sink's view (deleted text left out by default), no pictures, and text boxes, list labels
+// and link targets only when the sink wants them.
 class DocxStory final : public XmlHandler {
 public:
     enum class Part { MainDocument, Footnotes, Endnotes, Comments, HeaderFooter };
@@ -58,6 +60,7 @@ private:
         std::string styleId;
         std::optional<bool> markHiddenDirectly;
         bool markDeleted = false;
+        bool markInserted = false;
         bool endsSection = false;
         bool runsHiddenByStyle = false;
         bool markHidden = false;
@@ -79,6 +82,7 @@ private:
     void startParagraph();
     void resolveParagraph();
     void endParagraph();
+    void revision(Tag tag);
     void startRun();
     void resolveRun();
     void startNote(Tag tag, const XmlAttributes& attributes, std::string_view ns);
@@ -128,6 +132,7 @@ private:
     std::optional<InlineObject> m_object; // being read, when the sink takes their room
     bool m_readsTextBoxes;
     bool m_readsLinkTargets;
+    ChangeView m_changeView;
     OpenLinks m_links;
     std::unique_ptr<DocxListCounters> m_listCounters; // when list labels are read
     bool m_joinsNext = false; // the last paragraph's mark was hidden or deleted

@@ -186,6 +186,7 @@ public:
         : m_sink(sink)
         , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
         , m_readsListLabels(sink.wants(TextPart::ListLabels))
+        , m_changeView(sink.changeView())
     {
     }
 
@@ -201,7 +202,9 @@ public:
             || word.markup == WordMarkup::NoteReference;
         const bool noteLeftOut = word.markup == WordMarkup::Note
             && (!m_notes.empty() || (word.endnote && !m_sink.wants(TextPart::Endnotes)));
-        if (replaced || noteLeftOut)
+        // What <del> holds is a tracked deletion: the final text has none of it.
+        const bool deleted = name == "del" && m_changeView == ChangeView::Final;
+        if (replaced || noteLeftOut || deleted)
             element = Element::Skipped;
         else if (word.markup == WordMarkup::PageBreak || word.markup == WordMarkup::ColumnBreak)
             element = Element::Inline; // the break, not a line break
@@ -257,6 +260,8 @@ public:
         }
         if (m_readsListLabels)
             startList(name, attributes);
+        if (m_changeView != ChangeView::Final && (name == "ins" || name == "del"))
+            startRevision(name == "ins" ? Revision::Insertion : Revision::Deletion);
         // Shown links only, as their ends are told only outside what is skipped.
         if (m_readsLinkTargets && name == "a" && word.markup == WordMarkup::None)
             if (const std::string_view target = attributes.value("href"); !target.empty()) {
@@ -297,6 +302,8 @@ public:
             m_sink.linkTarget(m_linkTargets.back());
             m_linkTargets.pop_back();
         }
+        if (open.inserted || open.deleted)
+            endRevision(open.inserted ? Revision::Insertion : Revision::Deletion);
         switch (open.element) {
         case Element::Inline:
         case Element::Skipped:
@@ -386,7 +393,29 @@ private:
         bool link = false; // an <a> whose target m_linkTargets holds, when they are read
         bool list = false; // an <ol> or <ul>, when list labels are read
         bool listItem = false;
+        bool inserted = false; // an <ins> or a <del>, when the view of changes is not Final
+        bool deleted = false;
     };
+
+    // What <ins> and <del> hold is a tracked change's text; a paragraph ended inside one is
+    // a mark it made.
+    void startRevision(Revision revision)
+    {
+        // A space between words goes with the text before the change.
+        writePendingSpace();
+        flush();
+        (revision == Revision::Insertion ? m_open.back().inserted : m_open.back().deleted) = true;
+        ++(revision == Revision::Insertion ? m_insertions : m_deletions);
+        m_sink.beginRevision(revision);
+    }
+
+    void endRevision(Revision revision)
+    {
+        writePendingSpace();
+        flush();
+        --(revision == Revision::Insertion ? m_insertions : m_deletions);
+        m_sink.endRevision(revision);
+    }
 
     // A list of the page: its kind and the number of its next item.
     struct List {
@@ -526,7 +555,8 @@ private:
     {
         if (m_hasContent || always) {
             flush();
-            m_sink.paragraphEnd();
+            if (showsRevisedMark(m_changeView, m_insertions != 0, m_deletions != 0))
+                m_sink.paragraphEnd();
             ++m_paragraphsEnded;
         }
         m_hasContent = false;
@@ -561,6 +591,9 @@ private:
     const bool m_readsListLabels;
     std::vector<List> m_lists; // open, innermost last
     std::vector<std::string> m_linkTargets; // of the links open, innermost last
+    const ChangeView m_changeView;
+    std::size_t m_insertions = 0; // <ins> and <del> open, when the view is not Final
+    std::size_t m_deletions = 0;
     std::vector<Open> m_open;
     std::vector<Table> m_tables;
     int m_skipped = 0; // skipped elements open

@@ -29,8 +29,66 @@ void DocumentTextBuilder::text(std::string_view utf8)
 {
     if (utf8.empty())
         return;
+    if ((m_insertions != 0 || m_deletions != 0 || current().openChangeMark) && !inChangeView())
+        return;
     append(utf8);
     current().afterParagraphMark = false;
+}
+
+void DocumentTextBuilder::beginRevision(Revision revision)
+{
+    ++(revision == Revision::Insertion ? m_insertions : m_deletions);
+}
+
+void DocumentTextBuilder::endRevision(Revision revision)
+{
+    std::size_t& open = revision == Revision::Insertion ? m_insertions : m_deletions;
+    if (open != 0)
+        --open;
+}
+
+// Whether the view shows text told now (in the marked view, after opening or closing the mark
+// it stands in).
+bool DocumentTextBuilder::inChangeView()
+{
+    if (m_parts.changeView() != ChangeView::Marked)
+        return !revisedAway();
+    const char mark = m_deletions != 0 ? '-' : m_insertions != 0 ? '+' : 0;
+    Story& story = current();
+    if (story.openChangeMark != mark) {
+        closeChangeMark();
+        if (mark != 0) {
+            const char opening[] = {'[', mark};
+            append({opening, sizeof opening});
+        }
+        story.openChangeMark = mark;
+    }
+    return true;
+}
+
+// Whether what is told now is left out of the view: deleted in the final text, inserted in
+// the original.
+bool DocumentTextBuilder::revisedAway() const
+{
+    switch (m_parts.changeView()) {
+    case ChangeView::Final:
+        return m_deletions != 0;
+    case ChangeView::Original:
+        return m_insertions != 0;
+    case ChangeView::Marked:
+        break;
+    }
+    return false;
+}
+
+void DocumentTextBuilder::closeChangeMark()
+{
+    Story& story = current();
+    if (story.openChangeMark == 0)
+        return;
+    const char closing[] = {story.openChangeMark, ']'};
+    story.openChangeMark = 0;
+    append({closing, sizeof closing});
 }
 
 void DocumentTextBuilder::expectText(std::size_t bytes)
@@ -47,6 +105,7 @@ void DocumentTextBuilder::expectText(std::size_t bytes)
 
 void DocumentTextBuilder::paragraphEnd()
 {
+    closeChangeMark();
     append(marks::text(marks::kParagraphEnd));
     Story& story = current();
     story.afterParagraphMark = true;
@@ -55,6 +114,7 @@ void DocumentTextBuilder::paragraphEnd()
 
 void DocumentTextBuilder::sectionEnd()
 {
+    closeChangeMark();
     append(marks::text(marks::kPageBreak));
     Story& story = current();
     story.afterParagraphMark = false;
@@ -64,6 +124,7 @@ void DocumentTextBuilder::sectionEnd()
 // A cell's last paragraph mark becomes the cell mark: 13 then 7.
 void DocumentTextBuilder::cellEnd()
 {
+    closeChangeMark();
     if (!current().afterParagraphMark)
         append(marks::text(marks::kParagraphEnd));
     append(marks::text(marks::kCellEnd));
@@ -74,6 +135,7 @@ void DocumentTextBuilder::cellEnd()
 
 void DocumentTextBuilder::rowEnd()
 {
+    closeChangeMark();
     current().rowEnds.push_back(current().text.size());
     append(marks::text(marks::kParagraphEnd));
     append(marks::text(marks::kCellEnd));
@@ -108,7 +170,7 @@ bool DocumentTextBuilder::countsReference(Holder reference) const
 
 void DocumentTextBuilder::footnoteReference(std::string_view id, bool numbered)
 {
-    if (!countsReference(Holder::Footnote))
+    if (!countsReference(Holder::Footnote) || revisedAway())
         return;
     m_references[static_cast<std::size_t>(Holder::Footnote)].emplace_back(id);
     if (numbered)
@@ -117,13 +179,13 @@ void DocumentTextBuilder::footnoteReference(std::string_view id, bool numbered)
 
 void DocumentTextBuilder::endnoteReference(std::string_view id)
 {
-    if (m_parts.has(TextPart::Endnotes) && countsReference(Holder::Endnote))
+    if (m_parts.has(TextPart::Endnotes) && countsReference(Holder::Endnote) && !revisedAway())
         m_references[static_cast<std::size_t>(Holder::Endnote)].emplace_back(id);
 }
 
 void DocumentTextBuilder::commentReference(std::string_view id)
 {
-    if (m_parts.has(TextPart::Comments) && countsReference(Holder::Comment))
+    if (m_parts.has(TextPart::Comments) && countsReference(Holder::Comment) && !revisedAway())
         m_references[static_cast<std::size_t>(Holder::Comment)].emplace_back(id);
 }
 
@@ -139,6 +201,7 @@ std::optional<DocumentTextBuilder::OpenStory> DocumentTextBuilder::close(Holder 
 {
     if (m_open.empty() || m_open.back().holder != holder)
         return std::nullopt;
+    closeChangeMark();
     OpenStory story = std::move(m_open.back());
     m_open.pop_back();
     return story;
@@ -238,6 +301,8 @@ void DocumentTextBuilder::appendStory(
 
 DocumentText DocumentTextBuilder::finishDocument()
 {
+    m_open.clear();
+    closeChangeMark();
     std::string& text = m_main.text;
     if (text.empty() || text.back() != marks::kParagraphEnd)
         text.push_back(marks::kParagraphEnd);

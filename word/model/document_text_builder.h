@@ -24,7 +24,9 @@ namespace lindenmoor {
 // their paragraphs ended by CR; the endnotes as the footnotes; the comments in the order of
 // their references, without their leading mark, each paragraph ended by CR. Parts not asked
 // for are dropped whatever a reader tells. Link targets, when asked for, follow the link's
-// text as " <target>".
+// text as " <target>". Tracked changes keep the text of the view asked for; in the marked
+// view each paragraph's inserted and deleted stretches stand between "[+" and "+]" and
+// between "[-" and "-]", a mark closed where its paragraph, cell or story ends.
 class DocumentTextBuilder final : public TextSink {
 public:
     // textLimit: the most bytes the text may have, and the notes held while it is read.
@@ -42,6 +44,9 @@ public:
     void cellEnd() override;
     void rowEnd() override;
     void linkTarget(std::string_view target) override;
+    ChangeView changeView() const override { return m_parts.changeView(); }
+    void beginRevision(Revision revision) override;
+    void endRevision(Revision revision) override;
     void footnoteReference(std::string_view id, bool numbered) override;
     void beginFootnote(std::string_view id) override;
     void endFootnote() override;
@@ -70,6 +75,7 @@ private:
         std::vector<std::size_t> rowEnds;
         std::size_t paragraphStart = 0;
         bool afterParagraphMark = false;
+        char openChangeMark = 0; // '+' or '-' while a marked insertion or deletion is open
     };
     enum class Holder { Footnote, Endnote, Comment, HeaderFooter, TextBox, Dropped };
     struct OpenStory {
@@ -88,6 +94,9 @@ private:
 
     Story& current() { return m_open.empty() ? m_main : m_open.back().story; }
     void append(std::string_view characters);
+    bool inChangeView();
+    bool revisedAway() const;
+    void closeChangeMark();
     void requireWithinLimit(std::size_t size) const;
     bool countsReference(Holder reference) const;
     void open(Holder holder, std::string_view id = {});
@@ -102,6 +111,8 @@ private:
     BudgetedBytes m_memory; // the room of every story's text, taken as it is made
     std::size_t m_size = 0; // the main text and every part read so far
     std::size_t m_storiesKept = 0;
+    std::size_t m_insertions = 0; // revisions open around the text told now
+    std::size_t m_deletions = 0;
     Story m_main;
     std::vector<OpenStory> m_open;
     std::array<std::vector<std::string>, kNoteKinds> m_references;

@@ -31,6 +31,14 @@ public:
     // document, or both. Readers tell it only when the sink wants LinkTargets.
     virtual void linkTarget(std::string_view /*target*/) { }
 
+    // The view of tracked changes the sink takes. In any view but Final, readers tell the text
+    // of each insertion and deletion (deleted text too) between these two calls, and the sink
+    // keeps what its view shows; a paragraph mark that a change made is told only where
+    // showsRevisedMark says it ends its paragraph. In Final, readers tell what they always have.
+    virtual ChangeView changeView() const { return ChangeView::Final; }
+    virtual void beginRevision(Revision /*revision*/) { }
+    virtual void endRevision(Revision /*revision*/) { }
+
     // The end of a table cell (after its last paragraph) and of a table row.
     virtual void cellEnd() { }
     virtual void rowEnd() { }

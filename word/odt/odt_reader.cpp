@@ -5,6 +5,7 @@
 #include "word/odt/odt_list_counters.h"
 #include "word/odt/odt_namespaces.h"
 #include "word/odt/odt_styles.h"
+#include "word/odt/odt_tracked_changes.h"
 #include "word/shared/read_errors.h"
 #include "word/shared/text_marks.h"
 #include "word/shared/xml_parser.h"
@@ -135,6 +136,7 @@ public:
         , m_readsEndnotes(sink.wants(TextPart::Endnotes))
         , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
         , m_listLabels(sink.wants(TextPart::ListLabels) ? std::make_unique<ListLabels>() : nullptr)
+        , m_changeView(sink.changeView())
     {
     }
 
@@ -149,6 +151,10 @@ public:
             m_listLabels->startElement(name, attributes, m_depth);
         if (m_skip.active())
             return;
+        if (m_trackedChangesDepth) {
+            m_trackedChanges->startElement(name, attributes, m_depth - m_trackedChangesDepth);
+            return;
+        }
         if (name.ns == kOfficeNs) {
             if (name.local == "text" && m_bodyDepth)
                 m_inText = true;
@@ -219,6 +225,13 @@ public:
         } else if (local == "note-body") {
             if (!m_readsNoteBody)
                 skip();
+        } else if (local == "tracked-changes" && m_changeView != ChangeView::Final) {
+            if (!m_trackedChanges)
+                m_trackedChanges = std::make_unique<OdtTrackedChanges>();
+            m_trackedChangesDepth = m_depth;
+        } else if ((local == "change-start" || local == "change-end" || local == "change")
+            && m_trackedChanges) {
+            change(local, attributes.find(kTextNs, "change-id").value_or(""));
         } else if (local == "tracked-changes" || local == "number" || local == "ruby-text"
             || local == "hidden-text" || local == "hidden-paragraph" || local == "sequence-decls"
             || local == "variable-decls" || local == "user-field-decls"
@@ -232,6 +245,14 @@ public:
         if (m_listLabels)
             m_listLabels->endElement(name, m_depth);
         if (m_skip.ends(m_depth)) {
+            --m_depth;
+            return;
+        }
+        if (m_trackedChangesDepth) {
+            if (m_depth == m_trackedChangesDepth)
+                m_trackedChangesDepth = 0;
+            else
+                m_trackedChanges->endElement(name, m_depth - m_trackedChangesDepth);
             --m_depth;
             return;
         }
@@ -254,7 +275,9 @@ public:
                 if (m_pendingSpace)
                     m_text.push_back(' ');
                 flush();
-                m_sink.paragraphEnd();
+                // A mark inside an insertion is one the insertion made.
+                if (showsRevisedMark(m_changeView, m_openInsertions != 0, false))
+                    m_sink.paragraphEnd();
                 m_paragraphStarted = false;
                 m_pendingSpace = false;
                 popHidden();
@@ -279,7 +302,9 @@ public:
 
     void characters(std::string_view text) override
     {
-        if (m_skip.active() || !m_inText)
+        if (m_trackedChangesDepth && !m_skip.active())
+            m_trackedChanges->characters(text);
+        if (m_skip.active() || !m_inText || m_trackedChangesDepth)
             return;
         // Runs of white space are one space; none at the start of a paragraph.
         for (const char c : text) {
@@ -339,6 +364,34 @@ private:
         if (!m_text.empty())
             m_sink.text(m_text);
         m_text.clear();
+    }
+
+    // Where a tracked insertion starts or ends, or where a deletion took text out: that text
+    // is told there, its paragraphs' ends as the paragraph ends the deletion took too.
+    void change(std::string_view local, std::string_view id)
+    {
+        const std::optional<Revision> revision = m_trackedChanges->revisionOf(id);
+        if (!revision || hidden())
+            return;
+        spanBoundary();
+        if (local == "change-start" && *revision == Revision::Insertion) {
+            ++m_openInsertions;
+            m_sink.beginRevision(Revision::Insertion);
+        } else if (local == "change-end" && *revision == Revision::Insertion) {
+            if (m_openInsertions == 0)
+                return;
+            --m_openInsertions;
+            m_sink.endRevision(Revision::Insertion);
+        } else if (local == "change" && *revision == Revision::Deletion) {
+            const std::vector<std::string>& paragraphs = *m_trackedChanges->deletedParagraphs(id);
+            m_sink.beginRevision(Revision::Deletion);
+            for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+                if (i > 0)
+                    m_sink.paragraphEnd();
+                m_sink.text(paragraphs[i]);
+            }
+            m_sink.endRevision(Revision::Deletion);
+        }
     }
 
     void noteStart(const XmlAttributes& attributes)
@@ -585,6 +638,10 @@ private:
     const bool m_readsEndnotes;
     const bool m_readsLinkTargets;
     std::unique_ptr<ListLabels> m_listLabels;
+    const ChangeView m_changeView;
+    std::unique_ptr<OdtTrackedChanges> m_trackedChanges; // read when the view is not Final
+    std::size_t m_trackedChangesDepth = 0; // while they are read
+    std::size_t m_openInsertions = 0;
     struct Link {
         std::size_t depth; // of its text:a
         std::string target;

@@ -46,7 +46,8 @@ struct GroupState {
     Destination destination = Destination::Body;
     int unicodeSkip = 1; // \ucN: fallback characters after each \uN
     bool hidden = false;
-    bool deleted = false;
+    bool deleted = false; // a tracked change's: \deleted, \revised
+    bool inserted = false;
     int font = -1;
     Story opens = Story::None; // the story this group holds: its end ends the story
     bool nestedRow = false; // inside {\*\nesttableprops}: row definitions of a nested table
@@ -191,6 +192,7 @@ public:
         , m_readsEndnotes(sink.wants(TextPart::Endnotes))
         , m_readsComments(sink.wants(TextPart::Comments))
         , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
+        , m_changeView(sink.changeView())
         , m_readsListLabels(sink.wants(TextPart::ListLabels))
         , m_measuresObjects(sink.measuresObjects())
     {
@@ -316,13 +318,39 @@ private:
         }
     }
 
+    // Deleted text is told, as a revision, in any view of changes but the final one.
     bool emitting() const
     {
         const GroupState& s = m_groups.back();
-        return s.destination == Destination::Body && !s.hidden && !s.deleted;
+        return s.destination == Destination::Body && !s.hidden
+            && (!s.deleted || m_changeView != ChangeView::Final);
     }
 
-    // Text and marks go to the sink only from the body, visible and not deleted.
+    // The sink's revisions made those of the text about to be told.
+    void tellRevisions(const GroupState& s)
+    {
+        const auto tell = [&](bool& told, bool now, Revision revision) {
+            if (told == now)
+                return;
+            told = now;
+            if (now)
+                m_sink.beginRevision(revision);
+            else
+                m_sink.endRevision(revision);
+        };
+        tell(m_toldInserted, s.inserted, Revision::Insertion);
+        tell(m_toldDeleted, s.deleted, Revision::Deletion);
+    }
+
+    // The text so far is told with the revisions it had, before they change.
+    void flushBeforeRevision()
+    {
+        if (m_changeView != ChangeView::Final)
+            flush();
+    }
+
+    // Text and marks go to the sink only from the body, visible and (in the final view) not
+    // deleted.
     void text(std::string_view utf8)
     {
         endLoneHighSurrogate();
@@ -362,6 +390,8 @@ private:
         if (!m_text.empty()) {
             if (m_listener)
                 m_listener->beforeBodyText();
+            if (m_changeView != ChangeView::Final)
+                tellRevisions(state());
             m_sink.text(m_text);
         }
         m_text.clear();
@@ -481,12 +511,16 @@ private:
         }
     }
 
+    // A mark that a tracked change inserted or deleted joins its paragraph to the next where
+    // the view leaves it out.
     void paragraphMark()
     {
         if (!emitting())
             return;
         endText();
-        m_sink.paragraphEnd();
+        const GroupState& s = state();
+        if (showsRevisedMark(m_changeView, s.inserted, s.deleted))
+            m_sink.paragraphEnd();
     }
 
     void structural(void (TextSink::*mark)())
@@ -885,11 +919,14 @@ private:
             s.unicodeSkip = std::max(0, value);
         } else if (word == "v") {
             s.hidden = value != 0;
-        } else if (word == "deleted") {
-            s.deleted = value != 0;
+        } else if (word == "deleted" || word == "revised") {
+            flushBeforeRevision();
+            (word == "deleted" ? s.deleted : s.inserted) = value != 0;
         } else if (word == "plain") {
+            flushBeforeRevision();
             s.hidden = false;
             s.deleted = false;
+            s.inserted = false;
             s.font = m_defaultFont;
         } else if (word == "f" && parameter) {
             s.font = *parameter;
@@ -1010,6 +1047,9 @@ private:
     const bool m_readsEndnotes;
     const bool m_readsComments;
     const bool m_readsLinkTargets;
+    const ChangeView m_changeView;
+    bool m_toldInserted = false; // the revisions the sink was last told the text stands in
+    bool m_toldDeleted = false;
     const bool m_readsListLabels;
     // The fields open, innermost last: the code of each, while it is read, and where it links.
     struct FieldLink {

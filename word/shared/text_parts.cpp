@@ -59,4 +59,25 @@ std::string describeTextParts(TextParts parts)
     return words;
 }
 
+std::string_view changeViewName(ChangeView view)
+{
+    switch (view) {
+    case ChangeView::Final:
+        return "final";
+    case ChangeView::Original:
+        return "original";
+    case ChangeView::Marked:
+        return "marked";
+    }
+    return {};
+}
+
+std::optional<ChangeView> parseChangeView(std::string_view name)
+{
+    for (const ChangeView view : {ChangeView::Final, ChangeView::Original, ChangeView::Marked})
+        if (name == changeViewName(view))
+            return view;
+    return std::nullopt;
+}
+
 } // namespace lindenmoor

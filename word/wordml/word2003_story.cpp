@@ -42,6 +42,8 @@ enum class Story::Tag : unsigned char {
     TxbxContent,
     FldChar,
     InstrText, // a field's code: read only for what a field without a result shows
+    DelText, // deleted text and field codes: read only when changes are told
+    DelInstrText,
     Skipped, // never holds text the reader sees
     Tc,
     Tr,
@@ -72,8 +74,8 @@ constexpr std::pair<std::string_view, Tag> kWordTags[] = {
     {"cr", Tag::Cr},
     {"fldChar", Tag::FldChar},
     {"instrText", Tag::InstrText},
-    {"delText", Tag::Skipped},
-    {"delInstrText", Tag::Skipped},
+    {"delText", Tag::DelText},
+    {"delInstrText", Tag::DelInstrText},
     {"fldData", Tag::Skipped},
     {"binData", Tag::Skipped}, // a picture's bytes, never decoded
     {"sectPr", Tag::SectPr},
@@ -108,6 +110,7 @@ Story::Story(TextSink& sink)
     , m_readsHeadersFooters(sink.wants(TextPart::Headers) || sink.wants(TextPart::Footers))
     , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
     , m_readsListLabels(sink.wants(TextPart::ListLabels))
+    , m_changeView(sink.changeView())
 {
 }
 
@@ -213,6 +216,12 @@ void Story::startInBody(Tag tag, const XmlAttributes& attributes, std::size_t de
     case Tag::R:
         startRun();
         break;
+    case Tag::DelText:
+        if (m_changeView == ChangeView::Final) {
+            skipFrom(depth);
+            break;
+        }
+        [[fallthrough]];
     case Tag::T:
         if (parent() == Tag::R) {
             m_inText = true;
@@ -273,6 +282,12 @@ void Story::startInBody(Tag tag, const XmlAttributes& attributes, std::size_t de
     case Tag::FldChar:
         fieldCharacter(attributes.find(kWordNs, "fldCharType").value_or(""));
         break;
+    case Tag::DelInstrText:
+        if (m_changeView == ChangeView::Final) {
+            skipFrom(depth);
+            break;
+        }
+        [[fallthrough]];
     case Tag::InstrText:
         m_inFieldCode = parent() == Tag::R;
         break;
@@ -333,12 +348,19 @@ void Story::endInBody(Tag tag)
         closeInner();
         return;
     }
+    if (!m_revisions.empty() && m_revisions.back().depth == m_path.depth()) {
+        m_sink.endRevision(m_revisions.back().revision);
+        m_revisions.pop_back();
+        return;
+    }
     switch (tag) {
     case Tag::T:
+    case Tag::DelText:
         if (m_inText)
             flushText();
         break;
     case Tag::InstrText:
+    case Tag::DelInstrText:
         m_inFieldCode = false;
         break;
     case Tag::Hlink:
@@ -399,19 +421,25 @@ void Story::flushText()
     m_text.clear();
 }
 
-// Revisions show as the final text: insertions stay, deletions go. A comment stands where its
-// mark does.
+// Revisions show as the sink's view has them (by default the final text: insertions stay,
+// deletions go). A comment stands where its mark does.
 void Story::annotation(const XmlAttributes& attributes, std::size_t depth)
 {
     const std::string_view type = attributes.find(kWordNs, "type").value_or("");
+    const bool deletion = type == "Word.Deletion";
+    const bool insertion = type == "Word.Insertion";
     if (m_path.inside(Tag::PPr) || m_path.inside(Tag::RPr)) {
-        // A deleted paragraph mark joins its paragraph to the next; the other revisions of
-        // properties hold the formatting before the change.
-        if (type == "Word.Deletion" && parent() == Tag::RPr && grandparent() == Tag::PPr
+        // A paragraph mark's insertion or deletion is told at its paragraph's end; the other
+        // revisions of properties hold the formatting before the change.
+        if ((deletion || insertion) && parent() == Tag::RPr && grandparent() == Tag::PPr
             && !m_paragraphs.empty())
-            m_paragraphs.back().markDeleted = true;
+            (deletion ? m_paragraphs.back().markDeleted : m_paragraphs.back().markInserted) = true;
         skipFrom(depth);
-    } else if (type == "Word.Deletion") {
+    } else if ((deletion || insertion) && m_changeView != ChangeView::Final) {
+        const Revision revision = deletion ? Revision::Deletion : Revision::Insertion;
+        m_revisions.push_back({depth, revision});
+        m_sink.beginRevision(revision);
+    } else if (deletion) {
         skipFrom(depth);
     } else if (type == "Word.Comment") {
         startComment(depth);
@@ -552,8 +580,9 @@ void Story::endParagraph()
         return;
     const Paragraph paragraph = std::move(m_paragraphs.back());
     m_paragraphs.pop_back();
-    if (!inVisibleBlock() || paragraph.markHidden || paragraph.markDeleted)
-        return; // a hidden or deleted mark joins the paragraph to the next
+    if (!inVisibleBlock() || paragraph.markHidden
+        || !showsRevisedMark(m_changeView, paragraph.markInserted, paragraph.markDeleted))
+        return; // a hidden mark, or one the view leaves out, joins the paragraph to the next
     if (paragraph.endsSection)
         m_sink.sectionEnd();
     else

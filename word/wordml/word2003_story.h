@@ -3,6 +3,7 @@
 #include "common/reading_budget.h"
 #include "word/model/open_links.h"
 #include "word/shared/inline_object.h"
+#include "word/shared/text_parts.h"
 #include "word/shared/xml_parser.h"
 #include "word/shared/xml_walk.h"
 #include "word/wordml/word2003_style_sheet.h"
@@ -41,6 +42,7 @@ private:
         std::string styleId;
         std::optional<bool> markHiddenDirectly;
         bool markDeleted = false;
+        bool markInserted = false;
         bool endsSection = false;
         bool runsHiddenByStyle = false;
         bool markHidden = false;
@@ -98,6 +100,12 @@ private:
     const bool m_readsHeadersFooters;
     const bool m_readsLinkTargets;
     const bool m_readsListLabels;
+    const ChangeView m_changeView;
+    struct OpenRevision {
+        std::size_t depth;
+        Revision revision;
+    };
+    std::vector<OpenRevision> m_revisions; // told to the sink, by the annotations' depths
     OpenLinks m_links;
 
     StyleSheet m_styles;
