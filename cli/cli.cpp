@@ -176,6 +176,10 @@ TEXT, unless an option gives it):
                   standard error is an object too: "path" and "error" for each
                   document that cannot be read, "error" alone for others,
                   "warning"
+  --details       with --json, also what each result is: "part" (main, textbox,
+                  footnote, header, footer, endnote or comment, where it starts),
+                  and for a comment's "author" and "date" when the document
+                  keeps them
   -o FILE, --output FILE
                   write the results to FILE as "Save Results As Text File" does
                   (each line ended by CR LF, a CR inside a result as a space)
@@ -556,7 +560,7 @@ int run(
             standardSink);
         observer.addWriter(*toStandardOutput, nullptr);
     } else if (const std::optional<ResultFormat> format = standardOutputFormat(arguments)) {
-        toStandardOutput = makeResultWriter(*format, standardSink);
+        toStandardOutput = makeResultWriter(*format, standardSink, arguments.details);
         observer.addWriter(*toStandardOutput, nullptr);
     }
     struct FileOutput {

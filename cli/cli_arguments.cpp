@@ -123,6 +123,8 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
             parsed.version = true;
         } else if (argument == "--json") {
             parsed.json = true;
+        } else if (argument == "--details") {
+            parsed.details = true;
         } else if (argument == "--source") {
             parsed.showSource = true;
         } else if (argument == "--keep-duplicates") {
@@ -291,6 +293,8 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
         }
     if (parsed.json && std::find(files.begin(), files.end(), "-") != files.end())
         throw UsageError{"--json writes to standard output, which another output takes already"};
+    if (parsed.details && (!parsed.json || parsed.count || parsed.filesWithMatches))
+        throw UsageError{"--details tells each result's part in --json's records only"};
     if (parsed.quiet && (toFile || parsed.json))
         throw UsageError{"--quiet writes nothing, so it takes no -o, --comma, --csv or --json"};
     if (parsed.command == "text"

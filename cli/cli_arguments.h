@@ -28,6 +28,7 @@ struct CliArguments {
     std::string commaFile; // --comma: the results comma-delimited ("-": standard output)
     std::string csvFile; // --csv: the results as CSV for spreadsheets ("-": standard output)
     bool json = false; // --json: JSON Lines on standard output
+    bool details = false; // --details: with --json, each result's part, comment author, date
     bool force = false; // replace those files when they exist
     std::string filesFrom; // --files-from: a file listing paths ("-": standard input)
     bool nul = false; // -0: that list, and plain results, separated by NUL

@@ -11,7 +11,7 @@ _lindenmoor_cli()
     current=${COMP_WORDS[COMP_CWORD]}
     previous=${COMP_WORDS[COMP_CWORD-1]}
     local commands="text lines containing not-containing between numbers layout sets properties"
-    local options="--source --keep-duplicates --paragraph --set --ext --include --link-targets --list-labels --changes --encoding --regex --json -o
+    local options="--source --keep-duplicates --paragraph --set --ext --include --link-targets --list-labels --changes --encoding --regex --json --details -o
         --output --comma --csv --force --jobs -e --text --start --end -q --quiet --status-found
         --files-from -0 --null -c --count -l --files-with-matches -m --max-count -s
         --case-sensitive -i --ignore-case -w --word --glob --exclude --help --version"

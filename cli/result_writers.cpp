@@ -163,7 +163,11 @@ private:
 
 class JsonWriter final : public BufferedWriter {
 public:
-    using BufferedWriter::BufferedWriter;
+    JsonWriter(ByteSink& sink, bool details)
+        : BufferedWriter(sink)
+        , m_details(details)
+    {
+    }
     void add(const AddedResult& result) override
     {
         // A document gives many results: its path is made JSON once.
@@ -180,11 +184,22 @@ public:
             appendJsonString(result.text, out);
             if (result.element)
                 out.append(",\"number\":").append(std::to_string(result.element));
+            if (m_details) {
+                out.append(",\"part\":");
+                appendJsonString(result.part.empty() ? "main" : result.part, out);
+                for (const auto& [name, value] : {std::pair{",\"author\":", result.author},
+                         std::pair{",\"date\":", result.date}})
+                    if (!value.empty()) {
+                        out.append(name);
+                        appendJsonString(value, out);
+                    }
+            }
             out.append("}\n");
         });
     }
 
 private:
+    bool m_details;
     std::size_t m_pathDocument = 0;
     std::string m_pathJson; // "path", perhaps "path_bytes", and "index" of that document
 };
@@ -274,11 +289,11 @@ void appendJsonPath(std::string_view path, std::string& out)
     out.push_back('"');
 }
 
-std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, ByteSink& sink)
+std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, ByteSink& sink, bool details)
 {
     switch (format) {
     case ResultFormat::JsonLines:
-        return std::make_unique<JsonWriter>(sink);
+        return std::make_unique<JsonWriter>(sink, details);
     case ResultFormat::Csv:
         return std::make_unique<CsvWriter>(sink);
     default:

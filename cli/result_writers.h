@@ -87,7 +87,9 @@ enum class ResultFormat {
 
 // Paths are written as given, byte for byte, also where they are not UTF-8 (as ls and grep
 // write them); in JSON as "path" with U+FFFD for such bytes and "path_bytes" beside it.
-std::unique_ptr<ResultWriter> makeResultWriter(ResultFormat format, ByteSink& sink);
+// With details, JSON records also have "part", and "author" and "date" where they are known.
+std::unique_ptr<ResultWriter> makeResultWriter(
+    ResultFormat format, ByteSink& sink, bool details = false);
 
 // What is written of each document instead of its results.
 enum class DocumentSummary {

@@ -13,6 +13,11 @@ struct AddedResult {
     std::size_t document; // the index of its document in the run, from 0
     std::string_view path; // that document's path
     std::size_t element; // the paragraph or line number within the document, from 1; 0: none
+    // The part of the document it comes from ("main", "footnote", "comment"...; empty when
+    // not known), and for a comment, who wrote it and when (empty when not known).
+    std::string_view part = {};
+    std::string_view author = {};
+    std::string_view date = {};
 };
 
 // What a command tells whoever started it while it runs, and asks of them: the windows turn

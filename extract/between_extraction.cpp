@@ -57,7 +57,9 @@ void extractBetween(std::string_view text, std::string_view start, std::string_v
     scanBetween(
         text, start, end,
         [&](std::string_view enclosed) {
-            report.step(addLine, [&] { results.add(kBetweenResults, enclosed); });
+            // What is found is a part of the text: where it starts there says its part.
+            const auto offset = static_cast<std::size_t>(enclosed.data() - text.data());
+            report.step(addLine, [&] { results.add(kBetweenResults, enclosed, 0, offset); });
         },
         yield, matching);
 }

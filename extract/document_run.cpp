@@ -32,7 +32,15 @@ RunOutcome runOverDocuments(Workspace& workspace, DocumentTexts::Content content
         const DocumentRead document = texts.take(i, &observer);
         ++outcome.documentsTaken;
         if (document.read()) {
-            results.beginDocument(i, path);
+            results.beginDocument(i, path, [&document](std::size_t offset) {
+                const TextStretch stretch = document.stretchAt(offset);
+                if (stretch.origin != TextOrigin::Comment
+                    || stretch.comment >= document.comments.size())
+                    return RunResults::Part{textOriginName(stretch.origin)};
+                const CommentDetails& comment = document.comments[stretch.comment];
+                return RunResults::Part{
+                    textOriginName(stretch.origin), comment.author, comment.date};
+            });
             body(document, results, report);
         } else {
             observer.documentUnreadable(i, path, document.failure);

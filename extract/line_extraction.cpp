@@ -50,6 +50,7 @@ void extractLines(std::string_view documentText, std::span<const std::size_t> ro
     std::size_t number = 0;
     while (start < documentText.size() && !results.documentFull()) {
         ++number;
+        const std::size_t pieceStart = start;
         std::size_t end = documentText.find(marks::kParagraphEnd, start);
         std::string_view piece;
         bool rowEnded = false;
@@ -80,7 +81,7 @@ void extractLines(std::string_view documentText, std::span<const std::size_t> ro
         // An expression that cannot be decided on this piece is reported like a failing add.
         report.step(addLine, [&] {
             if (query.keeps(piece, scratch))
-                results.add(kMainWindowResults, piece, number);
+                results.add(kMainWindowResults, piece, number, pieceStart);
         });
     }
 }

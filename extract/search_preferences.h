@@ -19,8 +19,8 @@ struct SearchPreferences {
 
     bool any() const noexcept
     {
-        return parts.any() || parts.changeView() != ChangeView::Final
-            || matching != TextMatching{} || !textEncoding.empty();
+        return parts.any() || parts.changeView() != ChangeView::Final || matching != TextMatching{}
+        || !textEncoding.empty();
     }
     bool operator==(const SearchPreferences&) const = default;
 };

@@ -39,6 +39,20 @@ void TextSetQuery::forEachSetIn(std::string_view element, const std::function<vo
             found();
 }
 
+namespace {
+
+// Where an element starts in the text when it is a part of it (a paragraph of lines joined
+// is a copy): the offset that says what part of the document it comes from.
+std::size_t offsetIn(std::string_view text, std::string_view element)
+{
+    const char* start = element.data();
+    return start >= text.data() && start < text.data() + text.size()
+        ? static_cast<std::size_t>(start - text.data())
+        : RunResults::kNoOffset;
+}
+
+} // namespace
+
 void extractTextSets(std::string_view text, SetElements kind, TextSetQuery& sets,
     RunResults& results, StepReport& report, const std::function<void()>& yield)
 {
@@ -56,7 +70,9 @@ void extractTextSets(std::string_view text, SetElements kind, TextSetQuery& sets
         // An expression that cannot be decided on this element is reported like a failing add.
         report.step(addLine, [&] {
             sets.forEachSetIn(element, [&] {
-                report.step(addLine, [&] { results.add(kTextSetResults, element, number); });
+                report.step(addLine, [&] {
+                    results.add(kTextSetResults, element, number, offsetIn(text, element));
+                });
             });
         });
     }

@@ -25,6 +25,7 @@
 #include <pybind11/stl.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <type_traits>
 
@@ -236,6 +237,7 @@ struct RunOptions {
     bool linkTargets = false;
     bool listLabels = false;
     std::string changes = "final";
+    bool details = false; // each record's part, and a comment's author and date
     std::string encoding;
     unsigned jobs = 0;
 };
@@ -266,6 +268,7 @@ public:
             .caseSensitive = options.caseSensitive,
             .wholeWords = options.wholeWords};
         m_documents = command == "documents";
+        m_details = options.details;
         RunStream::Work work = makeWork(command, texts, matching, options);
         const RunStream::Settings settings{.jobs = options.jobs,
             .parts
@@ -437,12 +440,37 @@ private:
                 const py::int_ number(result.number);
                 set = PyDict_SetItem(record, m_keys.number.ptr(), number.ptr()) == 0;
             }
+            if (set && m_details)
+                set = setDetails(record, piece, result);
             if (!set)
                 throw py::error_already_set();
             PyList_SET_ITEM(
                 records.ptr(), static_cast<Py_ssize_t>(i - begin), owned.inc_ref().ptr());
         }
         return records;
+    }
+
+    // What the result is, as --details writes it: its part, and a comment's author and date
+    // where they are known.
+    bool setDetails(PyObject* record, const StreamPiece& piece, const StreamPiece::Result& result)
+    {
+        const std::string_view part = result.part.empty() ? "main" : result.part;
+        auto known = m_partNames.find(part);
+        if (known == m_partNames.end())
+            known = m_partNames.emplace(part, utf8(part)).first;
+        if (PyDict_SetItem(record, m_keys.part.ptr(), known->second.ptr()) != 0)
+            return false;
+        std::size_t at = result.offset + result.size;
+        for (const auto& [key, size] :
+            {std::pair{&m_keys.author, result.authorSize}, std::pair{&m_keys.date, result.dateSize}}) {
+            if (size == 0)
+                continue;
+            const py::str value = utf8(std::string_view(piece.texts).substr(at, size));
+            if (PyDict_SetItem(record, key->ptr(), value.ptr()) != 0)
+                return false;
+            at += size;
+        }
+        return true;
     }
 
     // What every record of a document shares: its path (and path_bytes when the path is not
@@ -493,6 +521,9 @@ private:
         py::str index{"index"};
         py::str text{"text"};
         py::str number{"number"};
+        py::str part{"part"};
+        py::str author{"author"};
+        py::str date{"date"};
     };
 
     static constexpr std::size_t kRecordBatch = 64;
@@ -502,6 +533,8 @@ private:
     std::size_t m_taken = 0; // of its results
     py::list m_held;
     bool m_documents = false;
+    bool m_details = false;
+    std::map<std::string_view, py::str> m_partNames;
     std::string m_encoding;
     Keys m_keys;
     std::size_t m_recordDocument = 0;
@@ -549,6 +582,7 @@ PYBIND11_MODULE(_lindenmoor, module)
         .def_readwrite("link_targets", &RunOptions::linkTargets)
         .def_readwrite("list_labels", &RunOptions::listLabels)
         .def_readwrite("changes", &RunOptions::changes)
+        .def_readwrite("details", &RunOptions::details)
         .def_readwrite("encoding", &RunOptions::encoding)
         .def_readwrite("jobs", &RunOptions::jobs);
     py::class_<Stream>(module, "Stream")

@@ -82,9 +82,9 @@ public:
     void resultAdded(const AddedResult& result) override
     {
         StreamPiece& piece = m_stream.m_filling;
-        piece.results.push_back(
-            {result.document, result.element, piece.texts.size(), result.text.size()});
-        piece.texts.append(result.text);
+        piece.results.push_back({result.document, result.element, piece.texts.size(),
+            result.text.size(), result.part, result.author.size(), result.date.size()});
+        piece.texts.append(result.text).append(result.author).append(result.date);
     }
     void documentFinished(std::size_t) override { m_stream.push(false); }
     void documentUnreadable(

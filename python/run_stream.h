@@ -42,6 +42,9 @@ struct StreamPiece {
         std::size_t number; // the paragraph or line within the document; 0: none
         std::size_t offset; // of its text in texts
         std::size_t size;
+        std::string_view part; // "main", "comment"...: a name that lives as long as the program
+        std::size_t authorSize = 0; // of a comment's author and date, in texts after its text
+        std::size_t dateSize = 0;
     };
     std::string texts;
     std::vector<Result> results;

@@ -5,14 +5,16 @@
 
 namespace lindenmoor {
 
-void RunResults::beginDocument(std::size_t index, std::string path)
+void RunResults::beginDocument(std::size_t index, std::string path, PartAt partAt)
 {
     m_document = index;
     m_path = std::move(path);
+    m_partAt = std::move(partAt);
     m_addedInDocument = 0;
 }
 
-bool RunResults::add(const ResultStyle& style, std::string_view text, std::size_t element)
+bool RunResults::add(
+    const ResultStyle& style, std::string_view text, std::size_t element, std::size_t offset)
 {
     if (documentFull())
         return false;
@@ -32,7 +34,9 @@ bool RunResults::add(const ResultStyle& style, std::string_view text, std::size_
     m_target.append(entry, {m_path, element, prefixSize});
     ++m_added;
     ++m_addedInDocument;
-    m_observer.resultAdded({entry, text, m_document, m_path, element});
+    const Part part = m_partAt && offset != kNoOffset ? m_partAt(offset) : Part{};
+    m_observer.resultAdded(
+        {entry, text, m_document, m_path, element, part.name, part.author, part.date});
     return true;
 }
 

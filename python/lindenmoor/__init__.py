@@ -92,7 +92,7 @@ def read(source, include=(), encoding=None, link_targets=False, list_labels=Fals
 def _options(jobs=None, source_names=False, keep_duplicates=False, regex=False,
              case_sensitive=False, whole_words=False, max_count=None, paragraphs=False,
              include=(), encoding=None, link_targets=False, list_labels=False,
-             changes='final'):
+             changes='final', details=False):
     options = _lindenmoor.RunOptions()
     if jobs is not None and (int(jobs) < 1 or int(jobs) > 1024):
         raise ValueError(f'jobs takes a whole number from 1 to 1024, not {jobs!r}')
@@ -110,6 +110,7 @@ def _options(jobs=None, source_names=False, keep_duplicates=False, regex=False,
     options.link_targets = bool(link_targets)
     options.list_labels = bool(list_labels)
     options.changes = str(changes)
+    options.details = bool(details)
     options.encoding = encoding or ''
     return options
 
@@ -168,7 +169,8 @@ def lines(sources, *, errors='raise', **options):
     command line scans them), bytes or binary file objects. ``errors``: "raise" raises
     DocumentError when the run reaches a document that cannot be read, "skip" passes over
     it, "yield" yields the DocumentError in its place. Options: jobs, source_names,
-    max_count, include, encoding, link_targets, list_labels, changes."""
+    max_count, include, encoding, link_targets, list_labels, changes, details (each record
+    also has "part", and a comment's "author" and "date", as ``--json --details``)."""
     return _command('lines', [], sources, errors, **options)
 
 

@@ -444,6 +444,23 @@ class CliProcess(unittest.TestCase):
             result = run('lines', *wrong, draft)
             self.assertEqual((result.returncode, result.stderr.count(b'\n')), (2, 2), wrong)
 
+    def test_details_tell_each_results_part_and_who_wrote_a_comment(self):
+        noted = self.path('noted.rtf')
+        with open(noted, 'wb') as document:
+            document.write(b'{\\rtf1\\ansi Main{\\*\\atnauthor Ann}\\chatn{\\*\\annotation '
+                           b'Why?\\par So}\\par}')
+        result = run('lines', '--include', 'comments', '--json', '--details', noted)
+        records = [json.loads(line) for line in result.stdout.splitlines()]
+        self.assertEqual([(r['text'], r['part'], r.get('author')) for r in records],
+                         [('Main\u0005', 'main', None), ('Why?', 'comment', 'Ann'),
+                          ('So', 'comment', 'Ann')])
+        self.assertNotIn(b'"part"', run('lines', '--json', noted).stdout)
+        # Wrong: a line and "Try", or with --json one object.
+        for wrong, lines in ((['--details'], 2), (['--details', '-c', '--json'], 1),
+                             (['--details', '-o', 'x.txt'], 2)):
+            result = run('lines', *wrong, noted)
+            self.assertEqual((result.returncode, result.stderr.count(b'\n')), (2, lines), wrong)
+
     def test_statuses_say_whether_anything_was_found(self):
         missing = self.path('missing.docx')
         for options, found, none, trouble, trouble_found in (

@@ -116,6 +116,18 @@ def test_tracked_changes_come_in_the_view_asked_for(tmp_path):
         lindenmoor.read(page, changes='accepted')
 
 
+def test_details_tell_each_records_part_as_the_command_line_does(tmp_path):
+    noted = tmp_path / 'noted.rtf'
+    noted.write_bytes(b'{\\rtf1\\ansi Main{\\*\\atnauthor Ann}\\chatn{\\*\\annotation{\\*\\atndate '
+                      b'130222686}Why?}\\par}')
+    records = list(lindenmoor.lines(noted, include='comments', details=True))
+    assert [(r['part'], r.get('author'), r.get('date')) for r in records] == [
+        ('main', None, None), ('comment', 'Ann', '2024-03-01T09:30:00')]
+    assert serialised(records) == cli('lines', '--include', 'comments', '--json', '--details',
+                                      noted).stdout
+    assert 'part' not in next(lindenmoor.lines(noted))
+
+
 def test_records_equal_the_command_lines_json_byte_for_byte(documents, tmp_path):
     paths = [documents[name] for name in sorted(documents)]
     # A name that is not UTF-8: path with U+FFFD, and path_bytes.

@@ -5,6 +5,7 @@
 #include "word/docx/docx_properties.h"
 #include "word/docx/docx_style_sheet.h"
 #include "word/docx/imported_content.h"
+#include "word/model/document_properties.h"
 #include "word/model/text_sink.h"
 #include "word/shared/inline_object.h"
 #include "word/shared/read_errors.h"
@@ -569,8 +570,11 @@ void DocxStory::startNote(Tag tag, const XmlAttributes& attributes, std::string_
         m_sink.beginFootnote(id);
     else if (tag == Tag::Endnote)
         m_sink.beginEndnote(id);
-    else
+    else {
         m_sink.beginComment(id);
+        m_sink.commentDetails(attributes.find(ns, "author").value_or(""),
+            isoDateText(attributes.find(ns, "date").value_or("")));
+    }
 }
 
 void DocxStory::endNote(Tag tag)

@@ -192,6 +192,20 @@ void DocumentProperties::setFileTime(DocumentProperty property, std::uint64_t ti
     setDate(property, year, month, day, rest / 3600, rest / 60 % 60, rest % 60, true);
 }
 
+std::string isoDateText(std::string_view text)
+{
+    DocumentProperties dated;
+    dated.setIsoDate(DocumentProperty::Created, text);
+    return dated.get(DocumentProperty::Created).value_or("");
+}
+
+std::string dateText(int year, int month, int day, int hour, int minute, int second, bool utc)
+{
+    DocumentProperties dated;
+    dated.setDate(DocumentProperty::Created, year, month, day, hour, minute, second, utc);
+    return dated.get(DocumentProperty::Created).value_or("");
+}
+
 bool DocumentProperties::empty() const noexcept
 {
     for (const auto& value : m_values)

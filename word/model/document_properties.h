@@ -41,6 +41,12 @@ std::string_view documentPropertyName(DocumentProperty property) noexcept;
 // Whether the property is a count (a whole number) rather than text or a date.
 bool isCountProperty(DocumentProperty property) noexcept;
 
+// A date as ISO 8601 gives it, written as properties' dates are (see setIsoDate below); other
+// text as it stands, its spaces at either end trimmed.
+std::string isoDateText(std::string_view text);
+// A date from its parts as properties' dates are written; empty for one out of range.
+std::string dateText(int year, int month, int day, int hour, int minute, int second, bool utc);
+
 // The properties a document holds; those it does not hold are absent.
 class DocumentProperties {
 public:

@@ -237,6 +237,16 @@ void DocumentTextBuilder::endComment()
     closeNote(m_parts.has(TextPart::Comments) ? Holder::Comment : Holder::Dropped);
 }
 
+void DocumentTextBuilder::commentDetails(std::string_view author, std::string_view date)
+{
+    constexpr std::size_t kMaxDetailBytes = 256;
+    if (m_open.empty() || m_open.back().holder != Holder::Comment)
+        return;
+    CommentDetails& details = m_open.back().story.details;
+    details.author = author.substr(0, kMaxDetailBytes);
+    details.date = date.substr(0, kMaxDetailBytes);
+}
+
 void DocumentTextBuilder::closeNote(Holder holder)
 {
     std::optional<OpenStory> note = close(holder);
@@ -280,6 +290,10 @@ void DocumentTextBuilder::endTextBox()
         boxStory.text.push_back(marks::kParagraphEnd);
     Story& holder = current();
     const std::size_t at = holder.paragraphStart;
+    if (m_open.empty()) {
+        beginStretch(m_stretches, {at, TextOrigin::TextBox});
+        beginStretch(m_stretches, {at + boxStory.text.size(), TextOrigin::Main});
+    }
     growWithin(holder.text, boxStory.text.size(), m_memory);
     holder.text.insert(at, boxStory.text);
     // Rows of the holder all end before its open paragraph.
@@ -299,6 +313,17 @@ void DocumentTextBuilder::appendStory(
     m_main.text.append(body).append(ending);
 }
 
+// A stretch that starts where the last one does takes its place.
+void DocumentTextBuilder::beginStretch(std::vector<TextStretch>& stretches, TextStretch stretch)
+{
+    if (!stretches.empty() && stretches.back().start == stretch.start)
+        stretches.pop_back();
+    if (stretches.empty()
+            ? stretch.origin != TextOrigin::Main
+            : stretches.back().origin != stretch.origin || stretch.origin == TextOrigin::Comment)
+        stretches.push_back(stretch);
+}
+
 DocumentText DocumentTextBuilder::finishDocument()
 {
     m_open.clear();
@@ -307,6 +332,8 @@ DocumentText DocumentTextBuilder::finishDocument()
     if (text.empty() || text.back() != marks::kParagraphEnd)
         text.push_back(marks::kParagraphEnd);
 
+    std::vector<TextStretch> stretches = std::move(m_stretches);
+    std::vector<CommentDetails> comments;
     // Notes were counted as they were read; the text counts each as often as it is used.
     const auto appendNotes = [&](Holder holder, char leadingMark, bool keepLastMark) {
         const auto& notes = m_notes[static_cast<std::size_t>(holder)];
@@ -314,6 +341,16 @@ DocumentText DocumentTextBuilder::finishDocument()
             const auto note = notes.find(id);
             if (note == notes.end())
                 continue;
+            if (holder == Holder::Comment) {
+                beginStretch(stretches,
+                    {text.size(), TextOrigin::Comment,
+                        static_cast<std::uint32_t>(comments.size())});
+                comments.push_back(note->second.details);
+            } else {
+                beginStretch(stretches,
+                    {text.size(),
+                        holder == Holder::Footnote ? TextOrigin::Footnote : TextOrigin::Endnote});
+            }
             std::string_view body = note->second.text;
             std::size_t skipped = 0;
             if (!body.empty() && body.front() == leadingMark) {
@@ -338,6 +375,8 @@ DocumentText DocumentTextBuilder::finishDocument()
         if (story.text.empty())
             continue;
         const bool endsWithMark = story.text.back() == marks::kParagraphEnd;
+        beginStretch(
+            stretches, {text.size(), part.footer ? TextOrigin::Footer : TextOrigin::Header});
         appendStory(story, story.text, 0, endsWithMark ? "" : "\r");
     }
     appendNotes(Holder::Endnote, marks::kNoteReference, false);
@@ -345,7 +384,10 @@ DocumentText DocumentTextBuilder::finishDocument()
     // The text keeps its room taken for as long as it waits to be used.
     m_memory.resize(text.capacity());
     m_memory.keepForResult();
-    return {std::move(m_main.text), std::move(m_main.rowEnds)};
+    DocumentText finished{std::move(m_main.text), std::move(m_main.rowEnds)};
+    finished.stretches = std::move(stretches);
+    finished.comments = std::move(comments);
+    return finished;
 }
 
 } // namespace lindenmoor

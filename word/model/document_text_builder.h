@@ -26,7 +26,8 @@ namespace lindenmoor {
 // for are dropped whatever a reader tells. Link targets, when asked for, follow the link's
 // text as " <target>". Tracked changes keep the text of the view asked for; in the marked
 // view each paragraph's inserted and deleted stretches stand between "[+" and "+]" and
-// between "[-" and "-]", a mark closed where its paragraph, cell or story ends.
+// between "[-" and "-]", a mark closed where its paragraph, cell or story ends. The text
+// says where each part read beyond the main text stands in it, and who wrote each comment.
 class DocumentTextBuilder final : public TextSink {
 public:
     // textLimit: the most bytes the text may have, and the notes held while it is read.
@@ -62,6 +63,7 @@ public:
     void endEndnote() override;
     void beginComment(std::string_view id) override;
     void endComment() override;
+    void commentDetails(std::string_view author, std::string_view date) override;
 
     // The finished text, with where its table rows end; the builder is spent afterwards.
     // Throws Error past the text limit.
@@ -76,6 +78,7 @@ private:
         std::size_t paragraphStart = 0;
         bool afterParagraphMark = false;
         char openChangeMark = 0; // '+' or '-' while a marked insertion or deletion is open
+        CommentDetails details; // of a comment
     };
     enum class Holder { Footnote, Endnote, Comment, HeaderFooter, TextBox, Dropped };
     struct OpenStory {
@@ -105,6 +108,7 @@ private:
     void closeNote(Holder holder);
     void appendStory(
         const Story& story, std::string_view body, std::size_t skipped, std::string_view ending);
+    void beginStretch(std::vector<TextStretch>& stretches, TextStretch stretch);
 
     TextParts m_parts;
     std::size_t m_limit;
@@ -118,6 +122,7 @@ private:
     std::array<std::vector<std::string>, kNoteKinds> m_references;
     std::array<std::unordered_map<std::string, Story>, kNoteKinds> m_notes;
     std::vector<HeaderFooter> m_headersFooters;
+    std::vector<TextStretch> m_stretches; // of the main text: its text boxes
 };
 
 } // namespace lindenmoor

@@ -78,6 +78,8 @@ public:
     virtual void endEndnote() { }
     virtual void beginComment(std::string_view /*id*/) { }
     virtual void endComment() { }
+    // Who wrote the comment being read and when (ISO 8601), told between those two calls.
+    virtual void commentDetails(std::string_view /*author*/, std::string_view /*date*/) { }
 };
 
 } // namespace lindenmoor

@@ -17,5 +17,6 @@ inline constexpr std::string_view kSvgNs
     = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
 
 inline constexpr std::string_view kXlinkNs = "http://www.w3.org/1999/xlink";
+inline constexpr std::string_view kDublinCoreNs = "http://purl.org/dc/elements/1.1/";
 
 } // namespace lindenmoor::odf

@@ -1,5 +1,7 @@
 #include "word/odt/odt_reader.h"
 
+#include "common/text.h"
+#include "word/model/document_properties.h"
 #include "word/model/text_sink.h"
 #include "word/odt/odt_hidden_styles.h"
 #include "word/odt/odt_list_counters.h"
@@ -172,7 +174,12 @@ public:
         if (!m_inText)
             return;
         if (m_annotationDepth && name.ns != kTextNs && name.ns != kTableNs) {
-            skip(); // the author, the date
+            // Who wrote the comment and when are read; nothing else but its text.
+            if (name.ns == kDublinCoreNs && m_depth == m_annotationDepth + 1
+                && (name.local == "creator" || name.local == "date"))
+                m_annotationDetail = name.local == "creator" ? &m_commentAuthor : &m_commentDate;
+            else
+                skip();
             return;
         }
         if (name.ns == kDrawNs) {
@@ -257,7 +264,9 @@ public:
             return;
         }
         m_hiddenStyles.endElement(m_depth);
-        if (m_depth == m_annotationDepth) {
+        if (m_annotationDetail) {
+            m_annotationDetail = nullptr;
+        } else if (m_depth == m_annotationDepth) {
             annotationEnd();
         } else if (m_depth == m_headerFooterDepth) {
             flush();
@@ -304,6 +313,12 @@ public:
     {
         if (m_trackedChangesDepth && !m_skip.active())
             m_trackedChanges->characters(text);
+        if (m_annotationDetail) {
+            constexpr std::size_t kMaxDetailBytes = 256;
+            m_annotationDetail->append(text.substr(
+                0, kMaxDetailBytes - std::min(kMaxDetailBytes, m_annotationDetail->size())));
+            return;
+        }
         if (m_skip.active() || !m_inText || m_trackedChangesDepth)
             return;
         // Runs of white space are one space; none at the start of a paragraph.
@@ -471,6 +486,9 @@ private:
     void annotationEnd()
     {
         flush();
+        m_sink.commentDetails(trimmedAsciiSpace(m_commentAuthor), isoDateText(m_commentDate));
+        m_commentAuthor.clear();
+        m_commentDate.clear();
         m_sink.endComment();
         m_annotationDepth = 0;
         restoreParagraph();
@@ -669,6 +687,9 @@ private:
     std::string m_noteId;
     std::vector<SavedParagraph> m_savedParagraphs;
     std::size_t m_annotationDepth = 0;
+    std::string m_commentAuthor; // dc:creator and dc:date of the comment being read
+    std::string m_commentDate;
+    std::string* m_annotationDetail = nullptr; // which of them is being read
     std::vector<std::size_t> m_boxDepths;
     std::size_t m_headerFooterDepth = 0;
     std::size_t m_masterPages = 0;

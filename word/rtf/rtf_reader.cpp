@@ -1,6 +1,7 @@
 #include "word/rtf/rtf_reader.h"
 
 #include "common/encoding.h"
+#include "word/model/document_properties.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
 #include "word/shared/field_codes.h"
@@ -37,7 +38,12 @@ enum class Destination {
     Object, // an embedded object: only its {\result} shows
     Shape, // a shape, when text boxes are read: only its text (\shptxt, \dptxbxtext) shows
     Picture, // a picture in the body, when its room is measured: its size and data
+    CommentAuthor, // {\*\atnauthor} and {\*\atndate}, when comments are read
+    CommentDate,
 };
+
+// The most a list label, a comment's author or its date holds: the rest is dropped.
+constexpr std::size_t kMaxShortText = 1024;
 
 // A part of the document that a group holds and that ends with the group.
 enum class Story : unsigned char { None, Footnote, Endnote, Comment, HeaderFooter, TextBox };
@@ -178,6 +184,20 @@ bool isSkippedDestination(std::string_view word)
     // Looked up for every control word: a set rather than a walk through the list.
     static const std::unordered_set<std::string_view> set(std::begin(skipped), std::end(skipped));
     return set.contains(word);
+}
+
+// A comment's time as {\*\atndate} writes it: a date and time packed into a number
+// (minutes, hours, day, month, years since 1900, from the lowest bits), local time.
+std::string commentDate(std::string_view digits)
+{
+    long long packed = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), packed);
+    if (error != std::errc() || packed <= 0)
+        return {};
+    const auto bits = static_cast<std::uint32_t>(packed);
+    return dateText(static_cast<int>((bits >> 20) & 0x1FF) + 1900,
+        static_cast<int>((bits >> 16) & 0xF), static_cast<int>((bits >> 11) & 0x1F),
+        static_cast<int>((bits >> 6) & 0x1F), static_cast<int>(bits & 0x3F), 0, false);
 }
 
 class RtfReader {
@@ -349,6 +369,21 @@ private:
             flush();
     }
 
+    // Where the text of a short destination is held: a list label, a comment's author or date.
+    std::string* shortDestinationText()
+    {
+        switch (state().destination) {
+        case Destination::ListText:
+            return &m_label;
+        case Destination::CommentAuthor:
+            return &m_commentAuthor;
+        case Destination::CommentDate:
+            return &m_commentDate;
+        default:
+            return nullptr;
+        }
+    }
+
     // Text and marks go to the sink only from the body, visible and (in the final view) not
     // deleted.
     void text(std::string_view utf8)
@@ -360,8 +395,8 @@ private:
             code.append(utf8.substr(0, kMaxFieldCode - std::min(kMaxFieldCode, code.size())));
             return;
         }
-        if (state().destination == Destination::ListText) {
-            m_label.append(utf8);
+        if (std::string* held = shortDestinationText()) {
+            held->append(utf8.substr(0, kMaxShortText - std::min(kMaxShortText, held->size())));
             return;
         }
         if (!emitting())
@@ -421,15 +456,17 @@ private:
     void pushByte(unsigned char byte)
     {
         endLoneHighSurrogate();
-        if (state().destination == Destination::ListText) {
-            // Labels are short: decoded at once, in their font's code page.
+        if (std::string* held = shortDestinationText()) {
+            // Short texts are decoded at once, in their font's code page.
             const int codePage = currentCodePage();
+            if (held->size() >= kMaxShortText)
+                return;
             if (codePage == -1) {
-                appendUtf8(m_label, 0xF000 + byte);
+                appendUtf8(*held, 0xF000 + byte);
             } else {
                 CodePageDecoder decoder(codePage);
                 const char one = static_cast<char>(byte);
-                decoder.appendDecoded(std::string_view(&one, 1), m_label);
+                decoder.appendDecoded(std::string_view(&one, 1), *held);
             }
             return;
         }
@@ -715,6 +752,8 @@ private:
             m_sink.endEndnote();
             break;
         case Story::Comment:
+            m_sink.commentDetails(m_commentAuthor, commentDate(m_commentDate));
+            m_commentDate.clear();
             m_sink.endComment();
             break;
         case Story::HeaderFooter:
@@ -736,7 +775,8 @@ private:
     {
         // A picture in Word's own form ({\*\shppict}) shows; its older form is skipped.
         return word == "nesttableprops" || word == "footnote" || word == "shppict"
-            || (m_readsComments && word == "annotation")
+            || (m_readsComments
+                && (word == "annotation" || word == "atnauthor" || word == "atndate"))
             || (m_readsTextBoxes && (word == "shpinst" || word == "do"));
     }
 
@@ -768,6 +808,10 @@ private:
                 s.destination = Destination::Skip;
         } else if (word == "annotation" && storyMayStart && m_readsComments) {
             beginStory(Story::Comment);
+        } else if ((word == "atnauthor" || word == "atndate") && groupStart && m_readsComments) {
+            s.destination
+                = word == "atnauthor" ? Destination::CommentAuthor : Destination::CommentDate;
+            (word == "atnauthor" ? m_commentAuthor : m_commentDate).clear();
         } else if ((word == "shp" || word == "do") && m_readsTextBoxes && groupStart
             && s.destination == Destination::Body) {
             s.destination = Destination::Shape;
@@ -1047,6 +1091,8 @@ private:
     const bool m_readsEndnotes;
     const bool m_readsComments;
     const bool m_readsLinkTargets;
+    std::string m_commentAuthor; // of the comment that follows, from {\*\atnauthor}
+    std::string m_commentDate; // of the comment being read, from {\*\atndate}
     const ChangeView m_changeView;
     bool m_toldInserted = false; // the revisions the sink was last told the text stands in
     bool m_toldDeleted = false;

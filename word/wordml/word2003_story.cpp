@@ -1,6 +1,7 @@
 #include "word/wordml/word2003_story.h"
 
 #include "common/text.h"
+#include "word/model/document_properties.h"
 #include "word/model/text_sink.h"
 #include "word/shared/read_errors.h"
 #include "word/shared/reader_limits.h"
@@ -442,7 +443,7 @@ void Story::annotation(const XmlAttributes& attributes, std::size_t depth)
     } else if (deletion) {
         skipFrom(depth);
     } else if (type == "Word.Comment") {
-        startComment(depth);
+        startComment(attributes, depth);
     }
     // What an insertion, a change of formatting or any other annotation holds is text.
 }
@@ -475,7 +476,7 @@ void Story::startNote(Tag tag, const XmlAttributes& attributes, std::size_t dept
     m_sink.beginEndnote(id);
 }
 
-void Story::startComment(std::size_t depth)
+void Story::startComment(const XmlAttributes& attributes, std::size_t depth)
 {
     runCharacter(marks::text(marks::kComment));
     const bool inComment = std::any_of(m_inner.begin(), m_inner.end(),
@@ -488,6 +489,8 @@ void Story::startComment(std::size_t depth)
     m_sink.commentReference(id);
     openInner(Inner::Comment, depth);
     m_sink.beginComment(id);
+    m_sink.commentDetails(attributes.find(kAnnotationNs, "author").value_or(""),
+        isoDateText(attributes.find(kAnnotationNs, "createdate").value_or("")));
 }
 
 // Notes and comments are told by ids of their own, in the order they stand.

@@ -78,7 +78,7 @@ private:
     void resolveRun();
     void annotation(const XmlAttributes& attributes, std::size_t depth);
     void startNote(Tag tag, const XmlAttributes& attributes, std::size_t depth);
-    void startComment(std::size_t depth);
+    void startComment(const XmlAttributes& attributes, std::size_t depth);
     void startHeaderFooter(Tag tag, std::size_t depth);
     void openInner(Inner kind, std::size_t depth);
     void closeInner();
