@@ -128,8 +128,10 @@ TEXT, unless an option gives it):
                   (otherwise each is given once)
   --paragraph     sets: paragraphs rather than lines
   --include PARTS also read these parts of each document, separated by commas:
-                  headers, footers, textboxes, endnotes, comments, or all.
-                  Text boxes come before the paragraph that holds them; the
+                  headers, footers, textboxes, endnotes, comments, embedded,
+                  or all. Text boxes and embedded documents (or a line naming
+                  an object that is none, "[embedded: Excel worksheet]") come
+                  before the paragraph that holds them; the
                   others follow the footnotes: each section's headers, then its
                   footers, then endnotes (each with one space), then comments
                   (each paragraph ended by CR). numbers and layout are not

@@ -214,8 +214,9 @@ CliArguments parseCliArguments(const std::vector<std::string>& given)
             const std::string list = optionValue(arguments, at, "--include");
             const std::optional<TextParts> parts = parseTextParts(list);
             if (!parts || list.empty())
-                throw UsageError{"--include takes headers, footers, textboxes, endnotes, comments "
-                                 "or all, separated by commas, not \""
+                throw UsageError{
+                    "--include takes headers, footers, textboxes, endnotes, comments, embedded "
+                    "or all, separated by commas, not \""
                     + list + "\""};
             parsed.parts = *parts;
         } else if (isOption(argument, "--encoding")) {

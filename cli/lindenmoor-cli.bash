@@ -25,7 +25,7 @@ _lindenmoor_cli()
         return
         ;;
     --include)
-        _lindenmoor_cli_reply -W "headers footers textboxes endnotes comments all" -- "$current"
+        _lindenmoor_cli_reply -W "headers footers textboxes endnotes comments embedded all" -- "$current"
         return
         ;;
     --changes)

@@ -56,7 +56,7 @@ TextParts partsOf(const std::vector<std::string>& names, bool linkTargets, bool 
         list += (list.empty() ? "" : ",") + name;
     const std::optional<TextParts> parts = parseTextParts(list);
     if (!parts)
-        throw py::value_error("include takes headers, footers, textboxes, endnotes, comments or "
+        throw py::value_error("include takes headers, footers, textboxes, endnotes, comments, embedded or "
                               "all, not \""
             + list + "\"");
     return parts->with(TextPart::LinkTargets, linkTargets)

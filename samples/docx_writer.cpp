@@ -20,7 +20,8 @@ std::string namespaces(bool strict)
     return std::string(" xmlns:w=\"") + (strict ? kStrictW : kTransitionalW) + "\" xmlns:r=\""
         + (strict ? kStrictR : kTransitionalR)
         + "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
-          " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"";
+          " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\""
+          " xmlns:o=\"urn:schemas-microsoft-com:office:office\"";
 }
 
 std::string relationship(

@@ -25,6 +25,8 @@ const char* captionOf(TextPart part)
         return "&Endnotes";
     case TextPart::Comments:
         return "&Comments";
+    case TextPart::Embedded:
+        return "Em&bedded documents and objects";
     case TextPart::LinkTargets:
         return "&Link targets after their text";
     case TextPart::ListLabels:
@@ -79,9 +81,9 @@ PreferencesDialog::PreferencesDialog(const SearchPreferences& current, QWidget* 
         PartBoxes[i]->setChecked(current.parts.has(kAllTextParts[i]));
         partsLayout->addWidget(PartBoxes[i]);
     }
-    partsLayout->addWidget(note("Text boxes come before the paragraph that holds them; the "
-                                "other parts follow the main text and its footnotes. Lines by "
-                                "number count the main text only.",
+    partsLayout->addWidget(note("Text boxes and embedded documents come before the paragraph "
+                                "that holds them; the other parts follow the main text and its "
+                                "footnotes. Lines by number count the main text only.",
         parts));
     ListLabels = new QCheckBox(QString::fromUtf8(captionOf(TextPart::ListLabels)), parts);
     ListLabels->setChecked(current.parts.has(TextPart::ListLabels));

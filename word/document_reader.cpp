@@ -6,6 +6,7 @@
 #include "word/document_format.h"
 #include "word/docx/flat_package.h"
 #include "word/docx/package_reader.h"
+#include "word/embedded_objects.h"
 #include "word/html/html_reader.h"
 #include "word/html/web_archive.h"
 #include "word/model/document_text_builder.h"
@@ -92,6 +93,9 @@ DocumentText documentFromBytes(
 {
     const DocumentReadScope scope; // before the builder, which draws on it
     DocumentTextBuilder builder(parts);
+    if (parts.has(TextPart::Embedded))
+        builder.setEmbeddedReader(
+            [parts](const EmbeddedObject& object) { return readEmbeddedObject(object, parts); });
     const std::string_view format = readDocument(bytes, builder, textEncoding);
     DocumentText document = builder.finishDocument();
     document.format = format;

@@ -71,7 +71,7 @@ def read(source, include=(), encoding=None, link_targets=False, list_labels=Fals
     """The document at ``source``: a path (str, bytes or os.PathLike), the document's bytes
     (bytes, bytearray, memoryview) or a binary file object. ``include`` names parts read
     beyond the main text and footnotes ("headers", "footers", "textboxes", "endnotes",
-    "comments", "all"); ``encoding`` is that of plain text without a byte-order mark;
+    "comments", "embedded", "all"); ``encoding`` is that of plain text without a byte-order mark;
     ``link_targets`` puts where each hyperlink leads after its text, as " <target>";
     ``list_labels`` a numbered or bulleted paragraph's label and a tab before its text;
     ``changes`` the text of tracked changes: "final" (every change accepted), "original"

@@ -4,7 +4,7 @@ from typing import IO, Iterable, Iterator, Literal, Sequence, TypedDict, Union
 from typing_extensions import NotRequired
 
 Source = Union[str, bytes, bytearray, memoryview, os.PathLike[str], os.PathLike[bytes], IO[bytes]]
-Part = Literal['headers', 'footers', 'textboxes', 'endnotes', 'comments', 'all']
+Part = Literal['headers', 'footers', 'textboxes', 'endnotes', 'comments', 'embedded', 'all']
 Errors = Literal['raise', 'skip', 'yield']
 Changes = Literal['final', 'original', 'marked']
 

@@ -72,6 +72,7 @@ enum class DocxStory::Tag : unsigned char {
     Fallback,
     Hyperlink,
     FldSimple, // a field in one element: its runs are its result
+    ObjectEmbed, // an embedded object's part and kind, in Word's newer markup
     NumPr,
     NumId,
     Ilvl,
@@ -155,6 +156,7 @@ constexpr NamedTag kWordTags[] = {
     {"numPr", Tag::NumPr},
     {"numId", Tag::NumId},
     {"ilvl", Tag::Ilvl},
+    {"objectEmbed", Tag::ObjectEmbed},
 };
 
 // A perfect-enough hash table over the names above, built at compile time: one hash and
@@ -202,6 +204,7 @@ DocxStory::DocxStory(
     , m_readsTextBoxes(sink.wants(TextPart::TextBoxes))
     , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
     , m_changeView(sink.changeView())
+    , m_readsEmbedded(sink.wants(TextPart::Embedded))
     , m_listCounters(
           sink.wants(TextPart::ListLabels) ? std::make_unique<DocxListCounters>(styles) : nullptr)
     , m_measuresObjects(sink.measuresObjects())
@@ -387,12 +390,20 @@ void DocxStory::startElement(const XmlName& name, const XmlAttributes& attribute
             skipFrom(depth);
         else if (m_measuresObjects && !m_object)
             m_object.emplace(depth);
-        else if (!m_readsTextBoxes && !m_object)
+        else if (!m_readsTextBoxes && !m_readsEmbedded && !m_object)
             skipFrom(depth);
         break;
     case Tag::Other:
         if (m_object)
             m_object->element(name, attributes);
+        // A linked object's content is outside the file.
+        if (m_readsEmbedded && name.local == "OLEObject" && name.ns == wml::kOfficeNs
+            && inVisibleRun() && attributes.find("", "Type") != "Link")
+            embeddedObject(attributes, attributes.find("", "ProgID").value_or(""));
+        break;
+    case Tag::ObjectEmbed:
+        if (m_readsEmbedded && inVisibleRun())
+            embeddedObject(attributes, attributes.find(ns, "progId").value_or(""));
         break;
     case Tag::TxbxContent:
         if (m_readsTextBoxes && inVisibleRun())
@@ -727,6 +738,15 @@ void DocxStory::fieldCharacter(std::string_view kind)
         if (m_readsLinkTargets && inVisibleRun())
             m_sink.linkTarget(m_fields.endedLinkTarget());
     }
+}
+
+// An OLE object (o:OLEObject, w:objectEmbed) whose part the package holds, of the kind its
+// ProgID says.
+void DocxStory::embeddedObject(const XmlAttributes& attributes, std::string_view progId)
+{
+    const auto id = attributes.find(wml::kRelationshipsNs, "id");
+    m_imports.embed(
+        id ? *id : attributes.find(wml::kStrictRelationshipsNs, "id").value_or(""), progId, m_sink);
 }
 
 // Where a w:hyperlink leads: the address its relationship names, and the place in the

@@ -92,6 +92,7 @@ private:
     void noteOrCommentReference(Tag tag, const XmlAttributes& attributes, std::string_view ns);
     void fieldCharacter(std::string_view type);
     std::string hyperlinkTarget(const XmlAttributes& attributes, std::string_view ns) const;
+    void embeddedObject(const XmlAttributes& attributes, std::string_view progId);
     void listLabel(const Paragraph& paragraph, const std::string& style);
     void runCharacter(std::string_view character);
     void footnoteReference(const XmlAttributes& attributes, std::string_view ns);
@@ -133,6 +134,7 @@ private:
     bool m_readsTextBoxes;
     bool m_readsLinkTargets;
     ChangeView m_changeView;
+    bool m_readsEmbedded;
     OpenLinks m_links;
     std::unique_ptr<DocxListCounters> m_listCounters; // when list labels are read
     bool m_joinsNext = false; // the last paragraph's mark was hidden or deleted

@@ -179,6 +179,20 @@ void ImportedContent::read(std::string_view relationshipId, TextSink& sink) cons
     imported.finish();
 }
 
+void ImportedContent::embed(
+    std::string_view relationshipId, std::string_view kind, TextSink& sink) const
+{
+    const Relationship* relationship = find(relationshipId);
+    if (!relationship || relationship->external)
+        return;
+    const auto index = m_package.find(relationship->target);
+    if (!index)
+        return;
+    BudgetedBytes memory;
+    const std::string bytes = m_package.readAll(*index, &memory);
+    sink.embeddedObject({bytes, kind, relationship->target});
+}
+
 void ImportedContent::readPart(const std::string& part, TextSink& sink) const
 {
     const auto index = m_package.find(part);

@@ -23,6 +23,10 @@ public:
     // Reads what the relationship names into sink as whole paragraphs. Throws Error naming
     // the part when it is of a kind that cannot be read, or cannot be read.
     void read(std::string_view relationshipId, TextSink& sink) const;
+    // Tells sink of the part embedded by the relationship of that id (an OLE object's part
+    // in word/embeddings/), of the kind the object names; nothing for a relationship that
+    // leads outside the file or to no part.
+    void embed(std::string_view relationshipId, std::string_view kind, TextSink& sink) const;
     // The target of the part's relationship of that id (an address outside the file, or the
     // name of a part within); empty when there is none.
     std::string relationshipTarget(std::string_view relationshipId) const;

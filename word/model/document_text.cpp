@@ -11,6 +11,8 @@ std::string_view textOriginName(TextOrigin origin) noexcept
         return "main";
     case TextOrigin::TextBox:
         return "textbox";
+    case TextOrigin::Embedded:
+        return "embedded";
     case TextOrigin::Footnote:
         return "footnote";
     case TextOrigin::Header:

@@ -9,9 +9,18 @@
 namespace lindenmoor {
 
 // Where a stretch of a document's text comes from: its main text or a part read beyond it.
-enum class TextOrigin : unsigned char { Main, TextBox, Footnote, Header, Footer, Endnote, Comment };
+enum class TextOrigin : unsigned char {
+    Main,
+    TextBox,
+    Embedded,
+    Footnote,
+    Header,
+    Footer,
+    Endnote,
+    Comment
+};
 
-// "main", "textbox", "footnote", "header", "footer", "endnote", "comment".
+// "main", "textbox", "embedded", "footnote", "header", "footer", "endnote", "comment".
 std::string_view textOriginName(TextOrigin origin) noexcept;
 
 // A stretch of the text from start to the next stretch's start (or the text's end); a

@@ -274,8 +274,6 @@ void DocumentTextBuilder::beginTextBox()
     open(m_parts.has(TextPart::TextBoxes) ? Holder::TextBox : Holder::Dropped);
 }
 
-// The box's paragraphs go in front of the paragraph that holds the anchor, so that neither
-// is cut in two.
 void DocumentTextBuilder::endTextBox()
 {
     std::optional<OpenStory> box = close(Holder::TextBox);
@@ -283,7 +281,61 @@ void DocumentTextBuilder::endTextBox()
         close(Holder::Dropped);
         return;
     }
-    Story& boxStory = box->story;
+    insertBeforeParagraph(box->story, TextOrigin::TextBox);
+}
+
+void DocumentTextBuilder::embeddedObject(const EmbeddedObject& object)
+{
+    const bool dropped = std::any_of(m_open.begin(), m_open.end(),
+        [](const OpenStory& story) { return story.holder == Holder::Dropped; });
+    if (!m_parts.has(TextPart::Embedded) || dropped || revisedAway())
+        return;
+    EmbeddedContent content = m_embeddedReader
+        ? m_embeddedReader(object)
+        : EmbeddedContent{std::nullopt, std::string(object.kind.empty() ? "object" : object.kind)};
+    open(Holder::Embedded);
+    if (content.text) {
+        replay(*content.text);
+    } else {
+        text("[embedded: " + content.description + "]");
+        paragraphEnd();
+    }
+    std::optional<OpenStory> embedded = close(Holder::Embedded);
+    insertBeforeParagraph(embedded->story, TextOrigin::Embedded);
+}
+
+// A document's text told again, its paragraphs, cells and rows as they end there.
+void DocumentTextBuilder::replay(const DocumentText& document)
+{
+    const std::string_view body = document.text;
+    auto nextRowEnd = document.rowEnds.begin();
+    std::size_t start = 0;
+    while (start < body.size()) {
+        const std::size_t end = body.find(marks::kParagraphEnd, start);
+        if (end == std::string_view::npos) {
+            text(body.substr(start));
+            return;
+        }
+        text(body.substr(start, end - start));
+        start = end + 1;
+        if (start < body.size() && body[start] == marks::kCellEnd) {
+            ++start;
+            while (nextRowEnd != document.rowEnds.end() && *nextRowEnd < end)
+                ++nextRowEnd;
+            if (nextRowEnd != document.rowEnds.end() && *nextRowEnd == end)
+                rowEnd();
+            else
+                cellEnd();
+        } else {
+            paragraphEnd();
+        }
+    }
+}
+
+// What is inserted (a box's paragraphs, an embedded document's) goes in front of the
+// paragraph that holds its anchor, so that neither is cut in two.
+void DocumentTextBuilder::insertBeforeParagraph(Story& boxStory, TextOrigin origin)
+{
     if (boxStory.text.empty())
         return;
     if (boxStory.text.back() != marks::kParagraphEnd && boxStory.text.back() != marks::kCellEnd)
@@ -291,7 +343,7 @@ void DocumentTextBuilder::endTextBox()
     Story& holder = current();
     const std::size_t at = holder.paragraphStart;
     if (m_open.empty()) {
-        beginStretch(m_stretches, {at, TextOrigin::TextBox});
+        beginStretch(m_stretches, {at, origin});
         beginStretch(m_stretches, {at + boxStory.text.size(), TextOrigin::Main});
     }
     growWithin(holder.text, boxStory.text.size(), m_memory);

@@ -7,6 +7,7 @@
 #include "word/shared/text_parts.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,6 +31,14 @@ namespace lindenmoor {
 // says where each part read beyond the main text stands in it, and who wrote each comment.
 class DocumentTextBuilder final : public TextSink {
 public:
+    // What is read of an embedded object: its text; or, for one that is no document read
+    // here (or cannot be read), words that say what it is ("Excel worksheet").
+    struct EmbeddedContent {
+        std::optional<DocumentText> text;
+        std::string description;
+    };
+    using EmbeddedReader = std::function<EmbeddedContent(const EmbeddedObject&)>;
+
     // textLimit: the most bytes the text may have, and the notes held while it is read.
     explicit DocumentTextBuilder(
         TextParts parts = {}, std::size_t textLimit = limits::kMaxDocumentTextBytes) noexcept
@@ -63,6 +72,10 @@ public:
     void endEndnote() override;
     void beginComment(std::string_view id) override;
     void endComment() override;
+    // Embedded objects, when asked for, go in front of the paragraph that holds them, as text
+    // boxes do: what reader makes of each, else a line naming its kind.
+    void setEmbeddedReader(EmbeddedReader reader) { m_embeddedReader = std::move(reader); }
+    void embeddedObject(const EmbeddedObject& object) override;
     void commentDetails(std::string_view author, std::string_view date) override;
 
     // The finished text, with where its table rows end; the builder is spent afterwards.
@@ -80,7 +93,7 @@ private:
         char openChangeMark = 0; // '+' or '-' while a marked insertion or deletion is open
         CommentDetails details; // of a comment
     };
-    enum class Holder { Footnote, Endnote, Comment, HeaderFooter, TextBox, Dropped };
+    enum class Holder { Footnote, Endnote, Comment, HeaderFooter, TextBox, Embedded, Dropped };
     struct OpenStory {
         Holder holder;
         std::string id;
@@ -109,6 +122,8 @@ private:
     void appendStory(
         const Story& story, std::string_view body, std::size_t skipped, std::string_view ending);
     void beginStretch(std::vector<TextStretch>& stretches, TextStretch stretch);
+    void insertBeforeParagraph(Story& inserted, TextOrigin origin);
+    void replay(const DocumentText& document);
 
     TextParts m_parts;
     std::size_t m_limit;
@@ -123,6 +138,7 @@ private:
     std::array<std::unordered_map<std::string, Story>, kNoteKinds> m_notes;
     std::vector<HeaderFooter> m_headersFooters;
     std::vector<TextStretch> m_stretches; // of the main text: its text boxes
+    EmbeddedReader m_embeddedReader;
 };
 
 } // namespace lindenmoor

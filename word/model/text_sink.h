@@ -7,6 +7,16 @@
 
 namespace lindenmoor {
 
+// A document or object embedded in the one being read, as its reader finds it: its bytes (a
+// package, a compound file, an OpenDocument object's content, RTF...), what kind of object
+// its container says it is (an OLE ProgID such as "Word.Document.12", or a media type), and
+// its name there.
+struct EmbeddedObject {
+    std::string_view bytes;
+    std::string_view kind;
+    std::string_view name;
+};
+
 // What a reader tells as it walks a document, in reading order. Readers never assemble text
 // themselves; a builder turns these calls into the one agreed form. Every call has an empty
 // default so a sink takes only what it needs.
@@ -78,6 +88,10 @@ public:
     virtual void endEndnote() { }
     virtual void beginComment(std::string_view /*id*/) { }
     virtual void endComment() { }
+    // A document or object embedded where this stands; told only when the sink wants
+    // Embedded.
+    virtual void embeddedObject(const EmbeddedObject& /*object*/) { }
+
     // Who wrote the comment being read and when (ISO 8601), told between those two calls.
     virtual void commentDetails(std::string_view /*author*/, std::string_view /*date*/) { }
 };

@@ -139,12 +139,15 @@ public:
         , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
         , m_listLabels(sink.wants(TextPart::ListLabels) ? std::make_unique<ListLabels>() : nullptr)
         , m_changeView(sink.changeView())
+        , m_readsEmbedded(sink.wants(TextPart::Embedded))
     {
     }
 
     // What list labels are read by, when they are: the package whose styles.xml holds the
     // named list styles.
     ListLabels* listLabels() noexcept { return m_listLabels.get(); }
+    // The package whose objects the text embeds; none for a flat document.
+    void setPackage(const ZipArchive* package) noexcept { m_package = package; }
 
     void startElement(const XmlName& name, const XmlAttributes& attributes) override
     {
@@ -512,13 +515,18 @@ private:
                 m_sink.inlineObject(*width);
             }
         }
-        if (!m_readsTextBoxes) {
+        if (!m_readsTextBoxes && !m_readsEmbedded) {
             skip();
             return;
         }
         if (local == "frame" || local == "g" || local == "a")
             return;
-        if (!isShapeWithText(local)) {
+        if ((local == "object" || local == "object-ole") && m_readsEmbedded) {
+            embeddedObject(attributes.find(kXlinkNs, "href").value_or(""));
+            skip();
+            return;
+        }
+        if (!m_readsTextBoxes || !isShapeWithText(local)) {
             skip(); // pictures, objects, geometry
             return;
         }
@@ -526,6 +534,45 @@ private:
         saveParagraph();
         m_sink.beginTextBox();
         m_boxDepths.push_back(m_depth);
+    }
+
+    // An object of the package ("./Object 1"): a folder of its own parts (a text, a chart, a
+    // formula...) or one file (an OLE object's compound file).
+    void embeddedObject(std::string_view href)
+    {
+        if (!m_package || hidden() || href.empty() || href.find("://") != std::string_view::npos)
+            return;
+        if (href.starts_with("./"))
+            href.remove_prefix(2);
+        std::string name(href);
+        BudgetedBytes memory;
+        std::string kind;
+        std::string bytes;
+        if (const auto file = m_package->find(name)) {
+            bytes = m_package->readAll(*file, &memory);
+        } else if (const auto content = m_package->find(name + "/content.xml")) {
+            name += "/content.xml";
+            bytes = m_package->readAll(*content, &memory);
+            kind = objectKind(bytes);
+        } else {
+            return;
+        }
+        flush();
+        m_sink.embeddedObject({bytes, kind, name});
+    }
+
+    // What an object's content.xml is, by the body it holds (or MathML's root, a formula).
+    static std::string objectKind(std::string_view content)
+    {
+        const std::string_view head = content.substr(0, 8192);
+        for (const std::string_view body :
+            {"text", "spreadsheet", "chart", "presentation", "drawing"})
+            if (head.find("<office:" + std::string(body)) != std::string_view::npos)
+                return "application/vnd.oasis.opendocument."
+                    + std::string(body == "drawing" ? "graphics" : body);
+        if (head.find("<math") != std::string_view::npos)
+            return "application/vnd.oasis.opendocument.formula";
+        return {};
     }
 
     // A list paragraph's label, first in its item, and a tab before its text.
@@ -660,6 +707,8 @@ private:
     std::unique_ptr<OdtTrackedChanges> m_trackedChanges; // read when the view is not Final
     std::size_t m_trackedChangesDepth = 0; // while they are read
     std::size_t m_openInsertions = 0;
+    const bool m_readsEmbedded;
+    const ZipArchive* m_package = nullptr;
     struct Link {
         std::size_t depth; // of its text:a
         std::string target;
@@ -755,6 +804,7 @@ void readOpenDocumentPackage(const ZipArchive& package, TextSink& sink)
     if (!content)
         throwDamaged("the part content.xml is missing");
     ContentHandler handler(sink);
+    handler.setPackage(&package);
     if (ListLabels* labels = handler.listLabels())
         labels->package = &package;
     ZipEntryReader entry = package.open(*content);

@@ -1,6 +1,7 @@
 #include "word/rtf/rtf_reader.h"
 
 #include "common/encoding.h"
+#include "common/reading_budget.h"
 #include "word/model/document_properties.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
@@ -40,6 +41,8 @@ enum class Destination {
     Picture, // a picture in the body, when its room is measured: its size and data
     CommentAuthor, // {\*\atnauthor} and {\*\atndate}, when comments are read
     CommentDate,
+    ObjectClass, // an object's {\*\objclass} and {\*\objdata}, when embedded objects are read
+    ObjectData,
 };
 
 // The most a list label, a comment's author or its date holds: the rest is dropped.
@@ -58,6 +61,7 @@ struct GroupState {
     Story opens = Story::None; // the story this group holds: its end ends the story
     bool nestedRow = false; // inside {\*\nesttableprops}: row definitions of a nested table
     bool opensField = false; // {\field}, when link targets are read
+    bool opensObject = false; // {\object}, when embedded objects are read
     bool fieldCode = false; // inside its {\*\fldinst}
 };
 
@@ -186,6 +190,37 @@ bool isSkippedDestination(std::string_view word)
     return set.contains(word);
 }
 
+// The native data of an OLE 1 object (version, format 2 for an embedded one, then its
+// class, topic and item names, each after its length, then the data after its size): nullopt
+// for a linked object (format 1), empty for one that does not hold together.
+std::optional<std::string_view> nativeDataOf(std::string_view object)
+{
+    const auto u32 = [&](std::size_t at) -> std::optional<std::uint32_t> {
+        if (at > object.size() || object.size() - at < 4)
+            return std::nullopt;
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(object[at + i]))
+                << (8 * i);
+        return value;
+    };
+    if (u32(4) == 1u)
+        return std::nullopt;
+    if (u32(4) != 2u)
+        return std::string_view{};
+    std::size_t at = 8;
+    for (int name = 0; name < 3; ++name) {
+        const std::optional<std::uint32_t> length = u32(at);
+        if (!length || *length > object.size() - at - 4)
+            return std::string_view{};
+        at += 4 + *length;
+    }
+    const std::optional<std::uint32_t> size = u32(at);
+    if (!size || *size > object.size() - at - 4)
+        return std::string_view{};
+    return object.substr(at + 4, *size);
+}
+
 // A comment's time as {\*\atndate} writes it: a date and time packed into a number
 // (minutes, hours, day, month, years since 1900, from the lowest bits), local time.
 std::string commentDate(std::string_view digits)
@@ -214,6 +249,7 @@ public:
         , m_readsLinkTargets(sink.wants(TextPart::LinkTargets))
         , m_changeView(sink.changeView())
         , m_readsListLabels(sink.wants(TextPart::ListLabels))
+        , m_readsEmbedded(sink.wants(TextPart::Embedded))
         , m_measuresObjects(sink.measuresObjects())
     {
     }
@@ -263,6 +299,7 @@ private:
         GroupState next = m_groups.empty() ? GroupState{} : state();
         next.opens = Story::None;
         next.opensField = false;
+        next.opensObject = false;
         m_groups.push_back(next);
         m_groupStart = true;
         if (m_listener)
@@ -284,6 +321,8 @@ private:
                 m_listener->beforeBodyText();
             m_sink.inlineObject(m_picture.twips());
         }
+        if (state().opensObject)
+            embeddedObject();
         const bool labelEnds = state().destination == Destination::ListText
             && (m_groups.size() < 2
                 || m_groups[m_groups.size() - 2].destination != Destination::ListText);
@@ -321,6 +360,31 @@ private:
             m_sink.paragraphEnd();
         }
         m_text.append(label).append(marks::text(marks::kTab));
+    }
+
+    // An object's data ({\*\objdata}, hexadecimal): an OLE 1 object whose native data is the
+    // embedded document's file (a compound file, a package...), told with its class.
+    void embeddedObject()
+    {
+        std::string bytes;
+        bytes.reserve(m_objectData.size() / 2);
+        int high = -1;
+        for (const char c : m_objectData) {
+            const int digit = std::isxdigit(static_cast<unsigned char>(c))
+                ? (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10)
+                : -1;
+            if (digit < 0)
+                continue;
+            if (high < 0) {
+                high = digit;
+            } else {
+                bytes.push_back(static_cast<char>(high << 4 | digit));
+                high = -1;
+            }
+        }
+        m_objectData.clear();
+        if (const std::optional<std::string_view> native = nativeDataOf(bytes))
+            m_sink.embeddedObject({*native, m_objectClass, {}});
     }
 
     // The end of a field's code reads where it links; the end of the field tells it.
@@ -379,6 +443,8 @@ private:
             return &m_commentAuthor;
         case Destination::CommentDate:
             return &m_commentDate;
+        case Destination::ObjectClass:
+            return &m_objectClass;
         default:
             return nullptr;
         }
@@ -397,6 +463,11 @@ private:
         }
         if (std::string* held = shortDestinationText()) {
             held->append(utf8.substr(0, kMaxShortText - std::min(kMaxShortText, held->size())));
+            return;
+        }
+        if (state().destination == Destination::ObjectData) {
+            growWithin(m_objectData, utf8.size(), m_objectDataMemory);
+            m_objectData.append(utf8); // hexadecimal digits, as the file holds them
             return;
         }
         if (!emitting())
@@ -777,6 +848,7 @@ private:
         return word == "nesttableprops" || word == "footnote" || word == "shppict"
             || (m_readsComments
                 && (word == "annotation" || word == "atnauthor" || word == "atndate"))
+            || (m_readsEmbedded && (word == "objclass" || word == "objdata"))
             || (m_readsTextBoxes && (word == "shpinst" || word == "do"));
     }
 
@@ -821,7 +893,15 @@ private:
             && s.destination == Destination::Shape) {
             beginStory(Story::TextBox);
         } else if (word == "object") {
+            if (groupStart && m_readsEmbedded && s.destination == Destination::Body && emitting()) {
+                s.opensObject = true;
+                m_objectClass.clear();
+                m_objectData.clear();
+            }
             s.destination = Destination::Object;
+        } else if ((word == "objclass" || word == "objdata") && m_readsEmbedded
+            && s.destination == Destination::Object) {
+            s.destination = word == "objclass" ? Destination::ObjectClass : Destination::ObjectData;
         } else if (word == "result") {
             if (s.destination == Destination::Object)
                 s.destination = Destination::Body;
@@ -1091,12 +1171,16 @@ private:
     const bool m_readsEndnotes;
     const bool m_readsComments;
     const bool m_readsLinkTargets;
+    std::string m_objectClass; // of the object being read, when embedded objects are read
+    std::string m_objectData;
+    BudgetedBytes m_objectDataMemory;
     std::string m_commentAuthor; // of the comment that follows, from {\*\atnauthor}
     std::string m_commentDate; // of the comment being read, from {\*\atndate}
     const ChangeView m_changeView;
     bool m_toldInserted = false; // the revisions the sink was last told the text stands in
     bool m_toldDeleted = false;
     const bool m_readsListLabels;
+    const bool m_readsEmbedded;
     // The fields open, innermost last: the code of each, while it is read, and where it links.
     struct FieldLink {
         std::string code;

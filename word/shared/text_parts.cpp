@@ -15,6 +15,8 @@ std::string_view textPartName(TextPart part)
         return "endnotes";
     case TextPart::Comments:
         return "comments";
+    case TextPart::Embedded:
+        return "embedded";
     case TextPart::LinkTargets:
         return "link targets";
     case TextPart::ListLabels:
@@ -54,7 +56,9 @@ std::string describeTextParts(TextParts parts)
             continue;
         if (!words.empty())
             words += ", ";
-        words += part == TextPart::TextBoxes ? "text boxes" : textPartName(part);
+        words += part == TextPart::TextBoxes ? "text boxes"
+            : part == TextPart::Embedded     ? "embedded documents"
+                                             : textPartName(part);
     }
     return words;
 }

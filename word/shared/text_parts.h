@@ -15,6 +15,7 @@ enum class TextPart : unsigned char {
     TextBoxes,
     Endnotes,
     Comments,
+    Embedded, // documents and objects embedded in the document
     LinkTargets,
     ListLabels,
 };
@@ -36,7 +37,7 @@ constexpr bool showsRevisedMark(ChangeView view, bool inserted, bool deleted) no
 }
 
 inline constexpr TextPart kAllTextParts[] = {TextPart::Headers, TextPart::Footers,
-    TextPart::TextBoxes, TextPart::Endnotes, TextPart::Comments};
+    TextPart::TextBoxes, TextPart::Endnotes, TextPart::Comments, TextPart::Embedded};
 
 // A set of parts (and of what is told with the text), with the view of tracked changes; empty
 // and Final by default, which reads what Word's main story and footnotes hold. all() is every
@@ -86,7 +87,7 @@ private:
     ChangeView m_changeView = ChangeView::Final;
 };
 
-// "headers", "footers", "textboxes", "endnotes", "comments".
+// "headers", "footers", "textboxes", "endnotes", "comments", "embedded".
 std::string_view textPartName(TextPart part);
 // The parts of a comma-separated list of those names, or "all"; nullopt for an unknown name.
 std::optional<TextParts> parseTextParts(std::string_view list);

@@ -21,6 +21,8 @@ inline constexpr std::string_view kRelationshipsNs
 inline constexpr std::string_view kStrictRelationshipsNs
     = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 inline constexpr std::string_view kXmlNs = "http://www.w3.org/XML/1998/namespace";
+// VML's Office extensions: o:OLEObject, an embedded object's part and ProgID.
+inline constexpr std::string_view kOfficeNs = "urn:schemas-microsoft-com:office:office";
 // Where a drawing stands in the text (wp:inline, wp:anchor), and the older shapes (VML).
 inline constexpr std::string_view kDrawingNs
     = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
