@@ -93,9 +93,9 @@ DocumentText documentFromBytes(
 {
     const DocumentReadScope scope; // before the builder, which draws on it
     DocumentTextBuilder builder(parts);
+    EmbeddedDocuments embedded(parts);
     if (parts.has(TextPart::Embedded))
-        builder.setEmbeddedReader(
-            [parts](const EmbeddedObject& object) { return readEmbeddedObject(object, parts); });
+        builder.setEmbeddedReader(&embedded);
     const std::string_view format = readDocument(bytes, builder, textEncoding);
     DocumentText document = builder.finishDocument();
     document.format = format;

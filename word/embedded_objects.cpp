@@ -160,15 +160,17 @@ std::string describeEmbeddedObject(std::string_view kind, std::string_view name)
     return kind.empty() ? std::string("object") : std::string(kind);
 }
 
-DocumentTextBuilder::EmbeddedContent readEmbeddedObject(
-    const EmbeddedObject& object, TextParts parts)
+DocumentTextBuilder::EmbeddedContent EmbeddedDocuments::read(const EmbeddedObject& object)
 {
     std::string description = describeEmbeddedObject(object.kind, object.name);
+    if (object.bytes.empty())
+        return {std::nullopt, description};
+    ++m_objects;
+    m_bytes += object.bytes.size();
     try {
         const NestedRead nested;
-        DocumentTextBuilder builder(parts);
-        builder.setEmbeddedReader(
-            [parts](const EmbeddedObject& inner) { return readEmbeddedObject(inner, parts); });
+        DocumentTextBuilder builder(m_parts);
+        builder.setEmbeddedReader(this);
         std::string_view bytes = object.bytes;
         std::string_view name = object.name;
         BudgetedBytes memory;

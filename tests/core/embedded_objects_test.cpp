@@ -74,6 +74,21 @@ TEST(EmbeddedObjects, DocxReadsTheDocumentsItEmbedsAndNamesTheOtherObjects)
         "[embedded: equation]\rBeforeafter\r\r");
     EXPECT_EQ(documentTextFromBytes(bytes),
         "Main\rBeforeafter\rBeforeafter\rBeforeafter\rBeforeafter\rBeforeafter\rBeforeafter\r\r");
+    // One part embedded many times is read as often as the read's budget allows, then named.
+    docx.body.clear();
+    for (std::size_t i = 0; i < EmbeddedDocuments::kMaxObjects + 4; ++i)
+        docx.body += oleObject("Word.Document.12", "rE1");
+    const std::string many = documentTextFromBytes(samples::makeDocx(docx), kEmbedded);
+    const auto count = [&](const std::string& line) {
+        std::size_t found = 0;
+        for (std::size_t at = many.find(line); at != std::string::npos;
+             at = many.find(line, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Inner docx\r"), EmbeddedDocuments::kMaxObjects);
+    EXPECT_EQ(count("[embedded: Word document]\r"), 4u);
+
     const DocumentText document = documentFromBytes(bytes, kEmbedded);
     EXPECT_EQ(document.stretchAt(document.text.find("Inner doc\r")).origin, TextOrigin::Embedded);
     EXPECT_EQ(document.stretchAt(document.text.find("Beforeafter")).origin, TextOrigin::Main);
@@ -128,8 +143,9 @@ TEST(EmbeddedObjects, OpenDocumentAndRtfObjectsAndTheirLimits)
     // A document that embeds itself is read as deep as imports go, then named.
     EXPECT_EQ(describeEmbeddedObject("", "Book1.xlsx"), "Excel worksheet");
     EXPECT_EQ(describeEmbeddedObject("", ""), "object");
+    EmbeddedDocuments embedded(kEmbedded);
     const DocumentTextBuilder::EmbeddedContent damaged
-        = readEmbeddedObject({"PK\x03\x04 broken", "Word.Document.12", "x.docx"}, kEmbedded);
+        = embedded.read({"PK\x03\x04 broken", "Word.Document.12", "x.docx"});
     EXPECT_FALSE(damaged.text);
     EXPECT_TRUE(damaged.description.starts_with("Word document that could not be read: "))
         << damaged.description;

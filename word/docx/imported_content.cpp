@@ -188,6 +188,10 @@ void ImportedContent::embed(
     const auto index = m_package.find(relationship->target);
     if (!index)
         return;
+    if (!sink.takesEmbeddedObject()) {
+        sink.embeddedObject({{}, kind, relationship->target}); // named, not read
+        return;
+    }
     BudgetedBytes memory;
     const std::string bytes = m_package.readAll(*index, &memory);
     sink.embeddedObject({bytes, kind, relationship->target});

@@ -291,7 +291,7 @@ void DocumentTextBuilder::embeddedObject(const EmbeddedObject& object)
     if (!m_parts.has(TextPart::Embedded) || dropped || revisedAway())
         return;
     EmbeddedContent content = m_embeddedReader
-        ? m_embeddedReader(object)
+        ? m_embeddedReader->read(object)
         : EmbeddedContent{std::nullopt, std::string(object.kind.empty() ? "object" : object.kind)};
     open(Holder::Embedded);
     if (content.text) {

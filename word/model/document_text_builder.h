@@ -7,7 +7,6 @@
 #include "word/shared/text_parts.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -37,7 +36,14 @@ public:
         std::optional<DocumentText> text;
         std::string description;
     };
-    using EmbeddedReader = std::function<EmbeddedContent(const EmbeddedObject&)>;
+    // What reads embedded objects, within a budget of its own over the whole read.
+    class EmbeddedReader {
+    public:
+        virtual ~EmbeddedReader() = default;
+        // Whether another object is read, rather than only named.
+        virtual bool takesMore() const = 0;
+        virtual EmbeddedContent read(const EmbeddedObject& object) = 0;
+    };
 
     // textLimit: the most bytes the text may have, and the notes held while it is read.
     explicit DocumentTextBuilder(
@@ -74,7 +80,11 @@ public:
     void endComment() override;
     // Embedded objects, when asked for, go in front of the paragraph that holds them, as text
     // boxes do: what reader makes of each, else a line naming its kind.
-    void setEmbeddedReader(EmbeddedReader reader) { m_embeddedReader = std::move(reader); }
+    void setEmbeddedReader(EmbeddedReader* reader) noexcept { m_embeddedReader = reader; }
+    bool takesEmbeddedObject() const override
+    {
+        return m_parts.has(TextPart::Embedded) && m_embeddedReader && m_embeddedReader->takesMore();
+    }
     void embeddedObject(const EmbeddedObject& object) override;
     void commentDetails(std::string_view author, std::string_view date) override;
 
@@ -138,7 +148,7 @@ private:
     std::array<std::unordered_map<std::string, Story>, kNoteKinds> m_notes;
     std::vector<HeaderFooter> m_headersFooters;
     std::vector<TextStretch> m_stretches; // of the main text: its text boxes
-    EmbeddedReader m_embeddedReader;
+    EmbeddedReader* m_embeddedReader = nullptr;
 };
 
 } // namespace lindenmoor

@@ -89,7 +89,8 @@ public:
     virtual void beginComment(std::string_view /*id*/) { }
     virtual void endComment() { }
     // A document or object embedded where this stands; told only when the sink wants
-    // Embedded.
+    // Embedded, and with its bytes only when the sink takes another (else it is named only).
+    virtual bool takesEmbeddedObject() const { return false; }
     virtual void embeddedObject(const EmbeddedObject& /*object*/) { }
 
     // Who wrote the comment being read and when (ISO 8601), told between those two calls.

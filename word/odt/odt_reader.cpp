@@ -548,12 +548,27 @@ private:
         BudgetedBytes memory;
         std::string kind;
         std::string bytes;
+        const bool read = m_sink.takesEmbeddedObject(); // else named only
         if (const auto file = m_package->find(name)) {
-            bytes = m_package->readAll(*file, &memory);
+            if (read)
+                bytes = m_package->readAll(*file, &memory);
         } else if (const auto content = m_package->find(name + "/content.xml")) {
             name += "/content.xml";
-            bytes = m_package->readAll(*content, &memory);
-            kind = objectKind(bytes);
+            if (read) {
+                bytes = m_package->readAll(*content, &memory);
+                kind = objectKind(bytes);
+            } else { // what kind of object it is, the content's start tells
+                ZipEntryReader entry = m_package->open(*content);
+                std::string head(8192, '\0');
+                std::size_t got = 0;
+                while (got < head.size())
+                    if (const std::size_t more = entry.read(head.data() + got, head.size() - got))
+                        got += more;
+                    else
+                        break;
+                head.resize(got);
+                kind = objectKind(head);
+            }
         } else {
             return;
         }

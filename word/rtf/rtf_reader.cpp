@@ -384,7 +384,8 @@ private:
         }
         m_objectData.clear();
         if (const std::optional<std::string_view> native = nativeDataOf(bytes))
-            m_sink.embeddedObject({*native, m_objectClass, {}});
+            m_sink.embeddedObject(
+                {m_sink.takesEmbeddedObject() ? *native : std::string_view{}, m_objectClass, {}});
     }
 
     // The end of a field's code reads where it links; the end of the field tells it.
