@@ -193,16 +193,21 @@ def main():
     part_medians = {part: statistics.median(times) for part, times in part_times.items()}
     for part in parts[1:]:
         rows.append((f'lindenmoor-cli lines --include {part} (median of 5)', n, part_medians[part]))
-    # The reading options that tell more with the text, against none: medians of eleven,
-    # interleaved.
-    options = {'none': [], '--list-labels': [], '--link-targets': []}
+    # The reading options that tell more with the text, each against the same run without
+    # it: medians of eleven, interleaved.
+    options = {'none': [], '--list-labels': ['--list-labels'], '--link-targets': ['--link-targets'],
+               '--changes original': ['--changes', 'original'],
+               '--changes marked': ['--changes', 'marked'],
+               '--include embedded': ['--include', 'embedded'],
+               '--json': ['--json'], '--json --details': ['--json', '--details']}
+    against = {option: '--json' if option == '--json --details' else 'none' for option in options}
+    option_times = {option: [] for option in options}
     for _ in range(11):
-        for option in options:
-            extra = [] if option == 'none' else [option]
+        for option, extra in options.items():
             start = time.perf_counter()
             subprocess.run([cli, 'lines', args.corpus] + extra, stdout=subprocess.DEVNULL, check=True)
-            options[option].append(time.perf_counter() - start)
-    option_medians = {option: statistics.median(times) for option, times in options.items()}
+            option_times[option].append(time.perf_counter() - start)
+    option_medians = {option: statistics.median(times) for option, times in option_times.items()}
     for option in list(options)[1:]:
         rows.append((f'lindenmoor-cli lines {option} (median of 11)', n, option_medians[option]))
     # Laid-out lines against plain lines, medians of five, interleaved: the first three lines
@@ -261,10 +266,9 @@ def main():
          [('lines | cat time against lines > FILE', piped['ours'] / piped['other'], None, '')]) + [
         ('--csv FILE time against plain output', as_csv / plain, 1.10, 'at most'),
         ('--include all time against none', part_medians['all'] / part_medians['none'], 1.5, 'at most'),
-        ('--list-labels time against none', option_medians['--list-labels'] / option_medians['none'],
-         1.3, 'at most'),
-        ('--link-targets time against none', option_medians['--link-targets'] / option_medians['none'],
-         1.3, 'at most'),
+    ] + [(f'{option} time against {against[option]}',
+          option_medians[option] / option_medians[against[option]], 1.3, 'at most')
+         for option in options if option not in ('none', '--json')] + [
         ('numbers 1,2,3 time against lines', laid_out['numbers'] / laid_out['lines'], 2.0, 'at most'),
         ('layout (every line) time against lines', laid_out['layout'] / laid_out['lines'], None, ''),
     ] + [(f'--include {part} time against none', part_medians[part] / part_medians['none'], None, '')
