@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string_view>
+#include <utility>
 
 namespace lindenmoor {
 namespace {
@@ -206,6 +208,85 @@ TEST(DocReader, PlacesTextBoxesByTheirAnchors)
         textOf(doc, TextParts::all()), "First\rFound\rSecond\rLost\rInside\rHeadline\rLoose\r");
 }
 
+// A list paragraph: its text with its mark, its list format (from 1; 0 for none) and level,
+// and more properties.
+struct Item {
+    std::u16string text;
+    int format = 0;
+    int level = 0;
+    std::string more = {};
+};
+
+Doc listed(const std::vector<Item>& items)
+{
+    Doc doc{{{u"", false}}};
+    std::u16string& text = doc.pieces[0].text;
+    for (const Item& item : items) {
+        const auto at = static_cast<std::uint32_t>(text.size());
+        text += item.text;
+        if (item.format != 0)
+            doc.paragraphRuns.push_back({at, static_cast<std::uint32_t>(text.size()),
+                fixture::docSprm(0x460B, fixture::twoBytes(static_cast<std::uint16_t>(item.format)))
+                    + fixture::docSprm(0x260A, std::string(1, static_cast<char>(item.level)))
+                    + item.more});
+    }
+    doc.mainLength = static_cast<std::uint32_t>(text.size());
+    return doc;
+}
+
+// Three levels of a numbered list, a list format that starts it again, and a bulleted list;
+// a hidden mark, a table, a deleted paragraph, text in two pieces and a footnote among them.
+std::pair<Doc, fixture::DocLists> withLists()
+{
+    using namespace std::string_view_literals;
+    fixture::DocLists lists;
+    const std::string symbolFont = fixture::docSprm(0x4A4F, fixture::twoBytes(1));
+    lists.lists = {{1,
+                       {{1, 0, std::u16string(u"\x00."sv)}, {1, 4, std::u16string(u"\x00.\x01)"sv)},
+                           {4, 2, std::u16string(u"(\x02)"sv)}}},
+        {2, {{1, 23, u"\uF0B7", symbolFont}}}};
+    lists.formats = {{1}, {2}, {1, {{0, 1}}}}; // the third starts the first list's numbers again
+    const std::string rowEnd = fixture::docSprm(0x2417, "\1");
+    Doc doc = listed({{u"Intro\r"}, {u"One\r", 1}, {u"Sub\r", 1, 1}, {u"Deep\r", 1, 2},
+        {u"Deeper\r", 1, 2}, {u"Sub two\r", 1, 1}, {u"Two\r", 1}, {u"Sub again\r", 1, 1},
+        {u"Dot\x02\r", 2}, {u"Again\r", 3}, {u"Then\r", 3}, {u"Hidden mark\r", 3}, {u"joined\r", 3},
+        {u"Cell\a", 2}, {u"\a", 2, 0, rowEnd}, {u"Struck\r", 3}, {u"Kept\r", 3}, {u"Plain\r"},
+        {u"\x02 Noted\r", 2}});
+    doc.fonts = {u"Times New Roman", u"Symbol"};
+    const std::u16string text = doc.pieces[0].text;
+    doc.mainLength = static_cast<std::uint32_t>(text.find(u"\x02 Noted"));
+    doc.footnoteReferences = {{static_cast<std::uint32_t>(text.find(u"\x02")), true}};
+    doc.footnoteStarts = {0, 8};
+    const auto mark = static_cast<std::uint32_t>(text.find(u"\rjoined"));
+    doc.hidden = {{mark, mark + 1}}; // the next paragraph shows none of its own
+    const auto struck = static_cast<std::uint32_t>(text.find(u"Struck"));
+    doc.characterRuns = {{struck, struck + 7, fixture::docSprm(0x0800, "\1")}};
+    // A paragraph whose text lies in two pieces: its properties are found by its mark.
+    const std::size_t split = text.find(u"per\r");
+    doc.pieces = {{text.substr(0, split), false}, {text.substr(split), true}};
+    return {doc, lists};
+}
+
+TEST(DocReader, ListLabelsNumberLevelsRestartsAndBullets)
+{
+    const auto [doc, lists] = withLists();
+    const std::string bytes = fixture::makeDocWithLists(doc, lists);
+    const TextParts labels = TextParts{}.with(TextPart::ListLabels);
+    const std::string labelled
+        = "Intro\r1.\tOne\r1.a)\tSub\r(iv)\tDeep\r(v)\tDeeper\r1.b)\tSub two\r2.\tTwo\r"
+          "2.a)\tSub again\r\u2022\tDot\x02\r1.\tAgain\r2.\tThen\r3.\tHidden markjoined\r"
+          "\u2022\tCell\r\a\r\a";
+    // A deleted paragraph keeps its label where the view keeps its mark; where its mark is
+    // left out, the label stands before the paragraph it joins. A note's label follows its
+    // mark.
+    EXPECT_EQ(documentTextFromBytes(bytes, labels), labelled + "4.\tKept\rPlain\r\u2022\t Noted ");
+    EXPECT_EQ(documentTextFromBytes(bytes, labels.withChangeView(ChangeView::Marked)),
+        labelled + "4.\t[-Struck-]\r5.\tKept\rPlain\r\u2022\t Noted ");
+    EXPECT_EQ(documentTextFromBytes(bytes),
+        "Intro\rOne\rSub\rDeep\rDeeper\rSub two\rTwo\rSub again\rDot\x02\rAgain\rThen\r"
+        "Hidden markjoined\rCell\r\a\r\aKept\rPlain\r Noted ");
+}
+
 // Damage in a part is reported when the part is asked for, as in the footnotes, and costs
 // nothing when it is not.
 TEST(DocReader, RefusesDamagedPartsWhenAskedFor)
@@ -284,14 +365,19 @@ TEST(DocReader, SurvivesRandomDamage)
     ASSERT_EQ(failureOf(good), "");
     const std::string parts = fixture::makeDoc(withEveryPart());
     ASSERT_EQ(failureOf(parts, TextParts::all()), "");
+    const auto [listed, lists] = withLists();
+    const std::string labelled = fixture::makeDocWithLists(listed, lists);
+    const TextParts labelsMarked
+        = TextParts{}.with(TextPart::ListLabels).withChangeView(ChangeView::Marked);
+    ASSERT_EQ(failureOf(labelled, labelsMarked), "");
     std::mt19937 random(7);
-    for (int round = 0; round < 4000; ++round) {
-        const bool everyPart = round % 2 == 1;
-        std::string damaged = everyPart ? parts : good;
+    for (int round = 0; round < 6000; ++round) {
+        const int kind = round % 3;
+        std::string damaged = kind == 0 ? good : kind == 1 ? parts : labelled;
         const int changes = 1 + static_cast<int>(random() % 8);
         for (int i = 0; i < changes; ++i)
             damaged[random() % damaged.size()] = static_cast<char>(random());
-        failureOf(damaged, everyPart ? TextParts::all() : TextParts{});
+        failureOf(damaged, kind == 0 ? TextParts{} : kind == 1 ? TextParts::all() : labelsMarked);
     }
 }
 

@@ -135,6 +135,33 @@ void overlayStyle(DocCharacterProperties& own, const DocCharacterProperties& bas
         own.language = base.language;
 }
 
+// One level of a list (an LVL) at table[at], at moved past it.
+DocListLevel readListLevel(std::string_view table, std::size_t& at)
+{
+    const char* const where = "the lists";
+    const std::string_view lvlf = le::slice(table, at, 28, where);
+    DocListLevel made;
+    made.start = static_cast<int>(le::u32(lvlf, 0, where));
+    made.numberFormat = le::u8(lvlf, 4, where);
+    made.noRestart = (le::u8(lvlf, 5, where) & 0x08) != 0;
+    const unsigned follow = le::u8(lvlf, 15, where);
+    made.follow = follow == 1 ? ListLabel::Suffix::Space
+        : follow == 2         ? ListLabel::Suffix::Nothing
+                              : ListLabel::Suffix::Tab;
+    const std::size_t characterSize = le::u8(lvlf, 24, where);
+    const std::size_t paragraphSize = le::u8(lvlf, 25, where);
+    at += 28;
+    made.paragraph.read(le::slice(table, at, paragraphSize, where));
+    at += paragraphSize;
+    made.character.read(le::slice(table, at, characterSize, where));
+    at += characterSize;
+    const std::uint16_t length = le::u16(table, at, where);
+    at += 2;
+    for (std::uint16_t c = 0; c < length; ++c, at += 2)
+        made.text.push_back(static_cast<char16_t>(le::u16(table, at, where)));
+    return made;
+}
+
 } // namespace
 
 void DocCharacterProperties::read(std::string_view grpprl)
@@ -298,15 +325,18 @@ DocRow readDocRow(std::string_view grpprl)
     return row;
 }
 
-DocFormatting::DocFormatting(std::string_view document, std::string_view table, const doc::Fib& fib)
+DocFormatting::DocFormatting(
+    std::string_view document, std::string_view table, const doc::Fib& fib, Scope scope)
 {
+    const bool everything = scope == Scope::Everything;
     try {
         m_sheet = doc::readStyleSheet(table, fib);
     } catch (const Error&) {
         m_sheet = {}; // a style sheet that cannot be read formats nothing
     }
     try {
-        m_fonts = doc::readFonts(table, fib);
+        if (everything)
+            m_fonts = doc::readFonts(table, fib);
     } catch (const Error&) {
         m_fonts.clear(); // fonts that cannot be named are measured in the default font
     }
@@ -316,10 +346,11 @@ DocFormatting::DocFormatting(std::string_view document, std::string_view table, 
                 m_paragraphs.push_back(
                     {start, end, le::u16(papx, 0, "a formatting page"), papx.substr(2)});
         });
-    doc::forEachCharacterFormatting(document, table, fib, m_translated,
-        [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
-            m_characters.push_back({start, end, grpprl});
-        });
+    if (everything)
+        doc::forEachCharacterFormatting(document, table, fib, m_translated,
+            [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                m_characters.push_back({start, end, grpprl});
+            });
     const auto byStart = [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; };
     std::stable_sort(m_paragraphs.begin(), m_paragraphs.end(), byStart);
     std::stable_sort(m_characters.begin(), m_characters.end(), byStart);
@@ -419,36 +450,47 @@ void DocFormatting::readLists(std::string_view table, const doc::Fib& fib)
         const std::uint32_t id = le::u32(lists, lstf, where);
         const bool simple = (le::u8(lists, lstf + 26, where) & 0x01) != 0;
         DocList list;
-        for (int level = 0; level < (simple ? 1 : 9); ++level) {
-            const std::string_view lvlf = le::slice(table, at, 28, where);
-            DocListLevel made;
-            made.start = static_cast<int>(le::u32(lvlf, 0, where));
-            made.numberFormat = le::u8(lvlf, 4, where);
-            made.noRestart = (le::u8(lvlf, 5, where) & 0x08) != 0;
-            const unsigned follow = le::u8(lvlf, 15, where);
-            made.follow = follow == 1 ? ListLabel::Suffix::Space
-                : follow == 2         ? ListLabel::Suffix::Nothing
-                                      : ListLabel::Suffix::Tab;
-            const std::size_t characterSize = le::u8(lvlf, 24, where);
-            const std::size_t paragraphSize = le::u8(lvlf, 25, where);
-            at += 28;
-            made.paragraph.read(le::slice(table, at, paragraphSize, where));
-            at += paragraphSize;
-            made.character.read(le::slice(table, at, characterSize, where));
-            at += characterSize;
-            const std::uint16_t length = le::u16(table, at, where);
-            at += 2;
-            for (std::uint16_t c = 0; c < length; ++c, at += 2)
-                made.text.push_back(static_cast<char16_t>(le::u16(table, at, where)));
-            list.levels.push_back(std::move(made));
-        }
+        for (int level = 0; level < (simple ? 1 : 9); ++level)
+            list.levels.push_back(readListLevel(table, at));
         m_lists[id] = std::move(list);
     }
     const std::string_view formats = le::slice(table, fib.fcPlfLfo, fib.lcbPlfLfo, where);
-    const std::uint32_t formatCount
-        = std::min<std::uint32_t>(le::u32(formats, 0, where), kMaxListFormats);
-    for (std::uint32_t i = 0; i < formatCount; ++i)
-        m_listFormats.push_back(le::u32(formats, 4 + 16 * std::size_t{i}, where));
+    const std::uint32_t storedCount = le::u32(formats, 0, where);
+    const std::uint32_t formatCount = std::min<std::uint32_t>(storedCount, kMaxListFormats);
+    std::vector<std::size_t> overrideCounts;
+    for (std::uint32_t i = 0; i < formatCount; ++i) {
+        const std::size_t lfo = 4 + 16 * std::size_t{i};
+        m_listFormats.push_back({le::u32(formats, lfo, where), {}});
+        overrideCounts.push_back(le::u8(formats, lfo + 12, where));
+    }
+    // Each format's overrides follow the formats, after a position that is not used. Formats
+    // whose overrides cannot be read number as their lists do.
+    if (storedCount != formatCount)
+        return;
+    try {
+        at = 4 + 16 * std::size_t{formatCount};
+        for (std::size_t i = 0; i < m_listFormats.size(); ++i) {
+            at += 4;
+            for (std::size_t n = 0; n < overrideCounts[i]; ++n) {
+                const std::int32_t startAt = static_cast<std::int32_t>(le::u32(formats, at, where));
+                const unsigned flags = le::u8(formats, at + 4, where);
+                at += 8;
+                ListFormat::Override made;
+                made.level = static_cast<int>(flags & 0x0F);
+                if (flags & 0x20) { // the level restyled
+                    std::size_t levelAt = std::size_t{fib.fcPlfLfo} + at;
+                    made.format = readListLevel(table, levelAt);
+                    at = levelAt - fib.fcPlfLfo;
+                }
+                if (flags & 0x10)
+                    made.restart = made.format ? made.format->start : static_cast<int>(startAt);
+                m_listFormats[i].overrides.push_back(std::move(made));
+            }
+        }
+    } catch (const Error&) {
+        for (ListFormat& format : m_listFormats)
+            format.overrides.clear();
+    }
 }
 
 const DocFormatting::ParagraphRun* DocFormatting::paragraphAt(std::uint32_t fc) const
@@ -613,6 +655,22 @@ DocParagraphProperties DocFormatting::paragraphProperties(const ParagraphRun* pa
     return resolved;
 }
 
+std::pair<int, int> DocFormatting::listPlace(const ParagraphRun* paragraph) const
+{
+    std::optional<int> listFormat;
+    std::optional<int> level;
+    if (paragraph)
+        forEachSprm(paragraph->grpprl, [&](std::uint16_t sprm, std::string_view operand) {
+            if (sprm == 0x460B) // sprmPIlfo
+                listFormat = signed16(operand);
+            else if (sprm == 0x260A) // sprmPIlvl
+                level = std::min<int>(byteOf(operand), 8);
+        });
+    const DocParagraphProperties& styled = styleParagraph(paragraph ? paragraph->style : 0);
+    return {listFormat.value_or(styled.listFormat.value_or(0)),
+        level.value_or(styled.listLevel.value_or(0))};
+}
+
 ParagraphFormat DocFormatting::paragraphFormat(const DocParagraphProperties& properties) const
 {
     ParagraphFormat format;
@@ -627,15 +685,29 @@ const DocListLevel* DocFormatting::listLevel(int listFormat, int level, std::uin
 {
     if (listFormat <= 0 || static_cast<std::size_t>(listFormat) > m_listFormats.size())
         return nullptr;
-    const std::uint32_t id = m_listFormats[static_cast<std::size_t>(listFormat - 1)];
-    const auto list = m_lists.find(id);
+    const ListFormat& format = m_listFormats[static_cast<std::size_t>(listFormat - 1)];
+    const auto list = m_lists.find(format.list);
     if (list == m_lists.end() || list->second.levels.empty())
         return nullptr;
     if (listId)
-        *listId = id;
+        *listId = format.list;
     const std::size_t index
         = std::min(static_cast<std::size_t>(std::max(level, 0)), list->second.levels.size() - 1);
+    for (const ListFormat::Override& override : format.overrides)
+        if (override.format && static_cast<std::size_t>(override.level) == index)
+            return &*override.format;
     return &list->second.levels[index];
+}
+
+std::optional<int> DocFormatting::listRestart(int listFormat, int level) const
+{
+    if (listFormat <= 0 || static_cast<std::size_t>(listFormat) > m_listFormats.size())
+        return std::nullopt;
+    for (const ListFormat::Override& override :
+        m_listFormats[static_cast<std::size_t>(listFormat - 1)].overrides)
+        if (override.level == level && override.restart)
+            return override.restart;
+    return std::nullopt;
 }
 
 } // namespace lindenmoor

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lindenmoor {
@@ -81,7 +82,12 @@ struct DocList {
 // sheet: what each character and paragraph looks like, its sections and lists.
 class DocFormatting {
 public:
-    DocFormatting(std::string_view document, std::string_view table, const doc::Fib& fib);
+    // What is read: everything, or what paragraphs' list labels need, which leaves characters
+    // and fonts as for a document that has none.
+    enum class Scope { Everything, Lists };
+
+    DocFormatting(std::string_view document, std::string_view table, const doc::Fib& fib,
+        Scope scope = Scope::Everything);
 
     // The paragraph properties stored for the paragraph whose text is at fc: the style and the
     // direct properties; nullptr when none are.
@@ -107,7 +113,16 @@ public:
     DocParagraphProperties paragraphProperties(const ParagraphRun* paragraph) const;
     ParagraphFormat paragraphFormat(const DocParagraphProperties& properties) const;
 
+    // The list format (0 for none) and level of a paragraph: its own, else its style's, as
+    // paragraphProperties() gives them.
+    std::pair<int, int> listPlace(const ParagraphRun* paragraph) const;
+    // The level (from 0, clamped to the levels the list has) of the list a list format (from
+    // 1) names, as that format may restyle it; nullptr for no list. *listId, when given,
+    // becomes the list's id.
     const DocListLevel* listLevel(int listFormat, int level, std::uint32_t* listId) const;
+    // The number a list format starts a level's counter again at, the first time a paragraph
+    // uses it; nullopt when it counts on.
+    std::optional<int> listRestart(int listFormat, int level) const;
     // The character properties of the paragraph mark's style, for list labels.
     RunFormat styleRun(std::uint16_t style) const;
     RunFormat applyCharacter(RunFormat format, const DocCharacterProperties& properties,
@@ -138,7 +153,17 @@ private:
     std::vector<std::uint32_t> m_sectionStarts;
     std::vector<int> m_sectionWidths;
     std::map<std::uint32_t, DocList> m_lists; // by list id
-    std::vector<std::uint32_t> m_listFormats; // list ids, by list format (from 1)
+    // A list format: the list it numbers by, with the levels it restarts or restyles.
+    struct ListFormat {
+        std::uint32_t list = 0;
+        struct Override {
+            int level = 0;
+            std::optional<int> restart;
+            std::optional<DocListLevel> format;
+        };
+        std::vector<Override> overrides;
+    };
+    std::vector<ListFormat> m_listFormats; // by list format (from 1)
 };
 
 } // namespace lindenmoor

@@ -4,13 +4,12 @@
 #include "common/error.h"
 #include "common/reading_budget.h"
 #include "word/doc/doc_formatting.h"
+#include "word/doc/doc_list_labels.h"
 #include "word/doc/doc_reader.h"
 #include "word/model/layout_sink.h"
-#include "word/model/list_counter.h"
 #include "word/shared/compound_file.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -20,28 +19,6 @@ namespace lindenmoor {
 namespace {
 
 constexpr int kMaxDepth = 64;
-constexpr int kListLevels = 9;
-
-// A list counter in a list level's number format (nfc).
-std::string formatNumber(int value, int format)
-{
-    switch (format) {
-    case 1:
-        return formatCounter(value, CounterStyle::UpperRoman);
-    case 2:
-        return formatCounter(value, CounterStyle::LowerRoman);
-    case 3:
-        return formatCounter(value, CounterStyle::UpperLetter);
-    case 4:
-        return formatCounter(value, CounterStyle::LowerLetter);
-    case 22:
-        return formatCounter(value, CounterStyle::DecimalZero);
-    case 255:
-        return formatCounter(value, CounterStyle::None);
-    default:
-        return formatCounter(value, CounterStyle::Decimal);
-    }
-}
 
 // Follows the reader through the main text and tells the builder the formatting. A row's cell
 // widths are stored with the row's end mark, after its cells: cells are entered as they come
@@ -57,6 +34,7 @@ public:
     void opened(std::string_view document, std::string_view table, const doc::Fib& fib) override
     {
         m_formatting.emplace(document, table, fib);
+        m_counters.emplace(*m_formatting);
         m_builder.setSectionWidth(m_formatting->sectionWidth(0));
         // The default tab stop, in the document properties.
         if (fib.lcbDop >= 12 && fib.fcDop <= table.size() && table.size() - fib.fcDop >= 12)
@@ -207,38 +185,19 @@ private:
     ListLabel label(
         const DocParagraphProperties& properties, const DocFormatting::ParagraphRun* paragraph)
     {
-        std::uint32_t list = 0;
-        const int levelIndex = std::clamp(properties.listLevel.value_or(0), 0, kListLevels - 1);
-        const DocListLevel* level
-            = m_formatting->listLevel(properties.listFormat.value_or(0), levelIndex, &list);
-        if (!level)
+        const std::optional<DocListCounters::Label> counted
+            = m_counters->next(properties.listFormat.value_or(0), properties.listLevel.value_or(0));
+        if (!counted)
             return {};
-        auto& counters = m_counters[list];
-        const auto at = static_cast<std::size_t>(levelIndex);
-        counters[at] = counters[at] ? counters[at] + 1 : level->start;
-        for (std::size_t deeper = at + 1; deeper < counters.size(); ++deeper)
-            counters[deeper] = 0;
-
+        const DocListLevel& level = *counted->level;
         ListLabel made;
-        made.suffix = level->follow;
+        made.suffix = level.follow;
         const std::uint16_t style = paragraph ? paragraph->style : 0;
         made.format
-            = m_formatting->applyCharacter(m_formatting->styleRun(style), level->character, {});
-        if (!level->character.font)
+            = m_formatting->applyCharacter(m_formatting->styleRun(style), level.character, {});
+        if (!level.character.font)
             made.format.family = m_formatting->styleRun(style).family;
-        std::string text;
-        for (const char16_t c : level->text) {
-            if (c < kListLevels) {
-                std::uint32_t ignored = 0;
-                const DocListLevel* shown = m_formatting->listLevel(
-                    properties.listFormat.value_or(0), static_cast<int>(c), &ignored);
-                const int value = counters[c] ? counters[c] : (shown ? shown->start : 1);
-                text += formatNumber(value, shown ? shown->numberFormat : 0);
-            } else {
-                appendUtf8(text, c);
-            }
-        }
-        made.text = utf32Of(text);
+        made.text = utf32Of(counted->text);
         return made;
     }
 
@@ -261,7 +220,7 @@ private:
     DocRow m_row;
     int m_rowDepth = 1;
     std::size_t m_section = 0;
-    std::map<std::uint32_t, std::array<int, kListLevels>> m_counters; // by list
+    std::optional<DocListCounters> m_counters; // of the lists of m_formatting
 };
 
 } // namespace

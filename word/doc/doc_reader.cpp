@@ -2,14 +2,17 @@
 
 #include "common/encoding.h"
 #include "word/doc/doc_formatting.h"
+#include "word/doc/doc_list_labels.h"
 #include "word/doc/doc_structures.h"
 #include "word/doc/word6_structures.h"
+#include "word/model/list_counter.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
 #include "word/shared/compound_file.h"
 #include "word/shared/little_endian.h"
 #include "word/shared/read_errors.h"
 #include "word/shared/reader_limits.h"
+#include "word/shared/text_marks.h"
 #include "word/shared/xml_walk.h"
 
 #include <algorithm>
@@ -31,10 +34,11 @@ using doc::forEachSprm;
 using doc::toggled;
 using doc::toggledOver;
 
-// Character properties this reader cares about.
+// Character properties this reader cares about: hidden text, and tracked changes.
 struct CharacterFlags {
     bool hidden = false;
     bool deleted = false;
+    bool inserted = false;
 };
 
 // Paragraph properties that turn a paragraph mark into a table mark.
@@ -144,6 +148,7 @@ const std::vector<Anchor>& noAnchors()
 struct CharacterRunProperties {
     std::optional<unsigned char> vanish; // sprmCFVanish, sprmCFSpecVanish
     bool deleted = false;
+    bool inserted = false;
     std::optional<std::uint16_t> style; // sprmCIstd: the character style
 };
 
@@ -157,6 +162,9 @@ void readCharacterRunProperties(std::string_view grpprl, CharacterRunProperties&
             break;
         case 0x0800:
             into.deleted = toggled(operand);
+            break;
+        case 0x0801:
+            into.inserted = toggled(operand);
             break;
         case 0x4A30: // sprmCIstd
             if (operand.size() >= 2)
@@ -178,6 +186,9 @@ void applyCharacterSprm(std::uint16_t sprm, std::string_view operand, CharacterF
     case 0x0800: // sprmCFRMarkDel
         flags.deleted = toggled(operand);
         break;
+    case 0x0801: // sprmCFRMarkIns
+        flags.inserted = toggled(operand);
+        break;
     default:
         break;
     }
@@ -188,6 +199,8 @@ public:
     WordBinaryReader(const CompoundFile& file, TextSink& sink, DocFormattingListener* listener)
         : m_sink(sink)
         , m_listener(listener)
+        , m_view(sink.changeView())
+        , m_revisions(m_view != ChangeView::Final)
     {
         std::optional<std::string> document = file.readStream("WordDocument", m_documentMemory);
         if (!document)
@@ -219,6 +232,12 @@ public:
             ? readStyledCharacterRuns()
             : readCharacterRuns();
         m_paragraphRuns = readParagraphRuns();
+        // Word 6.0/95 numbers paragraphs in a way of its own, which gives no labels here.
+        if (m_sink.wants(TextPart::ListLabels) && !m_fib.word6 && m_fib.lcbPlfLfo != 0) {
+            m_listFormatting.emplace(m_document, m_table, m_fib, DocFormatting::Scope::Lists);
+            m_mainLabels.emplace(*m_listFormatting);
+            m_otherLabels.emplace(*m_listFormatting);
+        }
         if (m_fib.lcbPlcffndRef != 0 && m_fib.ccpFtn != 0)
             m_footnotes = readNotes(kFootnotes, m_fib.fcPlcffndRef, m_fib.lcbPlcffndRef,
                 m_fib.fcPlcffndTxt, m_fib.lcbPlcffndTxt);
@@ -314,7 +333,8 @@ private:
                 forEachSprm(grpprl, [&](std::uint16_t sprm, std::string_view operand) {
                     applyCharacterSprm(sprm, operand, run.flags);
                 });
-                if (run.flags.hidden || run.flags.deleted)
+                run.flags.inserted = run.flags.inserted && m_revisions;
+                if (run.flags.hidden || run.flags.deleted || run.flags.inserted)
                     runs.push_back(run);
             });
         std::sort(runs.begin(), runs.end(),
@@ -361,7 +381,7 @@ private:
         return style < m_styleHidden.size() && m_styleHidden[style];
     }
 
-    // The hidden and deleted runs of a document whose styles hide text: each stretch of text
+    // The hidden and revised runs of a document whose styles hide text: each stretch of text
     // takes its character style's value, or its paragraph style's, and its own formatting
     // over that.
     std::vector<Run<CharacterFlags>> readStyledCharacterRuns()
@@ -403,11 +423,13 @@ private:
             flags.hidden
                 = character && character->vanish ? toggledOver(*character->vanish, styled) : styled;
             flags.deleted = character && character->deleted;
-            if (!flags.hidden && !flags.deleted)
+            flags.inserted = character && character->inserted && m_revisions;
+            if (!flags.hidden && !flags.deleted && !flags.inserted)
                 continue;
             if (!runs.empty() && runs.back().fcEnd == start
                 && runs.back().flags.hidden == flags.hidden
-                && runs.back().flags.deleted == flags.deleted)
+                && runs.back().flags.deleted == flags.deleted
+                && runs.back().flags.inserted == flags.inserted)
                 runs.back().fcEnd = cuts[i + 1];
             else
                 runs.push_back({start, cuts[i + 1], flags});
@@ -619,6 +641,8 @@ private:
                 flags.hidden = toggled(operand);
             else if (isprm == 0x41)
                 flags.deleted = toggled(operand);
+            else if (isprm == 0x42)
+                flags.inserted = toggled(operand);
         }
         return flags;
     }
@@ -674,6 +698,7 @@ private:
         }
         if (m_story.layout)
             m_listener->afterMark(mark, cp);
+        m_story.labelDue = m_story.labels != nullptr;
     }
 
     void sectionMark(std::uint32_t cp, std::uint32_t fc)
@@ -683,11 +708,128 @@ private:
         m_listener->beforeMark(Mark::Section, cp, fc);
         m_sink.sectionEnd();
         m_listener->afterMark(Mark::Section, cp);
+        m_story.labelDue = m_story.labels != nullptr;
+    }
+
+    // The flags of the character stored at fc, in a piece with these.
+    CharacterFlags flagsOf(std::uint32_t fc, const CharacterFlags& pieceFlagsValue) const
+    {
+        CharacterFlags flags = pieceFlagsValue;
+        if (const CharacterFlags* run = flagsAt(m_characterRuns, fc)) {
+            flags.hidden |= run->hidden;
+            flags.deleted |= run->deleted;
+            flags.inserted |= run->inserted;
+        }
+        return flags;
+    }
+
+    // Tells the sink where tracked changes start and end around the text told next, the text
+    // before them told first.
+    void tellRevision(bool inserted, bool deleted)
+    {
+        if (m_story.inserted == inserted && m_story.deleted == deleted)
+            return;
+        flushText();
+        if (m_story.deleted && !deleted)
+            m_sink.endRevision(Revision::Deletion);
+        if (m_story.inserted && !inserted)
+            m_sink.endRevision(Revision::Insertion);
+        if (inserted && !m_story.inserted)
+            m_sink.beginRevision(Revision::Insertion);
+        if (deleted && !m_story.deleted)
+            m_sink.beginRevision(Revision::Deletion);
+        m_story.inserted = inserted;
+        m_story.deleted = deleted;
+    }
+
+    // Tells the label of the list paragraph that holds cp, and a tab, outside any change; its
+    // list counted. Nothing for other paragraphs, table rows' own marks, and paragraphs whose
+    // style hides their text.
+    void tellLabel(std::uint32_t cp)
+    {
+        m_story.labelDue = false;
+        std::uint32_t markFc = 0;
+        const DocFormatting::ParagraphRun* paragraph = paragraphHolding(cp, markFc);
+        if (!paragraph || styleHides(paragraph->style))
+            return;
+        if (const ParagraphFlags* flags = flagsAt(m_paragraphRuns, markFc); flags && flags->rowEnd)
+            return;
+        const auto [listFormat, level] = m_listFormatting->listPlace(paragraph);
+        if (listFormat <= 0)
+            return;
+        const std::optional<DocListCounters::Label> label = m_story.labels->next(listFormat, level);
+        if (!label || label->text.empty())
+            return;
+        tellRevision(false, false);
+        m_pending += labelAsText(label->text);
+        m_pending += marks::kTab;
+    }
+
+    // The piece that holds cp (or the first, before every piece).
+    std::size_t pieceIndexAt(std::uint32_t cp) const
+    {
+        const auto piece = std::upper_bound(m_pieces.begin(), m_pieces.end(), cp,
+            [](std::uint32_t value, const Piece& p) { return value < p.cpStart; });
+        return piece == m_pieces.begin() ? 0
+                                         : static_cast<std::size_t>(piece - m_pieces.begin()) - 1;
+    }
+
+    // The paragraph properties stored for the character at cp of a piece, and where the
+    // paragraph's mark is stored, when the mark lies in that piece too (nullptr when no
+    // properties are stored there); nullopt when the mark lies further on.
+    std::optional<const DocFormatting::ParagraphRun*> paragraphEndingIn(
+        std::size_t index, std::uint32_t cp, std::uint32_t& markFc) const
+    {
+        const Piece& piece = m_pieces[index];
+        const std::uint32_t size = piece.eightBit ? 1 : 2;
+        const std::uint64_t fc = piece.offset + std::uint64_t{cp - piece.cpStart} * size;
+        const std::uint64_t end = piece.offset + std::uint64_t{piece.cpEnd - piece.cpStart} * size;
+        if (end > 0xFFFFFFFF)
+            return nullptr;
+        const DocFormatting::ParagraphRun* run
+            = m_listFormatting->paragraphAt(static_cast<std::uint32_t>(fc));
+        if (!run)
+            return nullptr;
+        if (run->fcEnd > end)
+            return std::nullopt;
+        markFc = run->fcEnd - size;
+        return run;
+    }
+
+    // The paragraph properties stored for the paragraph that holds cp, and where its mark is
+    // stored; nullptr when none are. A paragraph's properties are found by its mark, which may
+    // lie pieces further on: in the first one where the properties of its start end.
+    const DocFormatting::ParagraphRun* paragraphHolding(std::uint32_t cp, std::uint32_t& markFc)
+    {
+        if (m_pieces.empty())
+            return nullptr;
+        std::uint32_t ignored = 0;
+        if (!m_piecesEndingParagraphs) {
+            m_piecesEndingParagraphs.emplace();
+            for (std::size_t i = 0; i < m_pieces.size(); ++i)
+                if (m_pieces[i].cpStart < m_pieces[i].cpEnd
+                    && paragraphEndingIn(i, m_pieces[i].cpStart, ignored))
+                    m_piecesEndingParagraphs->push_back(i);
+        }
+        const std::size_t index = pieceIndexAt(cp);
+        if (cp < m_pieces[index].cpStart || cp >= m_pieces[index].cpEnd)
+            return nullptr;
+        if (const auto run = paragraphEndingIn(index, cp, markFc))
+            return *run;
+        const auto next = std::upper_bound(
+            m_piecesEndingParagraphs->begin(), m_piecesEndingParagraphs->end(), index);
+        if (next == m_piecesEndingParagraphs->end())
+            return nullptr;
+        return paragraphEndingIn(*next, m_pieces[*next].cpStart, markFc).value_or(nullptr);
     }
 
     void character(
         char32_t c, std::uint32_t cp, std::uint32_t fc, const CharacterFlags& pieceFlagsValue)
     {
+        // A note's or a comment's label follows the mark its text starts with.
+        if (m_story.labelDue
+            && (m_story.mainText || cp != m_story.start || (c != 0x02 && c != 0x05)))
+            tellLabel(cp);
         // Fields: code between 19 and 20 is left out, the result between 20 and 21 kept.
         switch (c) {
         case 0x13:
@@ -704,6 +846,10 @@ private:
             if (!shown.empty() && m_story.layout && m_listener->formatChangesAt(fc)) {
                 flushText();
                 m_listener->characterFormat(fc);
+            }
+            if (m_revisions && !m_story.fields.inCode()) {
+                const CharacterFlags flags = flagsOf(fc, pieceFlagsValue);
+                tellRevision(flags.inserted, flags.deleted);
             }
             m_pending += shown;
             if (!m_story.fields.endedLinkTarget().empty() && !m_story.fields.inCode()
@@ -722,21 +868,20 @@ private:
             m_story.fields.code(code);
             return;
         }
-        CharacterFlags flags = pieceFlagsValue;
-        if (const CharacterFlags* run = flagsAt(m_characterRuns, fc)) {
-            flags.hidden |= run->hidden;
-            flags.deleted |= run->deleted;
-        }
-        if (flags.hidden || flags.deleted)
+        const CharacterFlags flags = flagsOf(fc, pieceFlagsValue);
+        // The final view leaves deleted text out here; other views tell it as a deletion.
+        if (flags.hidden || (flags.deleted && !m_revisions))
             return;
+        if (m_revisions)
+            tellRevision(flags.inserted, flags.deleted);
         if (tellAnchorsAt(cp))
             return; // a numbered footnote's mark, which its reference stands for
         switch (c) {
         case 0x0D:
-            paragraphMark(cp, fc, false);
-            return;
         case 0x07:
-            paragraphMark(cp, fc, true);
+            // A mark the view leaves out joins its paragraph to the next.
+            if (showsRevisedMark(m_view, flags.inserted, flags.deleted))
+                paragraphMark(cp, fc, c == 0x07);
             return;
         case 0x01: // pictures and objects: no text, but room on their line
             if (m_story.layout && m_sink.measuresObjects())
@@ -962,12 +1107,19 @@ private:
         return n;
     }
 
-    // Tells the characters of [cpStart, cpEnd) and what stands among them. layout: the main
-    // text, read for a layout when a listener follows its formatting.
+    // Tells the characters of [cpStart, cpEnd) and what stands among them. mainText: the main
+    // text, which is read for a layout when a listener follows its formatting.
     void emitStory(std::uint32_t cpStart, std::uint32_t cpEnd, const std::vector<Anchor>& anchors,
-        bool layout = false)
+        bool mainText = false)
     {
-        m_story = {&anchors, 0, {}, layout && m_listener};
+        m_story = {};
+        m_story.anchors = &anchors;
+        m_story.layout = mainText && m_listener;
+        m_story.mainText = mainText;
+        m_story.start = cpStart;
+        if (m_listFormatting)
+            m_story.labels = mainText ? &*m_mainLabels : &*m_otherLabels;
+        m_story.labelDue = m_story.labels != nullptr;
         m_story.nextAnchor = static_cast<std::size_t>(
             std::lower_bound(anchors.begin(), anchors.end(), cpStart,
                 [](const Anchor& anchor, std::uint32_t cp) { return anchor.cp < cp; })
@@ -979,12 +1131,15 @@ private:
         const std::string_view bytes = m_document;
         for (; piece != m_pieces.end() && piece->cpStart < cpEnd; ++piece) {
             const CharacterFlags flags = pieceFlags(*piece);
-            // Without hidden or deleted text, runs of ordinary characters need no look at each.
+            // Without hidden or revised text, runs of ordinary characters need no look at each;
+            // a paragraph's first character may have a label before it.
             const bool plain = m_characterRuns.empty() && !flags.hidden && !flags.deleted
-                && !m_story.layout && !m_fonts;
+                && !(flags.inserted && m_revisions) && !m_story.layout && !m_fonts;
+            if (plain)
+                tellRevision(false, false);
             const std::uint32_t to = std::min(cpEnd, piece->cpEnd);
             for (std::uint32_t cp = std::max(cpStart, piece->cpStart); cp < to;) {
-                if (plain) {
+                if (plain && !m_story.labelDue) {
                     const std::uint32_t stop = nextAnchorFrom(cp, to);
                     cp += plainSpan(*piece, cp, stop);
                     if (cp >= to)
@@ -1021,6 +1176,7 @@ private:
                 ++cp;
             }
         }
+        tellRevision(false, false);
         flushText();
     }
 
@@ -1030,10 +1186,19 @@ private:
         std::size_t nextAnchor = 0;
         FieldNesting fields;
         bool layout = false; // the main text is being read for a layout
+        bool mainText = false;
+        std::uint32_t start = 0;
+        // The tracked changes the text told now stands in, in views other than the final one.
+        bool inserted = false;
+        bool deleted = false;
+        DocListCounters* labels = nullptr; // when labels are asked for
+        bool labelDue = false; // at a paragraph's start, before its first character is met
     };
 
     TextSink& m_sink;
     DocFormattingListener* m_listener;
+    const ChangeView m_view;
+    const bool m_revisions; // revised text is told, in a view other than the final one
     BudgetedBytes m_documentMemory;
     BudgetedBytes m_tableMemory;
     std::string m_document;
@@ -1053,6 +1218,13 @@ private:
     std::vector<bool> m_styleHidden; // by style index
     std::vector<Run<CharacterFlags>> m_characterRuns;
     std::vector<Run<ParagraphFlags>> m_paragraphRuns;
+    // When list labels are asked for: the formatting that gives them, the counters of the
+    // main text and of the other parts, and the pieces whose first character's paragraph does
+    // not run on past them, found when the first label is looked for.
+    std::optional<DocFormatting> m_listFormatting;
+    std::optional<DocListCounters> m_mainLabels;
+    std::optional<DocListCounters> m_otherLabels;
+    std::optional<std::vector<std::size_t>> m_piecesEndingParagraphs;
     Notes m_footnotes;
     Notes m_endnotes; // the references always, the texts when asked for
     Notes m_comments;

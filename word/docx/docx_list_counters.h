@@ -30,8 +30,4 @@ private:
     std::map<int, std::array<int, kMaxLevels>> m_counters;
 };
 
-// A label with the characters symbol fonts keep at U+F0xx (a Symbol bullet, U+F0B7) as the
-// characters they show ("•"), for text rather than for drawing in that font.
-std::string labelAsText(std::string label);
-
 } // namespace lindenmoor

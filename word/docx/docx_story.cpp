@@ -6,6 +6,7 @@
 #include "word/docx/docx_style_sheet.h"
 #include "word/docx/imported_content.h"
 #include "word/model/document_properties.h"
+#include "word/model/list_counter.h"
 #include "word/model/text_sink.h"
 #include "word/shared/inline_object.h"
 #include "word/shared/read_errors.h"

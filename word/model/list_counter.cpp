@@ -1,5 +1,7 @@
 #include "word/model/list_counter.h"
 
+#include "common/encoding.h"
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -62,6 +64,42 @@ std::string formatCounter(int value, CounterStyle style)
         break;
     }
     return {};
+}
+
+namespace {
+
+// What the bullets of Symbol and Wingdings show, by their character in the font.
+char32_t symbolBullet(char32_t character)
+{
+    switch (character) {
+    case 0xF0A7:
+        return U'\u25AA'; // ▪
+    case 0xF0D8:
+        return U'\u27A2'; // ➢
+    case 0xF076:
+        return U'\u2756'; // ❖
+    case 0xF0FC:
+        return U'\u2713'; // ✓
+    case 0xF06E:
+        return U'\u25A0'; // ■
+    default:
+        return U'\u2022'; // •
+    }
+}
+
+} // namespace
+
+std::string labelAsText(std::string label)
+{
+    // In UTF-8, U+F000 to U+F0FF start with one of these pairs of bytes.
+    if (label.find("\xEF\x80") == std::string::npos && label.find("\xEF\x81") == std::string::npos
+        && label.find("\xEF\x82") == std::string::npos
+        && label.find("\xEF\x83") == std::string::npos)
+        return label;
+    std::string text;
+    for (const char32_t c : utf32Of(label))
+        appendUtf8(text, c >= 0xF000 && c <= 0xF0FF ? symbolBullet(c) : c);
+    return text;
 }
 
 } // namespace lindenmoor

@@ -19,4 +19,8 @@ enum class CounterStyle {
 // on a, ..., z, aa, ..., zz as Word counts; Roman numerals stop at 3999.
 std::string formatCounter(int value, CounterStyle style);
 
+// A label with the characters symbol fonts keep at U+F0xx (a Symbol bullet, U+F0B7) as the
+// characters they show ("•"), for text rather than for drawing in that font.
+std::string labelAsText(std::string label);
+
 } // namespace lindenmoor
