@@ -275,6 +275,51 @@ std::string formattedDoc()
 }
 
 // Documents that store properties, each format its way.
+// Tracked changes, comments with their authors and embedded objects, in each format that
+// has them.
+void writeRevisionAndObjectSeeds(const fs::path& out)
+{
+    Docx inner{paragraph("inner")};
+    Docx docx{"<w:p><w:pPr><w:rPr><w:ins w:id=\"1\"/></w:rPr></w:pPr><w:r><w:t>a</w:t></w:r>"
+              "<w:ins w:id=\"2\"><w:r><w:t>b</w:t></w:r></w:ins><w:del w:id=\"3\"><w:r>"
+              "<w:delText>c</w:delText></w:r></w:del><w:moveFrom w:id=\"4\"><w:r><w:t>d</w:t>"
+              "</w:r></w:moveFrom><w:r><w:object><o:OLEObject Type=\"Embed\" "
+              "ProgID=\"Word.Document.12\" r:id=\"e\"/></w:object></w:r><w:r>"
+              "<w:commentReference w:id=\"0\"/></w:r></w:p><w:tbl><w:tr><w:trPr><w:del "
+              "w:id=\"5\"/></w:trPr><w:tc><w:p/></w:tc></w:tr></w:tbl>"};
+    docx.comments = "<w:comment w:id=\"0\" w:author=\"A\" w:date=\"2024-01-01T00:00:00Z\">"
+        + paragraph("remark") + "</w:comment>";
+    docx.imports = {{"e", "embeddings/inner.docx",
+        "application/vnd.openxmlformats-"
+        "officedocument.wordprocessingml.document",
+        makeDocx(inner)}};
+    write(out / "document", "revisions.docx", makeDocx(docx));
+    const std::string rtf
+        = "{\\rtf1\\ansi a{\\revised b}{\\deleted c\\par}d{\\*\\atnauthor A}"
+          "\\chatn{\\*\\annotation{\\*\\atndate 130222686}e}{\\object\\objemb"
+          "{\\*\\objclass Word.Document.8}{\\*\\objdata 0105000002000000}{\\result "
+          "r}}\\par}";
+    write(out / "rtf", "revisions.rtf", rtf);
+    write(out / "document", "revisions.rtf", rtf);
+    const std::string flat
+        = "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+          "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>"
+          "<text:tracked-changes><text:changed-region text:id=\"c1\"><text:insertion/>"
+          "</text:changed-region><text:changed-region text:id=\"c2\"><text:deletion><text:p>x"
+          "</text:p><text:p/></text:deletion></text:changed-region></text:tracked-changes>"
+          "<text:p>a<text:change-start text:change-id=\"c1\"/>b</text:p><text:p>c"
+          "<text:change-end text:change-id=\"c1\"/><text:change text:change-id=\"c2\"/>"
+          "<office:annotation><dc:creator>A</dc:creator><dc:date>2024-01-01T00:00:00</dc:date>"
+          "<text:p>remark</text:p></office:annotation></text:p></office:text></office:body>"
+          "</office:document>";
+    write(out / "odt", "revisions.fodt", flat);
+    write(out / "document", "revisions.fodt", flat);
+    write(out / "html", "revisions.html",
+        std::string(1, '\2') + "<p>a <ins>b</ins><del>c</del></p><ins><p>d</p></ins>");
+}
+
 void writePropertySeeds(const fs::path& out)
 {
     Docx docx{.body = paragraph("text")};
@@ -491,6 +536,7 @@ int main(int argc, char* argv[])
             "\xF0\x9F\x98\x80&#x4E2D;\r<![CDATA[a\r\nb]]></r>"},
     };
     writePropertySeeds(out / "properties");
+    writeRevisionAndObjectSeeds(out);
     for (const auto& entry : fs::directory_iterator(out / "document"))
         fs::copy_file(entry.path(), out / "properties" / entry.path().filename(),
             fs::copy_options::overwrite_existing);

@@ -133,7 +133,7 @@ keys Escape
 xdotool windowactivate --sync "$main"
 keys ctrl+comma
 window Preferences >/dev/null
-keys alt+c alt+n alt+l alt+r alt+a alt+w
+keys alt+c alt+b alt+n alt+l alt+r alt+a alt+w alt+k End
 shot "7-preferences-${scale}x.png" 0.5
 keys Return
 shot "8-caption-${scale}x.png" 0.5
