@@ -28,6 +28,8 @@ namespace {
 using namespace odf;
 
 constexpr std::string_view kTextMimeType = "application/vnd.oasis.opendocument.text";
+
+std::string listStylesOf(std::string_view styles);
 constexpr int kMaxRepeat = 1000; // repeated empty cells (and spanned columns) taken, at most
 
 bool isWhiteSpace(char c)
@@ -89,8 +91,11 @@ struct ListLabels {
         }
         const std::size_t level = depth - section + 1;
         if (level == 2) {
+            // Of the styles, paragraphs' alone name list styles.
             inListStyle = name.ns == kTextNs && name.local == "list-style";
-            if (inListStyle || (name.ns == kStyleNs && name.local == "style"))
+            if (inListStyle
+                || (name.ns == kStyleNs && name.local == "style"
+                    && attributes.find(kStyleNs, "family") == "paragraph"))
                 styles.startElement(name, attributes, level);
         } else if (inListStyle) {
             styles.startElement(name, attributes, level);
@@ -616,8 +621,9 @@ private:
         if (!index)
             return false;
         ListStylesPart stylesPart(labels);
-        ZipEntryReader entry = labels.package->open(*index);
-        parseXml("styles.xml", entry, stylesPart);
+        BudgetedBytes memory;
+        const std::string styles = labels.package->readAll(*index, &memory);
+        parseXml("styles.xml", listStylesOf(styles), stylesPart);
         return true;
     }
 
@@ -767,6 +773,72 @@ std::string readEntry(const ZipArchive& package, std::string_view name, Budgeted
 {
     const auto index = package.find(name);
     return index ? package.readAll(*index, &memory) : std::string();
+}
+
+// Where the start tag at begin ends, after its '>'; npos when it does not (a '>' inside a
+// quoted value does not end it).
+std::size_t startTagEnd(std::string_view xml, std::size_t begin)
+{
+    char quote = 0;
+    for (std::size_t at = begin; at < xml.size(); ++at) {
+        const char c = xml[at];
+        if (quote)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '>')
+            return at + 1;
+    }
+    return std::string_view::npos;
+}
+
+// What list labels need of styles.xml, which is mostly the properties of its styles: the
+// root's start tag (with its namespaces), then every list style whole and the start tag alone
+// of every paragraph style (its name, parent and list style), which parse in a fraction of
+// the time. styles.xml whole when it is not written with the usual prefixes.
+std::string listStylesOf(std::string_view styles)
+{
+    const std::size_t root = styles.find("<office:document-styles");
+    const std::size_t rootEnd = root == std::string_view::npos ? root : startTagEnd(styles, root);
+    if (rootEnd == std::string_view::npos)
+        return std::string(styles);
+    std::string sliced(styles.substr(0, rootEnd));
+    sliced.append("<office:styles>");
+    const auto nameEnds = [&](std::size_t at) {
+        return at < styles.size()
+            && (styles[at] == ' ' || styles[at] == '>' || styles[at] == '/' || styles[at] == '\n'
+                || styles[at] == '\r' || styles[at] == '\t');
+    };
+    constexpr std::string_view kListStyle = "<text:list-style";
+    constexpr std::string_view kStyle = "<style:style";
+    for (std::size_t at = styles.find('<', rootEnd); at != std::string_view::npos;
+         at = styles.find('<', at + 1)) {
+        const std::string_view rest = styles.substr(at);
+        const bool listStyle = rest.starts_with(kListStyle) && nameEnds(at + kListStyle.size());
+        const bool style = !listStyle && rest.starts_with(kStyle) && nameEnds(at + kStyle.size());
+        if (!listStyle && !style)
+            continue;
+        const std::size_t tagEnd = startTagEnd(styles, at);
+        if (tagEnd == std::string_view::npos)
+            return std::string(styles);
+        const std::string_view tag = styles.substr(at, tagEnd - at);
+        const bool closed = tag.ends_with("/>");
+        if (style) {
+            if (tag.find("style:family=\"paragraph\"") != std::string_view::npos)
+                sliced.append(tag.substr(0, tag.size() - (closed ? 2 : 1))).append("/>");
+            continue;
+        }
+        std::size_t end = tagEnd;
+        if (!closed) {
+            end = styles.find("</text:list-style>", tagEnd);
+            if (end == std::string_view::npos)
+                return std::string(styles);
+            end += 18;
+        }
+        sliced.append(styles.substr(at, end - at));
+        at = end - 1;
+    }
+    return sliced.append("</office:styles></office:document-styles>");
 }
 
 // styles.xml keeps every style before the master pages, which hold all the headers and
