@@ -826,6 +826,7 @@ std::string listStylesOf(std::string_view styles)
         if (style) {
             if (tag.find("style:family=\"paragraph\"") != std::string_view::npos)
                 sliced.append(tag.substr(0, tag.size() - (closed ? 2 : 1))).append("/>");
+            at = tagEnd - 1; // on past the tag: each byte is looked at once
             continue;
         }
         std::size_t end = tagEnd;
