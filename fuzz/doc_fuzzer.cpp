@@ -4,6 +4,7 @@
 // (headers, footers, text boxes, endnotes, comments).
 
 #include "common/error.h"
+#include "fuzz/every_option.h"
 #include "word/doc/doc_reader.h"
 #include "word/model/document_text_builder.h"
 #include "word/shared/compound_file.h"
@@ -17,13 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const lindenmoor::CompoundFile file(
             std::string_view(reinterpret_cast<const char*>(data), size));
-        lindenmoor::DocumentTextBuilder builder(size % 2
-                ? lindenmoor::TextParts::all()
-                      .with(lindenmoor::TextPart::LinkTargets)
-                      .with(lindenmoor::TextPart::ListLabels)
-                      .withChangeView(size % 4 == 1 ? lindenmoor::ChangeView::Marked
-                                                    : lindenmoor::ChangeView::Original)
-                : lindenmoor::TextParts());
+        lindenmoor::DocumentTextBuilder builder(
+            size % 2 ? lindenmoor::fuzzing::everyOption(size) : lindenmoor::TextParts());
         lindenmoor::readWordBinary(file, builder);
         builder.finish();
     } catch (const lindenmoor::Error&) {

@@ -4,6 +4,7 @@
 // (headers, footers, text boxes, endnotes, comments), the others with the main text only.
 
 #include "common/error.h"
+#include "fuzz/every_option.h"
 #include "word/document_reader.h"
 
 #include <cstddef>
@@ -15,12 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         lindenmoor::documentTextFromBytes(
             std::string_view(reinterpret_cast<const char*>(data), size),
-            size % 2 ? lindenmoor::TextParts::all()
-                           .with(lindenmoor::TextPart::LinkTargets)
-                           .with(lindenmoor::TextPart::ListLabels)
-                           .withChangeView(size % 4 == 1 ? lindenmoor::ChangeView::Marked
-                                                         : lindenmoor::ChangeView::Original)
-                     : lindenmoor::TextParts());
+            size % 2 ? lindenmoor::fuzzing::everyOption(size) : lindenmoor::TextParts());
     } catch (const lindenmoor::Error&) {
     }
     return 0;

@@ -3,6 +3,7 @@
 // (by the first byte).
 
 #include "common/error.h"
+#include "fuzz/every_option.h"
 #include "word/document_lines.h"
 #include "word/docx/flat_package.h"
 #include "word/docx/package_reader.h"
@@ -23,12 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lindenmoor::documentLinesFromBytes(bytes);
         } else {
             const std::string zip = lindenmoor::zipOfFlatPackage(bytes);
-            lindenmoor::DocumentTextBuilder builder(
-                lindenmoor::TextParts::all()
-                    .with(lindenmoor::TextPart::LinkTargets)
-                    .with(lindenmoor::TextPart::ListLabels)
-                    .withChangeView(size % 4 == 1 ? lindenmoor::ChangeView::Marked
-                                                  : lindenmoor::ChangeView::Original));
+            lindenmoor::DocumentTextBuilder builder(lindenmoor::fuzzing::everyOption(size));
             lindenmoor::readPackage(lindenmoor::ZipArchive(zip), builder);
             builder.finish();
         }

@@ -3,6 +3,7 @@
 // footers, text boxes, endnotes, annotations).
 
 #include "common/error.h"
+#include "fuzz/every_option.h"
 #include "word/model/document_text_builder.h"
 #include "word/odt/odt_reader.h"
 
@@ -12,13 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    lindenmoor::DocumentTextBuilder builder(size % 2
-            ? lindenmoor::TextParts::all()
-                  .with(lindenmoor::TextPart::LinkTargets)
-                  .with(lindenmoor::TextPart::ListLabels)
-                  .withChangeView(size % 4 == 1 ? lindenmoor::ChangeView::Marked
-                                                : lindenmoor::ChangeView::Original)
-            : lindenmoor::TextParts());
+    lindenmoor::DocumentTextBuilder builder(
+        size % 2 ? lindenmoor::fuzzing::everyOption(size) : lindenmoor::TextParts());
     try {
         lindenmoor::readFlatOpenDocument(
             std::string_view(reinterpret_cast<const char*>(data), size), builder);

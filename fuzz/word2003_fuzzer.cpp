@@ -3,6 +3,7 @@
 // its second bit is set, laid out into lines through its styles, lists, sections and tables.
 
 #include "common/error.h"
+#include "fuzz/every_option.h"
 #include "word/layout/font_catalog.h"
 #include "word/layout/layout_builder.h"
 #include "word/model/document_text_builder.h"
@@ -24,13 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             lindenmoor::readWord2003Layout(bytes, builder);
             builder.finish();
         } else {
-            lindenmoor::DocumentTextBuilder builder(data[0] & 1
-                    ? lindenmoor::TextParts::all()
-                          .with(lindenmoor::TextPart::LinkTargets)
-                          .with(lindenmoor::TextPart::ListLabels)
-                          .withChangeView(size % 4 == 1 ? lindenmoor::ChangeView::Marked
-                                                        : lindenmoor::ChangeView::Original)
-                    : lindenmoor::TextParts());
+            lindenmoor::DocumentTextBuilder builder(
+                data[0] & 1 ? lindenmoor::fuzzing::everyOption(size) : lindenmoor::TextParts());
             lindenmoor::readWord2003Xml(bytes, builder);
             builder.finish();
         }
