@@ -69,6 +69,20 @@ TEST(TextOrigins, TheBuilderSaysWhereEachPartStands)
         (std::vector<std::string>{"textbox", "main", "main", "footnote", "footer",
             "comment:Ann:2024-03-01T09:30:00Z", "comment:Ann:2024-03-01T09:30:00Z", "comment::"}));
     EXPECT_TRUE(DocumentTextBuilder().finishDocument().stretches.empty());
+
+    // What stands in a note's first paragraph goes after the note's own mark, which the text
+    // leaves out.
+    DocumentTextBuilder noted(TextParts::all());
+    noted.footnoteReference("1", true);
+    noted.paragraphEnd();
+    noted.beginFootnote("1");
+    noted.text("\x02");
+    noted.beginTextBox();
+    noted.text("Box");
+    noted.endTextBox();
+    noted.text(" note");
+    noted.endFootnote();
+    EXPECT_EQ(noted.finish(), "\x02\rBox\r note ");
 }
 
 TEST(TextOrigins, CommentsTellWhoWroteThemAndWhenInEveryFormat)

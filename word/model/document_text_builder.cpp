@@ -1,6 +1,7 @@
 #include "word/model/document_text_builder.h"
 
 #include "common/error.h"
+#include "common/text.h"
 #include "word/shared/reader_limits.h"
 #include "word/shared/text_marks.h"
 
@@ -243,8 +244,8 @@ void DocumentTextBuilder::commentDetails(std::string_view author, std::string_vi
     if (m_open.empty() || m_open.back().holder != Holder::Comment)
         return;
     CommentDetails& details = m_open.back().story.details;
-    details.author = author.substr(0, kMaxDetailBytes);
-    details.date = date.substr(0, kMaxDetailBytes);
+    details.author = trimmedAsciiSpace(author.substr(0, kMaxDetailBytes));
+    details.date = trimmedAsciiSpace(date.substr(0, kMaxDetailBytes));
 }
 
 void DocumentTextBuilder::closeNote(Holder holder)
@@ -341,7 +342,11 @@ void DocumentTextBuilder::insertBeforeParagraph(Story& boxStory, TextOrigin orig
     if (boxStory.text.back() != marks::kParagraphEnd && boxStory.text.back() != marks::kCellEnd)
         boxStory.text.push_back(marks::kParagraphEnd);
     Story& holder = current();
-    const std::size_t at = holder.paragraphStart;
+    std::size_t at = holder.paragraphStart;
+    // A note's own mark stays first, where the note's text is told without it.
+    if (at == 0 && !m_open.empty() && !holder.text.empty()
+        && (holder.text.front() == marks::kNoteReference || holder.text.front() == marks::kComment))
+        at = 1;
     if (m_open.empty()) {
         beginStretch(m_stretches, {at, origin});
         beginStretch(m_stretches, {at + boxStory.text.size(), TextOrigin::Main});
@@ -351,7 +356,7 @@ void DocumentTextBuilder::insertBeforeParagraph(Story& boxStory, TextOrigin orig
     // Rows of the holder all end before its open paragraph.
     for (const std::size_t rowEnd : boxStory.rowEnds)
         holder.rowEnds.push_back(at + rowEnd);
-    holder.paragraphStart += boxStory.text.size();
+    holder.paragraphStart = at + boxStory.text.size();
 }
 
 void DocumentTextBuilder::appendStory(
