@@ -23,6 +23,7 @@ struct KnownKind {
 };
 
 constexpr KnownKind kKinds[] = {
+    {"word.picture", "picture"},
     {"word.", "Word document"},
     {"excel.chart", "Excel chart"},
     {"excel.", "Excel worksheet"},
@@ -32,6 +33,8 @@ constexpr KnownKind kKinds[] = {
     {"equation.", "equation"},
     {"mathtype", "equation"},
     {"msgraph.", "chart"},
+    {"msdraw", "drawing"},
+    {"msphotoed", "picture"},
     {"acroexch.", "PDF document"},
     {"paint.picture", "picture"},
     {"pbrush", "picture"},
