@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace lindenmoor::samples {
 
@@ -53,6 +54,44 @@ std::string makeCompoundFile(const std::vector<std::pair<std::string, std::strin
         = miniFatBytes.empty() ? kEndOfChain : addChain(miniFatBytes, kSector, sectors, fat);
     const std::size_t miniFatSectors = (miniFatBytes.size() + kSector - 1) / kSector;
 
+    // The directory: the root, each storage where a path first names it, and the streams; each
+    // storage's children linked one after another through their right siblings.
+    struct Node {
+        std::string name;
+        std::uint8_t type;
+        std::uint32_t start = kEndOfChain;
+        std::uint32_t size = 0;
+        std::vector<std::uint32_t> children = {};
+    };
+    std::vector<Node> nodes{
+        {"Root Entry", 5, miniStreamStart, static_cast<std::uint32_t>(miniStream.size())}};
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        std::uint32_t parent = 0;
+        std::string_view path = streams[i].first;
+        for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
+             slash = path.find('/')) {
+            const std::string_view name = path.substr(0, slash);
+            const auto& children = nodes[parent].children;
+            const auto found = std::find_if(children.begin(), children.end(),
+                [&](std::uint32_t child) { return nodes[child].name == name; });
+            if (found != children.end()) {
+                parent = *found;
+            } else {
+                nodes.push_back({std::string(name), 1});
+                nodes[parent].children.push_back(static_cast<std::uint32_t>(nodes.size() - 1));
+                parent = static_cast<std::uint32_t>(nodes.size() - 1);
+            }
+            path.remove_prefix(slash + 1);
+        }
+        nodes.push_back({std::string(path), 2, starts[i],
+            static_cast<std::uint32_t>(streams[i].second.size())});
+        nodes[parent].children.push_back(static_cast<std::uint32_t>(nodes.size() - 1));
+    }
+    std::vector<std::uint32_t> rightOf(nodes.size(), kFree);
+    for (const Node& node : nodes)
+        for (std::size_t c = 0; c + 1 < node.children.size(); ++c)
+            rightOf[node.children[c]] = node.children[c + 1];
+
     std::string directory;
     auto entry = [&](const std::string& name, std::uint8_t type, std::uint32_t right,
                      std::uint32_t child, std::uint32_t start, std::uint32_t size) {
@@ -69,12 +108,10 @@ std::string makeCompoundFile(const std::vector<std::pair<std::string, std::strin
         put32(raw, 0x78, size);
         directory += raw;
     };
-    entry("Root Entry", 5, kFree, streams.empty() ? kFree : 1, miniStreamStart,
-        static_cast<std::uint32_t>(miniStream.size()));
-    for (std::size_t i = 0; i < streams.size(); ++i)
-        entry(streams[i].first, 2,
-            i + 1 < streams.size() ? static_cast<std::uint32_t>(i + 2) : kFree, kFree, starts[i],
-            static_cast<std::uint32_t>(streams[i].second.size()));
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        entry(nodes[i].name, nodes[i].type, rightOf[i],
+            nodes[i].children.empty() ? kFree : nodes[i].children.front(), nodes[i].start,
+            nodes[i].size);
     padTo(directory, kSector);
     const std::uint32_t directoryStart = addChain(directory, kSector, sectors, fat);
 
@@ -117,13 +154,26 @@ std::string makeCompoundFile(const std::vector<std::pair<std::string, std::strin
 
 std::string makeDoc(const Doc& doc)
 {
-    std::string word(0x400, '\0');
+    return makeCompoundFile(docStreams(doc));
+}
+
+std::vector<std::pair<std::string, std::string>> docStreams(const Doc& doc)
+{
+    // Comments' times need the pairs of Word 2002's block, then its version (nFibNew).
+    bool times = false;
+    for (const Doc::CommentMark& mark : doc.commentMarks)
+        times |= mark.time != 0;
+    std::string word(times ? 0x600 : 0x400, '\0');
     put16(word, 0x00, doc.ident);
     put16(word, 0x02, doc.nFib);
     put16(word, 0x0A, 0x0200 | 0x0004 | (doc.encrypted ? 0x0100 : 0));
     put16(word, 0x20, 14);
     put16(word, 0x3E, 22);
-    put16(word, 0x98, 0x5D);
+    put16(word, 0x98, times ? 0x88 : 0x5D);
+    if (times) {
+        put16(word, 0x9A + 0x88 * 8, 2);
+        put16(word, 0x9A + 0x88 * 8 + 2, 0x10C);
+    }
 
     std::uint32_t length = 0;
     for (const Doc::Piece& piece : doc.pieces)
@@ -206,12 +256,46 @@ std::string makeDoc(const Doc& doc)
     if (!doc.commentReferences.empty()) {
         std::vector<std::uint32_t> positions = doc.commentReferences;
         positions.push_back(doc.mainLength);
-        // Each comment's author data, which the text does not need.
-        addPlc(positions,
-            std::vector<std::string>(doc.commentReferences.size(), std::string(30, '\0')), 0xBA);
+        // Each comment's initials (a count, then 9 characters) and author.
+        std::vector<std::string> marks;
+        for (std::size_t i = 0; i < doc.commentReferences.size(); ++i) {
+            const Doc::CommentMark mark
+                = i < doc.commentMarks.size() ? doc.commentMarks[i] : Doc::CommentMark{};
+            std::string atrd(30, '\0');
+            put16(atrd, 0,
+                static_cast<std::uint32_t>(std::min<std::size_t>(mark.initials.size(), 9)));
+            for (std::size_t c = 0; c < mark.initials.size() && c < 9; ++c)
+                put16(atrd, 2 + 2 * c, mark.initials[c]);
+            put16(atrd, 20, mark.author);
+            put32(atrd, 26, 0xFFFFFFFF); // no bookmark marks what it comments on
+            marks.push_back(atrd);
+        }
+        addPlc(positions, marks, 0xBA);
         std::vector<std::uint32_t> texts = doc.commentStarts;
         texts.push_back(texts.empty() ? 0 : texts.back() + 1);
         addPlc(texts, {}, 0xC2);
+    }
+    if (!doc.commentAuthors.empty()) {
+        const auto at = static_cast<std::uint32_t>(table.size());
+        for (const std::u16string& author : doc.commentAuthors) {
+            append16(table, static_cast<std::uint32_t>(author.size()));
+            for (const char16_t c : author)
+                append16(table, c);
+        }
+        put32(word, 0x1BA, at);
+        put32(word, 0x1BE, static_cast<std::uint32_t>(table.size()) - at);
+    }
+    if (times) {
+        // ATRDPost10: each comment's time, then where it stands in a discussion (nowhere).
+        const auto at = static_cast<std::uint32_t>(table.size());
+        for (std::size_t i = 0; i < doc.commentReferences.size(); ++i) {
+            std::string extra(18, '\0');
+            if (i < doc.commentMarks.size())
+                put32(extra, 0, doc.commentMarks[i].time);
+            table += extra;
+        }
+        put32(word, 0x41A, at);
+        put32(word, 0x41E, static_cast<std::uint32_t>(table.size()) - at);
     }
     if (!doc.headerStories.empty()) {
         std::vector<std::uint32_t> stories = doc.headerStories;
@@ -436,9 +520,13 @@ std::string makeDoc(const Doc& doc)
         put32(word, 0xA2, stshAt);
         put32(word, 0xA6, static_cast<std::uint32_t>(stsh.size()));
     }
+    std::vector<std::pair<std::string, std::string>> streams
+        = {{"WordDocument", word}, {"1Table", table}};
     if (!doc.data.empty())
-        return makeCompoundFile({{"WordDocument", word}, {"1Table", table}, {"Data", doc.data}});
-    return makeCompoundFile({{"WordDocument", word}, {"1Table", table}});
+        streams.emplace_back("Data", doc.data);
+    for (const auto& [path, bytes] : doc.objectStreams)
+        streams.emplace_back("ObjectPool/" + path, bytes);
+    return streams;
 }
 
 } // namespace lindenmoor::samples

@@ -8,7 +8,7 @@
 namespace lindenmoor::samples {
 
 // A compound file holding the named streams; streams under 4096 bytes go into the mini stream,
-// as real files do.
+// as real files do. A name with "/" names a stream in storages ("ObjectPool/_1/WordDocument").
 std::string makeCompoundFile(const std::vector<std::pair<std::string, std::string>>& streams);
 
 // A small Word 97-2003 document, written the way Word lays one out.
@@ -67,6 +67,16 @@ struct Doc {
     std::vector<std::uint32_t> endnoteStarts = {};
     std::vector<std::uint32_t> commentReferences = {};
     std::vector<std::uint32_t> commentStarts = {};
+    // Who wrote each comment (an index into commentAuthors, and initials) and when (packed as
+    // Word packs times; 0 for none), by comment. Comments it leaves out name the first author.
+    // Times are written as Word 2002 on writes them, in a longer file information block.
+    struct CommentMark {
+        std::uint16_t author = 0;
+        std::uint32_t time = 0;
+        std::u16string initials = {};
+    };
+    std::vector<std::u16string> commentAuthors = {};
+    std::vector<CommentMark> commentMarks = {};
     // Where each story of the headers starts (six for the notes' separators, then six for each
     // section), plus the end of the last.
     std::vector<std::uint32_t> headerStories = {};
@@ -83,6 +93,8 @@ struct Doc {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> headerShapes = {};
 
     std::string data = {}; // the Data stream (pictures), written when not empty
+    // Streams of the object pool's storages, by their path in it ("_1/WordDocument").
+    std::vector<std::pair<std::string, std::string>> objectStreams = {};
 
     std::uint16_t ident = 0xA5EC; // wIdent: what wrote the file
     std::uint16_t nFib = 0xC1;
@@ -91,5 +103,7 @@ struct Doc {
 
 // The .doc file: its compound file with a WordDocument and a 1Table stream.
 std::string makeDoc(const Doc& doc);
+// The streams of that compound file, by path.
+std::vector<std::pair<std::string, std::string>> docStreams(const Doc& doc);
 
 } // namespace lindenmoor::samples

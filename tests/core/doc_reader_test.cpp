@@ -1,13 +1,17 @@
 #include "word/document_reader.h"
 
 #include "common/error.h"
+#include "common/reading_budget.h"
+#include "samples/word6_writer.h"
 #include "tests/support/doc_fixture.h"
+#include "word/shared/compound_file.h"
 
 #include "tests/support/failures.h"
 #include "tests/support/text_parts_check.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string_view>
 #include <utility>
@@ -285,6 +289,127 @@ TEST(DocReader, ListLabelsNumberLevelsRestartsAndBullets)
     EXPECT_EQ(documentTextFromBytes(bytes),
         "Intro\rOne\rSub\rDeep\rDeeper\rSub two\rTwo\rSub again\rDot\x02\rAgain\rThen\r"
         "Hidden markjoined\rCell\r\a\r\aKept\rPlain\r Noted ");
+}
+
+// Each comment's first line with who wrote it and when, as "text (author, date)".
+std::vector<std::string> commentsOf(const std::string& bytes)
+{
+    const DocumentText document = documentFromBytes(bytes, only(TextPart::Comments));
+    std::vector<std::string> comments;
+    for (std::size_t start = 0; start < document.text.size();) {
+        const std::size_t end = std::min(document.text.find('\r', start), document.text.size());
+        const TextStretch stretch = document.stretchAt(start);
+        if (stretch.origin == TextOrigin::Comment) {
+            const CommentDetails& details = document.comments.at(stretch.comment);
+            comments.push_back(document.text.substr(start, end - start) + " (" + details.author
+                + ", " + details.date + ")");
+        }
+        start = end + 1;
+    }
+    return comments;
+}
+
+// The .doc file with its WordDocument stream changed by edit.
+template <class Edit> std::string withWordDocument(const std::string& file, Edit&& edit)
+{
+    const CompoundFile compound(file);
+    BudgetedBytes memory;
+    std::string word = compound.readStream("WordDocument", memory).value();
+    edit(word);
+    std::optional<std::string> table = compound.readStream("1Table", memory);
+    if (!table)
+        return fixture::makeCompoundFile({{"WordDocument", word}});
+    return fixture::makeCompoundFile({{"WordDocument", word}, {"1Table", *table}});
+}
+
+// A time as Word packs it: minutes, hours, day, month, years since 1900, then the weekday.
+constexpr std::uint32_t packedTime(std::uint32_t year, std::uint32_t month, std::uint32_t day,
+    std::uint32_t hour, std::uint32_t minute, std::uint32_t weekday = 0)
+{
+    return minute | hour << 6 | day << 11 | month << 16 | (year - 1900) << 20 | weekday << 29;
+}
+
+Doc withTwoComments()
+{
+    Doc doc = plain(u"Text\x05 more\x05.\r");
+    doc.pieces.push_back({u"\x05Note\rof two\r\x05Second\r", false});
+    doc.commentLength = 21;
+    doc.commentReferences = {4, 10};
+    doc.commentStarts = {0, 13, 21};
+    doc.commentAuthors = {u"Ann Bell", u"B\u00f6 Lind"};
+    doc.commentMarks = {{0, packedTime(2024, 3, 1, 9, 30, 5), u"AB"},
+        {1, packedTime(2023, 12, 31, 23, 59, 0), u"BL"}};
+    return doc;
+}
+
+TEST(DocReader, CommentsTellWhoWroteThemAndWhen)
+{
+    const std::string bytes = fixture::makeDoc(withTwoComments());
+    const DocumentText document = documentFromBytes(bytes, only(TextPart::Comments));
+    EXPECT_EQ(document.text, "Text\x05 more\x05.\rNote\rof two\rSecond\r");
+    ASSERT_EQ(document.comments.size(), 2U);
+    EXPECT_EQ(document.comments[0].author, "Ann Bell");
+    EXPECT_EQ(document.comments[0].date, "2024-03-01T09:30:00"); // local time: no Z
+    EXPECT_EQ(document.comments[1].author, "B\u00f6 Lind");
+    EXPECT_EQ(document.comments[1].date, "2023-12-31T23:59:00");
+    EXPECT_EQ(document.stretchAt(0).origin, TextOrigin::Main);
+    const TextStretch second = document.stretchAt(document.text.find("of two"));
+    EXPECT_EQ(second.origin, TextOrigin::Comment);
+    EXPECT_EQ(second.comment, 0U);
+    EXPECT_EQ(document.stretchAt(document.text.find("Second")).comment, 1U);
+    EXPECT_EQ(commentsOf(bytes),
+        (std::vector<std::string>{"Note (Ann Bell, 2024-03-01T09:30:00)",
+            "of two (Ann Bell, 2024-03-01T09:30:00)",
+            "Second (B\u00f6 Lind, 2023-12-31T23:59:00)"}));
+
+    // Word 97 to 2000 keep no times; an author past the list and a time out of range are not
+    // known, nor is what lies outside the table, and none of it fails the read.
+    Doc doc = withTwoComments();
+    doc.commentMarks = {{0, 0}, {1, 0}};
+    EXPECT_EQ(commentsOf(fixture::makeDoc(doc)),
+        (std::vector<std::string>{
+            "Note (Ann Bell, )", "of two (Ann Bell, )", "Second (B\u00f6 Lind, )"}));
+    doc.commentMarks = {{7, packedTime(2024, 13, 1, 9, 30)}, {1, packedTime(2024, 2, 30, 9, 30)}};
+    EXPECT_EQ(commentsOf(fixture::makeDoc(doc)),
+        (std::vector<std::string>{"Note (, )", "of two (, )", "Second (B\u00f6 Lind, )"}));
+    const auto withFib = [&](std::size_t at, std::uint32_t value) {
+        return commentsOf(
+            withWordDocument(bytes, [&](std::string& word) { write32(word, at, value); }));
+    };
+    const std::vector<std::string> firstTimeOnly{"Note (Ann Bell, 2024-03-01T09:30:00)",
+        "of two (Ann Bell, 2024-03-01T09:30:00)", "Second (B\u00f6 Lind, )"};
+    EXPECT_EQ(withFib(0x41E, 18 + 17), firstTimeOnly); // the times' size
+    EXPECT_EQ(withFib(0x41A, 0xFFFFFFF0),
+        (std::vector<std::string>{
+            "Note (Ann Bell, )", "of two (Ann Bell, )", "Second (B\u00f6 Lind, )"}));
+    EXPECT_EQ(withFib(0x1BE, 2 + 16 + 2 + 5),
+        (std::vector<std::string>{"Note (Ann Bell, 2024-03-01T09:30:00)",
+            "of two (Ann Bell, 2024-03-01T09:30:00)", "Second (, 2023-12-31T23:59:00)"}));
+    EXPECT_EQ(withFib(0x1BA, 0xFFFFFFFF).front(), "Note (, 2024-03-01T09:30:00)");
+    // A block of Word 97's pairs has no times, whatever follows it.
+    const std::string word97 = withWordDocument(bytes, [](std::string& word) {
+        word[0x98] = 0x5D;
+        word[0x99] = 0;
+    });
+    EXPECT_EQ(commentsOf(word97).back(), "Second (B\u00f6 Lind, )");
+
+    // Word 6.0/95 keeps the authors' names 8-bit, each after a count byte.
+    samples::Word6Doc word6;
+    word6.text = "Text\x05.\r\x05 Remark\r";
+    word6.mainLength = 7;
+    word6.commentLength = 9;
+    word6.commentReferences = {4};
+    word6.commentStarts = {0, 9};
+    const std::string named = withWordDocument(samples::makeWord6Doc(word6), [](std::string& word) {
+        const std::string names = "\3Ann\4J\xF6rg";
+        // The first comment's author is the second name: its index follows its initials.
+        const std::uint32_t references = read32(word, 0x78);
+        word[references + 8 + 10] = 1;
+        write32(word, 0x178, static_cast<std::uint32_t>(word.size()));
+        write32(word, 0x17C, static_cast<std::uint32_t>(names.size()));
+        word += names;
+    });
+    EXPECT_EQ(commentsOf(named), (std::vector<std::string>{" Remark (J\u00f6rg, )"}));
 }
 
 // Damage in a part is reported when the part is asked for, as in the footnotes, and costs

@@ -1,10 +1,13 @@
 #include "word/doc/doc_reader.h"
 
 #include "common/encoding.h"
+#include "common/text.h"
 #include "word/doc/doc_formatting.h"
 #include "word/doc/doc_list_labels.h"
 #include "word/doc/doc_structures.h"
 #include "word/doc/word6_structures.h"
+#include "word/model/document_properties.h"
+#include "word/model/document_text.h"
 #include "word/model/list_counter.h"
 #include "word/model/text_sink.h"
 #include "word/shared/code_page.h"
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <map>
 #include <memory>
 #include <optional>
@@ -194,10 +198,58 @@ void applyCharacterSprm(std::uint16_t sprm, std::string_view operand, CharacterF
     }
 }
 
+// What a character that locates a picture or an object says (sprmCPicLocation): the number
+// that names its storage in the object pool, for an object's, and whether Word marks it as an
+// object's (sprmCFOle2).
+struct ObjectMark {
+    std::uint32_t storage;
+    bool ole2;
+};
+
+// A storage of the object pool: its path, and whether it holds what may be a document.
+struct ObjectStorage {
+    std::string path;
+    bool document;
+};
+
+// A field, as the objects it may embed are looked for: its code while it is in its code (to a
+// bound), then whether it is an EMBED field, the kind of object it names (its ProgID), and what
+// the shown characters of its result locate.
+struct ObjectField {
+    std::string code;
+    bool inResult = false;
+    bool embeds = false;
+    std::string kind;
+    std::vector<ObjectMark> marks;
+};
+constexpr std::size_t kMaxObjectCode = 256;
+
+// Whether a field's code is an EMBED field's ("EMBED Excel.Sheet.8 \s"), and the kind of object
+// it names.
+bool embeddedKind(std::string_view code, std::string& kind)
+{
+    const auto word = [&code] {
+        code.remove_prefix(std::min(code.find_first_not_of(" \t"), code.size()));
+        const std::string_view found = code.substr(0, code.find_first_of(" \t"));
+        code.remove_prefix(found.size());
+        return found;
+    };
+    const std::string_view name = word();
+    constexpr std::string_view kEmbed = "embed";
+    if (name.size() != kEmbed.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if ((name[i] | 0x20) != kEmbed[i])
+            return false;
+    kind = word();
+    return true;
+}
+
 class WordBinaryReader {
 public:
     WordBinaryReader(const CompoundFile& file, TextSink& sink, DocFormattingListener* listener)
-        : m_sink(sink)
+        : m_file(file)
+        , m_sink(sink)
         , m_listener(listener)
         , m_view(sink.changeView())
         , m_revisions(m_view != ChangeView::Final)
@@ -232,6 +284,11 @@ public:
             ? readStyledCharacterRuns()
             : readCharacterRuns();
         m_paragraphRuns = readParagraphRuns();
+        if (m_sink.wants(TextPart::Embedded))
+            m_objectStorages = readObjectStorages();
+        m_readsObjects = !m_objectStorages.empty();
+        if (m_readsObjects)
+            m_objectMarks = readObjectMarks();
         // Word 6.0/95 numbers paragraphs in a way of its own, which gives no labels here.
         if (m_sink.wants(TextPart::ListLabels) && !m_fib.word6 && m_fib.lcbPlfLfo != 0) {
             m_listFormatting.emplace(m_document, m_table, m_fib, DocFormatting::Scope::Lists);
@@ -263,8 +320,8 @@ public:
         if (m_sink.wants(TextPart::Endnotes))
             tellNotes(m_endnotes, Part::Endnotes, kEndnotes, &TextSink::beginEndnote,
                 &TextSink::endEndnote);
-        tellNotes(
-            m_comments, Part::Comments, kComments, &TextSink::beginComment, &TextSink::endComment);
+        tellNotes(m_comments, Part::Comments, kComments, &TextSink::beginComment,
+            &TextSink::endComment, m_commentDetails);
     }
 
 private:
@@ -444,6 +501,51 @@ private:
         doc::forEachParagraphFormatting(m_document, m_table, m_fib, m_translated, visit);
     }
 
+    // The storages of the object pool, where Word keeps the objects it embeds, by the number
+    // their names give ("_1234").
+    std::unordered_map<std::uint32_t, ObjectStorage> readObjectStorages() const
+    {
+        std::unordered_map<std::uint32_t, ObjectStorage> storages;
+        for (const CompoundFile::Listing& storage : m_file.storagesIn("ObjectPool")) {
+            const std::string_view name = storage.name;
+            std::uint32_t number = 0;
+            if (name.size() < 2 || name[0] != '_'
+                || std::from_chars(name.data() + 1, name.data() + name.size(), number).ptr
+                    != name.data() + name.size())
+                continue;
+            // The streams an embedded document is read from.
+            const bool document = std::any_of(
+                storage.streams.begin(), storage.streams.end(), [](const std::string& stream) {
+                    return equalsIgnoringAsciiCase(stream, "WordDocument")
+                        || equalsIgnoringAsciiCase(stream, "Package")
+                        || equalsIgnoringAsciiCase(stream, "\1Ole10Native");
+                });
+            storages.emplace(number, ObjectStorage{"ObjectPool/" + storage.name, document});
+        }
+        return storages;
+    }
+
+    std::vector<Run<ObjectMark>> readObjectMarks()
+    {
+        std::vector<Run<ObjectMark>> runs;
+        forEachCharacterFormatting(
+            [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
+                std::optional<std::uint32_t> location;
+                bool ole2 = false;
+                forEachSprm(grpprl, [&](std::uint16_t sprm, std::string_view operand) {
+                    if (sprm == 0x6A03) // sprmCPicLocation
+                        location = le::u32(operand, 0, "a picture's location");
+                    else if (sprm == 0x080A) // sprmCFOle2
+                        ole2 = toggled(operand);
+                });
+                if (location)
+                    runs.push_back({start, end, {*location, ole2}});
+            });
+        std::sort(runs.begin(), runs.end(),
+            [](const auto& a, const auto& b) { return a.fcStart < b.fcStart; });
+        return runs;
+    }
+
     std::vector<Run<ParagraphFlags>> readParagraphRuns()
     {
         std::vector<Run<ParagraphFlags>> runs;
@@ -500,6 +602,87 @@ private:
         return notes;
     }
 
+    // table[fc, fc + lcb), or nothing when that lies outside the table.
+    std::string_view tableBytes(std::uint32_t fc, std::uint32_t lcb) const
+    {
+        if (fc > m_table.size() || lcb > m_table.size() - fc)
+            return {};
+        return m_table.substr(fc, lcb);
+    }
+
+    // Who wrote each comment and when, by comment, as far as the file tells it: each one's
+    // reference data names its author by an index into the list of authors' names, and Word
+    // 2002 on keeps each one's time apart. An index past the list, a time out of range and
+    // data lying outside the table give nothing, as they cost no text.
+    std::vector<CommentDetails> readCommentDetails()
+    {
+        const NoteKind& kind = m_fib.word6 ? kWord6Comments : kComments;
+        // Read once already, so known to fit.
+        const Plc plc = readPlc(m_table, m_fib.fcPlcfandRef, m_fib.lcbPlcfandRef,
+            kind.referenceSize, "the comment references");
+        // The initials come first: 9 characters after a count, of a byte each in Word 6.0/95.
+        const std::size_t authorAt = m_fib.word6 ? 10 : 20;
+        std::vector<std::uint16_t> authorOf;
+        std::size_t authorsNeeded = 0;
+        for (std::size_t i = 0; i < plc.count; ++i) {
+            authorOf.push_back(le::u16(plc.element(i), authorAt, "a comment reference"));
+            authorsNeeded = std::max<std::size_t>(authorsNeeded, authorOf.back() + 1);
+        }
+        const std::vector<std::string> authors = readCommentAuthors(authorsNeeded);
+        // ATRDPost10: each comment's time (DTTM), then 14 bytes of threading.
+        constexpr std::size_t kExtraSize = 18;
+        const std::string_view extra = tableBytes(m_fib.fcAtrdExtra, m_fib.lcbAtrdExtra);
+        std::vector<CommentDetails> details(plc.count);
+        for (std::size_t i = 0; i < plc.count; ++i) {
+            if (authorOf[i] < authors.size())
+                details[i].author = authors[authorOf[i]];
+            if (kExtraSize * (i + 1) <= extra.size())
+                details[i].date = packedTime(le::u32(extra, kExtraSize * i, "a comment's time"));
+        }
+        return details;
+    }
+
+    // The first count names of the comments' authors (fewer when the list holds fewer), UTF-8.
+    std::vector<std::string> readCommentAuthors(std::size_t count)
+    {
+        std::vector<std::string> authors;
+        const std::string_view names
+            = tableBytes(m_fib.fcGrpXstAtnOwners, m_fib.lcbGrpXstAtnOwners);
+        CodePageCharacters& eightBit = charactersOf(doc::codePageOfLanguage(m_fib.lid));
+        std::size_t at = 0;
+        while (authors.size() < count) {
+            const std::size_t unit = m_fib.word6 ? 1 : 2;
+            if (names.size() - at < unit)
+                break;
+            const std::size_t length
+                = m_fib.word6 ? le::u8(names, at, "an author") : le::u16(names, at, "an author");
+            at += unit;
+            if (length * unit > names.size() - at)
+                break;
+            const std::string_view name = names.substr(at, length * unit);
+            at += length * unit;
+            if (!m_fib.word6) {
+                authors.push_back(utf16ToUtf8(name, false));
+                continue;
+            }
+            std::string& utf8 = authors.emplace_back();
+            for (const char c : name)
+                appendUtf8(utf8, eightBit.single(static_cast<unsigned char>(c)));
+        }
+        return authors;
+    }
+
+    // A time as Word packs it (DTTM: minutes, hours, day, month, years since 1900, from the
+    // lowest bits, local time); empty for none (0) or one out of range.
+    static std::string packedTime(std::uint32_t dttm)
+    {
+        if (dttm == 0)
+            return {};
+        return dateText(static_cast<int>((dttm >> 20) & 0x1FF) + 1900,
+            static_cast<int>((dttm >> 16) & 0xF), static_cast<int>((dttm >> 11) & 0x1F),
+            static_cast<int>((dttm >> 6) & 0x1F), static_cast<int>(dttm & 0x3F), 0, false);
+    }
+
     // The endnotes, comments and text boxes the sink asks for, and where the main text (or a
     // header) refers to each; the footnotes' and endnotes' references are always told, as a
     // layout shows their numbers.
@@ -519,9 +702,11 @@ private:
                 }
             }
         }
-        if (m_sink.wants(TextPart::Comments) && m_fib.lcbPlcfandRef != 0 && m_fib.ccpAtn != 0)
+        if (m_sink.wants(TextPart::Comments) && m_fib.lcbPlcfandRef != 0 && m_fib.ccpAtn != 0) {
             m_comments = readNotes(m_fib.word6 ? kWord6Comments : kComments, m_fib.fcPlcfandRef,
                 m_fib.lcbPlcfandRef, m_fib.fcPlcfandTxt, m_fib.lcbPlcfandTxt);
+            m_commentDetails = readCommentDetails();
+        }
         if (m_sink.wants(TextPart::TextBoxes)) {
             readTextBoxes(Part::TextBoxes, m_fib.fcPlcftxbxTxt, m_fib.lcbPlcftxbxTxt,
                 m_fib.fcPlcSpaMom, m_fib.lcbPlcSpaMom, m_mainAnchors);
@@ -823,6 +1008,88 @@ private:
         return paragraphEndingIn(*next, m_pieces[*next].cpStart, markFc).value_or(nullptr);
     }
 
+    // Text of the code of the innermost field, while it is in its code.
+    void fieldCode(std::string_view text)
+    {
+        m_story.fields.code(text);
+        if (m_story.objectFields.empty() || m_story.objectFields.back().inResult)
+            return;
+        std::string& code = m_story.objectFields.back().code;
+        code.append(text.substr(0, kMaxObjectCode - std::min(kMaxObjectCode, code.size())));
+    }
+
+    // The separator of the innermost field, stored at fc: an EMBED field's may locate its
+    // object, when it is shown.
+    void separateObjectField(std::uint32_t fc, const CharacterFlags& pieceFlagsValue)
+    {
+        if (m_story.objectFields.empty() || m_story.objectFields.back().inResult)
+            return;
+        ObjectField& field = m_story.objectFields.back();
+        field.inResult = true;
+        field.embeds = embeddedKind(field.code, field.kind);
+        field.code = {};
+        const CharacterFlags flags = flagsOf(fc, pieceFlagsValue);
+        if (!flags.hidden && !(flags.deleted && !m_revisions))
+            markObject(fc);
+    }
+
+    // A shown character stored at fc in the result of the innermost field: in an EMBED field's,
+    // what it locates may be the field's object.
+    void markObject(std::uint32_t fc)
+    {
+        if (m_story.objectFields.empty() || m_story.fields.inCode())
+            return;
+        ObjectField& field = m_story.objectFields.back();
+        constexpr std::size_t kMaxMarks = 4;
+        if (!field.embeds || !field.inResult || field.marks.size() >= kMaxMarks)
+            return;
+        if (const ObjectMark* mark = flagsAt(m_objectMarks, fc))
+            field.marks.push_back(*mark);
+    }
+
+    // The end of the innermost field: a shown EMBED field tells its object.
+    void endObjectField()
+    {
+        if (m_story.objectFields.empty())
+            return;
+        const ObjectField field = std::move(m_story.objectFields.back());
+        m_story.objectFields.pop_back();
+        if (field.embeds && !m_story.fields.inCode())
+            tellObject(field);
+    }
+
+    // Tells the object of an EMBED field: the storage of the object pool one of the characters
+    // of its result names (those Word marks as an object's first), with its bytes, as a compound
+    // file of its own, when the sink takes another and it holds what may be a document. The
+    // others are named by their kind alone, so that a chart or a large worksheet is not copied
+    // only to be named, nor counts against what the sink reads; so is a storage that cannot be
+    // copied out. A field that names no storage there tells nothing.
+    void tellObject(const ObjectField& field)
+    {
+        std::vector<ObjectMark> marks = field.marks;
+        std::stable_partition(
+            marks.begin(), marks.end(), [](const ObjectMark& mark) { return mark.ole2; });
+        for (const ObjectMark& mark : marks) {
+            const auto storage = m_objectStorages.find(mark.storage);
+            if (storage == m_objectStorages.end())
+                continue;
+            flushText();
+            const std::string& name = storage->second.path;
+            BudgetedBytes memory;
+            std::optional<std::string> bytes;
+            if (storage->second.document && m_sink.takesEmbeddedObject()) {
+                try {
+                    bytes = m_file.storageAsFile(name, memory);
+                } catch (const Error&) {
+                    bytes.reset();
+                }
+            }
+            m_sink.embeddedObject(
+                {bytes ? std::string_view(*bytes) : std::string_view(), field.kind, name});
+            return;
+        }
+    }
+
     void character(
         char32_t c, std::uint32_t cp, std::uint32_t fc, const CharacterFlags& pieceFlagsValue)
     {
@@ -834,9 +1101,13 @@ private:
         switch (c) {
         case 0x13:
             m_story.fields.begin();
+            if (m_readsObjects)
+                m_story.objectFields.emplace_back();
             return;
         case 0x14:
             m_story.fields.separate();
+            if (m_readsObjects)
+                separateObjectField(fc, pieceFlagsValue);
             return;
         case 0x15: {
             // A field without a result (a MACROBUTTON's) may show text of its code; on the page,
@@ -857,6 +1128,8 @@ private:
                 flushText();
                 m_sink.linkTarget(m_story.fields.endedLinkTarget());
             }
+            if (m_readsObjects)
+                endObjectField();
             return;
         }
         default:
@@ -865,7 +1138,7 @@ private:
         if (m_story.fields.inCode()) {
             std::string code;
             appendUtf8(code, c);
-            m_story.fields.code(code);
+            fieldCode(code);
             return;
         }
         const CharacterFlags flags = flagsOf(fc, pieceFlagsValue);
@@ -884,6 +1157,8 @@ private:
                 paragraphMark(cp, fc, c == 0x07);
             return;
         case 0x01: // pictures and objects: no text, but room on their line
+            if (m_readsObjects)
+                markObject(fc);
             if (m_story.layout && m_sink.measuresObjects())
                 if (const auto width = m_listener->pictureWidth(fc)) {
                     if (m_listener->formatChangesAt(fc)) {
@@ -968,8 +1243,10 @@ private:
     }
 
     // Each note's (or comment's) text between begin and end, with the id of its reference.
+    // Comments' details, by comment, are told after each one's begin.
     template <class Begin, class End>
-    void tellNotes(const Notes& notes, Part part, const NoteKind& kind, Begin begin, End end)
+    void tellNotes(const Notes& notes, Part part, const NoteKind& kind, Begin begin, End end,
+        const std::vector<CommentDetails>& details = {})
     {
         if (notes.references.empty())
             return;
@@ -981,6 +1258,8 @@ private:
                 throwDamaged(std::string(kind.article) + " " + kind.name + " lies outside the "
                     + kind.name + " text");
             (m_sink.*begin)(std::to_string(i));
+            if (i < details.size() && (!details[i].author.empty() || !details[i].date.empty()))
+                m_sink.commentDetails(details[i].author, details[i].date);
             emitStory(start + from, start + to, noAnchors());
             (m_sink.*end)();
         }
@@ -1086,7 +1365,7 @@ private:
             for (std::uint32_t i = 0; i < n; ++i)
                 text[i] < 0x80 ? out.push_back(static_cast<char>(text[i]))
                                : appendUtf8(out, m_eightBit->single(text[i]));
-            m_story.fields.code(code);
+            fieldCode(code);
         } else {
             const auto* text = reinterpret_cast<const unsigned char*>(bytes.data()) + piece.offset
                 + 2 * (cp - piece.cpStart);
@@ -1102,7 +1381,7 @@ private:
                     appendUtf8(out, unit);
                 ++n;
             }
-            m_story.fields.code(code);
+            fieldCode(code);
         }
         return n;
     }
@@ -1193,8 +1472,10 @@ private:
         bool deleted = false;
         DocListCounters* labels = nullptr; // when labels are asked for
         bool labelDue = false; // at a paragraph's start, before its first character is met
+        std::vector<ObjectField> objectFields; // the open fields, when objects are read
     };
 
+    const CompoundFile& m_file;
     TextSink& m_sink;
     DocFormattingListener* m_listener;
     const ChangeView m_view;
@@ -1225,9 +1506,15 @@ private:
     std::optional<DocListCounters> m_mainLabels;
     std::optional<DocListCounters> m_otherLabels;
     std::optional<std::vector<std::size_t>> m_piecesEndingParagraphs;
+    // When embedded objects are read (and the file holds any): the storages of the object
+    // pool by number, and the runs of characters that locate a picture or an object.
+    bool m_readsObjects = false;
+    std::unordered_map<std::uint32_t, ObjectStorage> m_objectStorages;
+    std::vector<Run<ObjectMark>> m_objectMarks;
     Notes m_footnotes;
     Notes m_endnotes; // the references always, the texts when asked for
     Notes m_comments;
+    std::vector<CommentDetails> m_commentDetails; // by comment, when comments are asked for
     std::vector<TextBox> m_textBoxes; // of the main text, then of the headers
     std::vector<Anchor> m_mainAnchors; // by position
     std::vector<Anchor> m_headerAnchors;

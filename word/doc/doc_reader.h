@@ -40,7 +40,9 @@ protected:
 
 // Reads a Word binary document (.doc, .dot) of Word 6.0 to 2003: the main text and the
 // footnotes, through the piece table, leaving out field codes and hidden text, and the
-// headers, footers, text boxes (not of Word 6.0/95), endnotes and comments the sink asks for.
+// headers, footers, text boxes (not of Word 6.0/95), endnotes and comments (with who wrote
+// them and, from Word 2002 on, when) the sink asks for, and the objects EMBED fields show
+// when it asks for embedded objects.
 // Tracked deletions are left out in the sink's final view; in the others, inserted and deleted
 // text is told as such. List labels (not of Word 6.0/95's paragraph numbering) come before
 // their paragraphs' text when the sink asks for them. Throws Error for older documents,

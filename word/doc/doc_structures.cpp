@@ -56,6 +56,12 @@ Fib readFib(std::string_view document)
     pair(0x2E2, fib.fcPlfLst, fib.lcbPlfLst);
     pair(0x2EA, fib.fcPlfLfo, fib.lcbPlfLfo);
     pair(0x192, fib.fcDop, fib.lcbDop);
+    pair(0x1BA, fib.fcGrpXstAtnOwners, fib.lcbGrpXstAtnOwners);
+    // Word 2002 and later give more pairs; a block that claims them but stops short of them
+    // only has no comment times.
+    constexpr std::size_t kAtrdExtraAt = 0x41A;
+    if (pairs > (kAtrdExtraAt - 0x9A) / 8 && document.size() >= kAtrdExtraAt + 8)
+        pair(kAtrdExtraAt, fib.fcAtrdExtra, fib.lcbAtrdExtra);
     return fib;
 }
 

@@ -59,6 +59,10 @@ struct Fib {
     std::uint32_t fcPlfLst = 0, lcbPlfLst = 0;
     std::uint32_t fcPlfLfo = 0, lcbPlfLfo = 0;
     std::uint32_t fcDop = 0, lcbDop = 0; // the document's properties
+    // The names of the comments' authors, each with its length (of Word 6.0/95, 8-bit in a
+    // count byte; else UTF-16 in a count word), and (of Word 2002 on) each comment's time.
+    std::uint32_t fcGrpXstAtnOwners = 0, lcbGrpXstAtnOwners = 0;
+    std::uint32_t fcAtrdExtra = 0, lcbAtrdExtra = 0;
 };
 
 // Reads the WordDocument stream's file information block, of Word 6.0 to Word 2003. Throws

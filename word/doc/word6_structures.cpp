@@ -63,6 +63,7 @@ Fib readWord6Fib(std::string_view document)
     pair(0xD0, fib.fcSttbfFfn, fib.lcbSttbfFfn);
     pair(0x150, fib.fcDop, fib.lcbDop);
     pair(0x160, fib.fcClx, fib.lcbClx);
+    pair(0x178, fib.fcGrpXstAtnOwners, fib.lcbGrpXstAtnOwners);
     fib.cpnBteChp = u16(0x18E);
     fib.cpnBtePap = u16(0x190);
     pair(0x1D2, fib.fcPlcfendRef, fib.lcbPlcfendRef);

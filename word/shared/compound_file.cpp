@@ -1,6 +1,7 @@
 #include "word/shared/compound_file.h"
 
 #include "common/encoding.h"
+#include "common/error.h"
 #include "word/shared/little_endian.h"
 #include "word/shared/read_errors.h"
 
@@ -16,6 +17,8 @@ constexpr std::uint32_t kMaxRegularSector = 0xFFFFFFFA;
 constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
 constexpr std::size_t kDirectoryEntrySize = 128;
 constexpr std::size_t kHeaderDifatEntries = 109;
+constexpr std::uint8_t kStorage = 1;
+constexpr std::uint8_t kStream = 2;
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -134,7 +137,9 @@ void CompoundFile::readDirectory()
             Entry entry;
             const std::uint16_t nameBytes
                 = std::min<std::uint16_t>(le::u16(raw, 0x40, "a directory entry"), 64);
-            entry.name = utf16ToUtf8(raw.substr(0, nameBytes >= 2 ? nameBytes - 2 : 0), false);
+            entry.storedName = raw.substr(0, nameBytes >= 2 ? nameBytes - 2 : 0);
+            entry.name = utf16ToUtf8(entry.storedName, false);
+            std::copy_n(raw.begin() + 0x50, entry.classId.size(), entry.classId.begin());
             entry.type = le::u8(raw, 0x42, "a directory entry");
             entry.left = le::u32(raw, 0x44, "a directory entry");
             entry.right = le::u32(raw, 0x48, "a directory entry");
@@ -174,12 +179,13 @@ void CompoundFile::readMiniStream()
     }
 }
 
-// Walks the root's children (a tree through left, right and child links) without trusting
+// Walks a storage's children (a tree through left, right and child links) without trusting
 // the links: an entry is visited once, whatever loops the file holds.
-const CompoundFile::Entry* CompoundFile::findInRoot(std::string_view name) const
+std::uint32_t CompoundFile::findChild(
+    std::uint32_t storage, std::string_view name, std::uint8_t type) const
 {
     std::vector<bool> seen(m_entries.size(), false);
-    std::vector<std::uint32_t> pending{m_entries[0].child};
+    std::vector<std::uint32_t> pending{m_entries[storage].child};
     while (!pending.empty()) {
         const std::uint32_t at = pending.back();
         pending.pop_back();
@@ -187,52 +193,346 @@ const CompoundFile::Entry* CompoundFile::findInRoot(std::string_view name) const
             continue;
         seen[at] = true;
         const Entry& entry = m_entries[at];
-        if (entry.type == 2 && sameNameIgnoringCase(entry.name, name))
-            return &entry;
+        if (entry.type == type && sameNameIgnoringCase(entry.name, name))
+            return at;
         pending.push_back(entry.left);
         pending.push_back(entry.right);
     }
-    return nullptr;
+    return kNoEntry;
 }
 
-bool CompoundFile::hasStream(std::string_view name) const
+// The stream or storage (type) at a path of names joined by "/"; nullptr when there is none.
+const CompoundFile::Entry* CompoundFile::find(std::string_view path, std::uint8_t type) const
 {
-    return findInRoot(name) != nullptr;
+    std::uint32_t at = 0; // the root
+    for (;;) {
+        const std::size_t slash = path.find('/');
+        const bool last = slash == std::string_view::npos;
+        at = findChild(at, path.substr(0, slash), last ? type : kStorage);
+        if (at == kNoEntry)
+            return nullptr;
+        if (last)
+            return &m_entries[at];
+        path.remove_prefix(slash + 1);
+    }
+}
+
+// The children of a storage not seen before, each then seen: the links are not trusted, so
+// that no entry is taken twice, in this storage or in any other walked with the same seen.
+std::vector<std::uint32_t> CompoundFile::childrenOf(
+    std::uint32_t storage, std::vector<bool>& seen) const
+{
+    std::vector<std::uint32_t> children;
+    std::vector<std::uint32_t> pending{m_entries[storage].child};
+    while (!pending.empty()) {
+        const std::uint32_t at = pending.back();
+        pending.pop_back();
+        if (at == kNoEntry || at >= m_entries.size() || seen[at])
+            continue;
+        seen[at] = true;
+        children.push_back(at);
+        pending.push_back(m_entries[at].left);
+        pending.push_back(m_entries[at].right);
+    }
+    return children;
+}
+
+bool CompoundFile::hasStream(std::string_view path) const
+{
+    return find(path, kStream) != nullptr;
+}
+
+bool CompoundFile::hasStorage(std::string_view path) const
+{
+    return find(path, kStorage) != nullptr;
+}
+
+std::vector<CompoundFile::Listing> CompoundFile::storagesIn(std::string_view path) const
+{
+    std::vector<Listing> storages;
+    const Entry* storage = find(path, kStorage);
+    if (!storage)
+        return storages;
+    std::vector<bool> seen(m_entries.size(), false);
+    seen[static_cast<std::size_t>(storage - m_entries.data())] = true;
+    for (const std::uint32_t child :
+        childrenOf(static_cast<std::uint32_t>(storage - m_entries.data()), seen)) {
+        if (m_entries[child].type != kStorage)
+            continue;
+        Listing& listing = storages.emplace_back();
+        listing.name = m_entries[child].name;
+        for (const std::uint32_t inner : childrenOf(child, seen))
+            if (m_entries[inner].type == kStream)
+                listing.streams.push_back(m_entries[inner].name);
+    }
+    return storages;
 }
 
 std::optional<std::string> CompoundFile::readStream(
-    std::string_view name, BudgetedBytes& memory) const
+    std::string_view path, BudgetedBytes& memory) const
 {
-    const Entry* entry = findInRoot(name);
+    const Entry* entry = find(path, kStream);
     if (!entry)
         return std::nullopt;
     if (entry->size > m_bytes.size())
         throwDamaged("the stream " + entry->name + " is larger than the file");
-    const auto size = static_cast<std::size_t>(entry->size);
     // A sector more: the last one is appended whole, then cut.
-    const std::size_t room = size + std::max(m_sectorSize, m_miniSectorSize);
+    const std::size_t room
+        = static_cast<std::size_t>(entry->size) + std::max(m_sectorSize, m_miniSectorSize);
     memory.resize(room);
     std::string stream;
     stream.reserve(room);
+    appendStream(*entry, stream);
+    return stream;
+}
+
+// Appends a stream no larger than the file to out, which takes a sector more than the stream
+// before it is cut to its size.
+void CompoundFile::appendStream(const Entry& entry, std::string& out) const
+{
+    const auto size = static_cast<std::size_t>(entry.size);
+    const std::size_t start = out.size();
     if (size < m_miniCutoff) {
         const std::size_t limit = (size + m_miniSectorSize - 1) / m_miniSectorSize;
-        for (const std::uint32_t index :
-            chain(entry->start, m_miniFat, limit, entry->name.c_str())) {
+        for (const std::uint32_t index : chain(entry.start, m_miniFat, limit, entry.name.c_str())) {
             const std::uint64_t offset = static_cast<std::uint64_t>(index) * m_miniSectorSize;
             if (offset >= m_miniStream.size())
-                throwDamaged("the stream " + entry->name + " points outside the mini stream");
-            stream.append(std::string_view(m_miniStream)
-                              .substr(static_cast<std::size_t>(offset), m_miniSectorSize));
+                throwDamaged("the stream " + entry.name + " points outside the mini stream");
+            out.append(std::string_view(m_miniStream)
+                           .substr(static_cast<std::size_t>(offset), m_miniSectorSize));
         }
     } else {
         const std::size_t limit = (size + m_sectorSize - 1) / m_sectorSize;
-        for (const std::uint32_t index : chain(entry->start, m_fat, limit, entry->name.c_str()))
-            stream.append(sector(index));
+        for (const std::uint32_t index : chain(entry.start, m_fat, limit, entry.name.c_str()))
+            out.append(sector(index));
     }
-    if (stream.size() < size)
-        throwDamaged("the stream " + entry->name + " is cut off");
-    stream.resize(size);
-    return stream;
+    if (out.size() - start < size)
+        throwDamaged("the stream " + entry.name + " is cut off");
+    out.resize(start + size);
+}
+
+namespace {
+
+// A compound file being written: version 4, whose 4096-byte sectors let the header's own
+// table of sector-table sectors cover 436 MiB, more than any object read here may hold.
+constexpr std::uint32_t kWrittenSector = 4096;
+constexpr std::uint32_t kWrittenMiniSector = 64;
+constexpr std::uint32_t kFatSectorMark = 0xFFFFFFFD;
+constexpr std::uint32_t kFree = 0xFFFFFFFF;
+
+void put16(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    bytes[at] = static_cast<char>(value);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+void put32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+void append32(std::string& bytes, std::uint32_t value)
+{
+    bytes.append(4, '\0');
+    put32(bytes, bytes.size() - 4, value);
+}
+
+// Appends count units to a chain table, each pointing at the next, and returns the first.
+std::uint32_t addChain(std::vector<std::uint32_t>& table, std::size_t count)
+{
+    if (count == 0)
+        return kEndOfChain;
+    const auto first = static_cast<std::uint32_t>(table.size());
+    for (std::size_t i = 1; i < count; ++i)
+        table.push_back(first + static_cast<std::uint32_t>(i));
+    table.push_back(kEndOfChain);
+    return first;
+}
+
+void padTo(std::string& bytes, std::size_t start, std::size_t unit)
+{
+    bytes.resize(start + (bytes.size() - start + unit - 1) / unit * unit, '\0');
+}
+
+// Directory order: shorter names first, then by their upper-cased characters.
+bool storedBefore(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
+        auto unit = [](std::string_view name, std::size_t at) {
+            const unsigned value = static_cast<unsigned char>(name[at])
+                | static_cast<unsigned>(static_cast<unsigned char>(name[at + 1])) << 8;
+            return value >= 'a' && value <= 'z' ? value - 0x20 : value;
+        };
+        if (unit(a, i) != unit(b, i))
+            return unit(a, i) < unit(b, i);
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> CompoundFile::storageAsFile(
+    std::string_view path, BudgetedBytes& memory) const
+{
+    const Entry* storage = find(path, kStorage);
+    if (!storage)
+        return std::nullopt;
+
+    // The entries to write: the new root in the storage's place, then what it holds.
+    struct Written {
+        std::uint32_t source;
+        std::vector<std::uint32_t> children = {}; // in the written entries
+        std::uint32_t start = kEndOfChain;
+    };
+    std::vector<Written> written{{static_cast<std::uint32_t>(storage - m_entries.data())}};
+    std::vector<bool> seen(m_entries.size(), false);
+    seen[written[0].source] = true;
+    // The room of what is made, over: the header, the last sector of each table, and for each
+    // entry its directory entry and its stream's bytes with a sector more, twice for a small
+    // stream (in the mini stream, which is then copied), and their places in the tables.
+    std::uint64_t streamBytes = 0;
+    std::uint64_t room = 6 * kWrittenSector;
+    std::uint64_t miniRoom = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> pending{{0, 0}}; // storages, their depth
+    while (!pending.empty()) {
+        const auto [at, depth] = pending.back();
+        pending.pop_back();
+        for (const std::uint32_t child : childrenOf(written[at].source, seen)) {
+            const Entry& entry = m_entries[child];
+            if (entry.type != kStream && entry.type != kStorage)
+                continue;
+            if (entry.type == kStorage && depth + 1 > kMaxStorageDepth)
+                throwDamaged("the storage " + std::string(path) + " nests storages deeper than "
+                    + std::to_string(kMaxStorageDepth));
+            if (entry.type == kStream) {
+                streamBytes += entry.size;
+                if (streamBytes > m_bytes.size())
+                    throwDamaged("the storage " + std::string(path) + " holds more than the file");
+                const bool small = entry.size < m_miniCutoff;
+                room += (small ? 2 : 1) * (entry.size + kWrittenSector) + entry.size / 8;
+                miniRoom += small ? entry.size + kWrittenSector : 0;
+            }
+            room += 2 * kDirectoryEntrySize;
+            written[at].children.push_back(static_cast<std::uint32_t>(written.size()));
+            written.push_back({child});
+            if (entry.type == kStorage)
+                pending.emplace_back(written.size() - 1, depth + 1);
+        }
+    }
+    memory.resize(static_cast<std::size_t>(room));
+
+    // The streams: large ones in sectors of their own, small ones in the mini stream.
+    std::string file(kWrittenSector, '\0');
+    std::vector<std::uint32_t> fat;
+    std::string mini;
+    std::vector<std::uint32_t> miniFat;
+    file.reserve(static_cast<std::size_t>(room - miniRoom));
+    mini.reserve(static_cast<std::size_t>(miniRoom));
+    for (Written& entry : written) {
+        const Entry& source = m_entries[entry.source];
+        if (source.type != kStream || source.size == 0)
+            continue;
+        const bool small = source.size < m_miniCutoff;
+        std::string& into = small ? mini : file;
+        const std::size_t from = into.size();
+        appendStream(source, into);
+        padTo(into, from, small ? kWrittenMiniSector : kWrittenSector);
+        entry.start = small ? addChain(miniFat, (into.size() - from) / kWrittenMiniSector)
+                            : addChain(fat, (into.size() - from) / kWrittenSector);
+    }
+    const auto appendSectors = [&](std::string_view bytes) {
+        const std::size_t from = file.size();
+        file.append(bytes);
+        padTo(file, from, kWrittenSector);
+        return addChain(fat, (file.size() - from) / kWrittenSector);
+    };
+    const std::uint32_t miniStart = appendSectors(mini);
+    std::string miniFatBytes;
+    for (const std::uint32_t next : miniFat)
+        append32(miniFatBytes, next);
+    const std::uint32_t miniFatStart = appendSectors(miniFatBytes);
+
+    // The directory: each storage's children linked one after another, in directory order.
+    std::string directory(written.size() * kDirectoryEntrySize, '\0');
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const Entry& source = m_entries[written[i].source];
+        const std::string_view name = i == 0
+            ? std::string_view("R\0o\0o\0t\0 \0E\0n\0t\0r\0y\0", 20)
+            : std::string_view(source.storedName);
+        std::string entry(kDirectoryEntrySize, '\0');
+        entry.replace(0, name.size(), name);
+        put16(entry, 0x40, static_cast<std::uint32_t>(name.size() + 2));
+        entry[0x42] = static_cast<char>(i == 0 ? 5 : source.type);
+        entry[0x43] = 1; // black
+        put32(entry, 0x44, kNoEntry);
+        put32(entry, 0x48, kNoEntry);
+        put32(entry, 0x4C, kNoEntry);
+        if (source.type != kStream)
+            std::copy(source.classId.begin(), source.classId.end(), entry.begin() + 0x50);
+        put32(entry, 0x74, i == 0 ? miniStart : written[i].start);
+        const std::uint64_t size = i == 0 ? mini.size() : source.type == kStream ? source.size : 0;
+        put32(entry, 0x78, static_cast<std::uint32_t>(size));
+        put32(entry, 0x7C, static_cast<std::uint32_t>(size >> 32));
+        directory.replace(i * kDirectoryEntrySize, kDirectoryEntrySize, entry);
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        std::vector<std::uint32_t>& children = written[i].children;
+        std::sort(children.begin(), children.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return storedBefore(
+                m_entries[written[a].source].storedName, m_entries[written[b].source].storedName);
+        });
+        if (!children.empty())
+            put32(directory, i * kDirectoryEntrySize + 0x4C, children.front());
+        for (std::size_t c = 0; c + 1 < children.size(); ++c)
+            put32(directory, children[c] * kDirectoryEntrySize + 0x48, children[c + 1]);
+    }
+    const std::size_t directoryFrom = file.size();
+    const std::uint32_t directoryStart = appendSectors(directory);
+    const std::size_t directorySectors = (file.size() - directoryFrom) / kWrittenSector;
+    // Free entries fill the directory's last sector.
+    for (std::size_t at = directoryFrom + directory.size(); at < file.size();
+         at += kDirectoryEntrySize) {
+        put32(file, at + 0x44, kNoEntry);
+        put32(file, at + 0x48, kNoEntry);
+        put32(file, at + 0x4C, kNoEntry);
+    }
+
+    // The sector table covers its own sectors too.
+    const std::size_t perSector = kWrittenSector / 4;
+    const std::size_t dataSectors = fat.size();
+    std::size_t fatSectors = 1;
+    while (fatSectors * perSector < dataSectors + fatSectors)
+        ++fatSectors;
+    if (fatSectors > kHeaderDifatEntries)
+        throw Error("The storage " + std::string(path) + " is too large to be copied out");
+    const auto firstFat = static_cast<std::uint32_t>(dataSectors);
+    fat.insert(fat.end(), fatSectors, kFatSectorMark);
+    fat.resize(fatSectors * perSector, kFree);
+    for (const std::uint32_t next : fat)
+        append32(file, next);
+
+    file.replace(0, kSignature.size(), kSignature);
+    put16(file, 0x18, 0x3E);
+    put16(file, 0x1A, 4);
+    put16(file, 0x1C, 0xFFFE);
+    put16(file, 0x1E, 12);
+    put16(file, 0x20, 6);
+    put32(file, 0x28, static_cast<std::uint32_t>(directorySectors));
+    put32(file, 0x2C, static_cast<std::uint32_t>(fatSectors));
+    put32(file, 0x30, directoryStart);
+    put32(file, 0x38, m_miniCutoff);
+    put32(file, 0x3C, miniFatStart);
+    put32(file, 0x40,
+        static_cast<std::uint32_t>((miniFatBytes.size() + kWrittenSector - 1) / kWrittenSector));
+    put32(file, 0x44, kEndOfChain);
+    for (std::size_t i = 0; i < kHeaderDifatEntries; ++i)
+        put32(
+            file, 0x4C + 4 * i, i < fatSectors ? firstFat + static_cast<std::uint32_t>(i) : kFree);
+    memory.resize(file.size());
+    return file;
 }
 
 } // namespace lindenmoor

@@ -2,6 +2,7 @@
 
 #include "common/reading_budget.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,18 +16,42 @@ namespace lindenmoor {
 // file itself, so a damaged or hostile file gives an Error, never a loop or a huge allocation.
 class CompoundFile {
 public:
+    // Storages hold at most this many levels of storages inside them when one is copied out.
+    static constexpr std::size_t kMaxStorageDepth = 32;
+
     // Throws Error when bytes are not a readable compound file.
     explicit CompoundFile(std::string_view bytes);
 
-    // Whether the root storage holds a stream of that name (names compare ignoring ASCII case).
-    bool hasStream(std::string_view name) const;
-    // The whole stream of that name in the root storage; nullopt when there is none.
+    // Whether the root storage holds a stream of that name (names compare ignoring ASCII case);
+    // a path of storages' names and the stream's, joined by "/" ("ObjectPool/_12/WordDocument"),
+    // names a stream inside storages.
+    bool hasStream(std::string_view path) const;
+    // The whole stream of that name or path; nullopt when there is none.
     // The room of the stream is drawn from memory before it is made.
-    std::optional<std::string> readStream(std::string_view name, BudgetedBytes& memory) const;
+    std::optional<std::string> readStream(std::string_view path, BudgetedBytes& memory) const;
+
+    // Whether the storage at path ("ObjectPool", "ObjectPool/_12") is there.
+    bool hasStorage(std::string_view path) const;
+    // The storages inside the storage at path, each with the names of the streams it holds
+    // itself; none when there is no such storage. Each entry is read once, whatever loops the
+    // directory holds.
+    struct Listing {
+        std::string name;
+        std::vector<std::string> streams;
+    };
+    std::vector<Listing> storagesIn(std::string_view path) const;
+    // The storage at path as a compound file of its own, whose root holds the storage's streams
+    // and the storages inside it, as deep as they nest; nullopt when there is none. Its room is
+    // drawn from memory before it is made. Throws Error when the storage is damaged, nests
+    // storages deeper than kMaxStorageDepth, holds more than the file does (as only a
+    // directory whose entries share their sectors can make it), or more than 436 MiB.
+    std::optional<std::string> storageAsFile(std::string_view path, BudgetedBytes& memory) const;
 
 private:
     struct Entry {
         std::string name; // UTF-8
+        std::string storedName; // UTF-16LE, as stored, without its final NUL
+        std::array<char, 16> classId; // of a storage
         std::uint8_t type; // 1 storage, 2 stream, 5 root
         std::uint32_t left;
         std::uint32_t right;
@@ -42,7 +67,10 @@ private:
     void readFat();
     void readDirectory();
     void readMiniStream();
-    const Entry* findInRoot(std::string_view name) const;
+    std::uint32_t findChild(std::uint32_t storage, std::string_view name, std::uint8_t type) const;
+    const Entry* find(std::string_view path, std::uint8_t type) const;
+    std::vector<std::uint32_t> childrenOf(std::uint32_t storage, std::vector<bool>& seen) const;
+    void appendStream(const Entry& entry, std::string& out) const;
 
     std::string_view m_bytes;
     std::uint32_t m_sectorSize = 512;
