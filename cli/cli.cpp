@@ -179,7 +179,8 @@ TEXT, unless an option gives it):
                   document that cannot be read, "error" alone for others,
                   "warning"
   --details       with --json, also what each result is: "part" (main, textbox,
-                  footnote, header, footer, endnote or comment, where it starts),
+                  embedded, footnote, header, footer, endnote or comment, where
+                  it starts),
                   and for a comment's "author" and "date" when the document
                   keeps them
   -o FILE, --output FILE
