@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 namespace lindenmoor {
 namespace {
@@ -240,6 +241,66 @@ TEST(Word6Reader, LaysOutLinesFromItsOwnFormatting)
             kInTable + kRowEnd
                 + sprm(190, word(static_cast<std::uint16_t>(row.size() + 1)) + row)}};
     EXPECT_EQ(linesOf(table), (std::vector<std::string>{"abcdefghi ", "abcdefghi", "end"}));
+}
+
+// A paragraph's numbering: its level (sprmPNLvlAnm: 1-9 the outline, 10 a list, 11 bullets)
+// and its descriptor (sprmPAnld): the number format, the text before and after the number,
+// whether the outline's levels above are shown first, the start and the label's font.
+std::string numbering(unsigned char level, unsigned char format, const std::string& before,
+    const std::string& after, bool previous = false, std::uint16_t start = 1,
+    std::uint16_t labelFont = 0)
+{
+    std::string anld(52, '\0');
+    anld[0] = static_cast<char>(format);
+    anld[1] = static_cast<char>(before.size());
+    anld[2] = static_cast<char>(after.size());
+    anld[3] = previous ? '\x04' : '\0';
+    anld.replace(6, 2, word(labelFont));
+    anld.replace(8, 2, word(20)); // the label's size
+    anld.replace(10, 2, word(start));
+    anld.replace(20, before.size() + after.size(), before + after);
+    return sprm(13, std::string(1, static_cast<char>(level))) + sprm(12, "\x34" + anld);
+}
+
+TEST(Word6Reader, NumbersParagraphsByTheirOwnNumberingWhenAskedFor)
+{
+    Word6Doc doc;
+    doc.fonts = {{"Times New Roman", 0}, {"Symbol", 2}};
+    doc.styles = {{"Normal"}, {"List Number", false, 0, numbering(10, 0, "", ".")},
+        {"List Bullet", false, 0, numbering(11, 23, "\xB7", "", false, 1, 1)},
+        {"Heading 1", false, 0, numbering(1, 1, "", ".")},
+        {"Heading 2", false, 0, numbering(2, 0, "", ")", true)},
+        {"Heading 3", false, 0, numbering(3, 4, "(", ")")},
+        {"Clause", false, 0, numbering(10, 3, "\xA7 ", ":")}};
+    // Paragraphs by style, a few with numbering of their own.
+    const std::vector<std::tuple<std::string, std::uint16_t, std::string>> paragraphs
+        = {{"Intro", 0, ""}, {"One", 1, ""}, {"Two", 1, ""}, {"Break", 0, ""}, {"Again", 1, ""},
+            {"From five", 1, numbering(10, 0, "", ".", false, 5)},
+            {"Six", 1, numbering(10, 0, "", ".", false, 5)}, {"Chapter", 3, ""}, {"Body", 0, ""},
+            {"Section", 4, ""}, {"Point", 5, ""}, {"Point two", 5, ""}, {"Section two", 4, ""},
+            {"Point again", 5, ""}, {"Chapter two", 3, ""}, {"Section anew", 4, ""}, {"Dot", 2, ""},
+            {"Dot two", 2, ""}, {"Lettered", 6, ""}, {"Lettered two", 6, ""}, {"Dot again", 2, ""},
+            {"End", 0, ""}};
+    for (const auto& [text, style, properties] : paragraphs) {
+        const auto first = static_cast<std::uint32_t>(doc.text.size());
+        doc.text += text + "\r";
+        doc.paragraphRuns.push_back(
+            {first, static_cast<std::uint32_t>(doc.text.size()), properties, style});
+    }
+    doc.mainLength = static_cast<std::uint32_t>(doc.text.size());
+
+    // A list counts on until a paragraph of no list or of another format; the outline counts
+    // each level under the one above, over the text between; a Symbol bullet shows as one.
+    EXPECT_EQ(textOf(doc, TextParts{}.with(TextPart::ListLabels)),
+        "Intro\r1.\tOne\r2.\tTwo\rBreak\r1.\tAgain\r5.\tFrom five\r6.\tSix\r"
+        "I.\tChapter\rBody\rI.1)\tSection\r(a)\tPoint\r(b)\tPoint two\r"
+        "I.2)\tSection two\r(a)\tPoint again\rII.\tChapter two\rII.1)\tSection anew\r"
+        "\u2022\tDot\r\u2022\tDot two\r\u00a7 A:\tLettered\r\u00a7 B:\tLettered two\r"
+        "\u2022\tDot again\rEnd\r");
+    EXPECT_EQ(textOf(doc),
+        "Intro\rOne\rTwo\rBreak\rAgain\rFrom five\rSix\rChapter\rBody\rSection\rPoint\r"
+        "Point two\rSection two\rPoint again\rChapter two\rSection anew\rDot\rDot two\r"
+        "Lettered\rLettered two\rDot again\rEnd\r");
 }
 
 } // namespace

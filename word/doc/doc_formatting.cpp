@@ -335,17 +335,29 @@ DocFormatting::DocFormatting(
         m_sheet = {}; // a style sheet that cannot be read formats nothing
     }
     try {
-        if (everything)
+        // Word 6.0/95 list labels name a font of their own.
+        if (everything || fib.word6)
             m_fonts = doc::readFonts(table, fib);
     } catch (const Error&) {
         m_fonts.clear(); // fonts that cannot be named are measured in the default font
     }
-    doc::forEachParagraphFormatting(document, table, fib, m_translated,
-        [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
-            if (papx.size() >= 2)
-                m_paragraphs.push_back(
-                    {start, end, le::u16(papx, 0, "a formatting page"), papx.substr(2)});
-        });
+    if (fib.word6) {
+        for (const std::string_view page :
+            doc::formattedPages(document, table, fib, doc::Formatted::Paragraphs))
+            doc::forEachParagraphRun(
+                page, true, [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
+                    if (papx.size() >= 2)
+                        m_paragraphs.push_back({start, end, le::u16(papx, 0, "a formatting page"),
+                            m_translated.translate(papx.substr(2)), papx.substr(2)});
+                });
+    } else {
+        doc::forEachParagraphFormatting(document, table, fib, m_translated,
+            [&](std::uint32_t start, std::uint32_t end, std::string_view papx) {
+                if (papx.size() >= 2)
+                    m_paragraphs.push_back(
+                        {start, end, le::u16(papx, 0, "a formatting page"), papx.substr(2)});
+            });
+    }
     if (everything)
         doc::forEachCharacterFormatting(document, table, fib, m_translated,
             [&](std::uint32_t start, std::uint32_t end, std::string_view grpprl) {
@@ -611,6 +623,28 @@ DocCharacterProperties DocFormatting::styledUnder(
         styled = characterStyle;
     }
     return styled;
+}
+
+std::vector<std::string_view> DocFormatting::word6Paragraph(const ParagraphRun* paragraph) const
+{
+    std::vector<std::string_view> grpprls;
+    if (paragraph)
+        grpprls.push_back(paragraph->word6);
+    // The chain of bases, followed at most once round.
+    for (std::size_t at = paragraph ? paragraph->style : 0;
+         at < m_sheet.styles.size() && grpprls.size() <= m_sheet.styles.size() + 1;
+         at = m_sheet.styles[at].base)
+        grpprls.push_back(m_sheet.styles[at].word6Paragraph);
+    std::reverse(grpprls.begin(), grpprls.end());
+    return grpprls;
+}
+
+int DocFormatting::fontCodePage(std::uint16_t font) const
+{
+    const unsigned charset = font < m_fonts.size() ? m_fonts[font].charset : 0;
+    if (charset == 2)
+        return kSymbolCodePage;
+    return charset > 2 ? codePageOfCharset(static_cast<int>(charset)) : 0;
 }
 
 int DocFormatting::codePage(const ParagraphRun* paragraph, const CharacterRun* character) const

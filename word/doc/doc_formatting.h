@@ -96,6 +96,8 @@ public:
         std::uint32_t fcEnd;
         std::uint16_t style;
         std::string_view grpprl;
+        // A Word 6.0/95 paragraph's grpprl as stored, whose numbering Word 97 has no form for.
+        std::string_view word6 = {};
     };
     struct CharacterRun {
         std::uint32_t fcStart;
@@ -123,6 +125,12 @@ public:
     // The number a list format starts a level's counter again at, the first time a paragraph
     // uses it; nullopt when it counts on.
     std::optional<int> listRestart(int listFormat, int level) const;
+    // The stored Word 6.0/95 paragraph grpprls that apply to a paragraph, the first to apply
+    // first: its style's bases from the furthest, its style's, then its own. None for Word 97.
+    std::vector<std::string_view> word6Paragraph(const ParagraphRun* paragraph) const;
+    // The code page of a font's 8-bit text: kSymbolCodePage for symbol fonts, 0 for the
+    // document's own.
+    int fontCodePage(std::uint16_t font) const;
     // The character properties of the paragraph mark's style, for list labels.
     RunFormat styleRun(std::uint16_t style) const;
     RunFormat applyCharacter(RunFormat format, const DocCharacterProperties& properties,

@@ -289,8 +289,13 @@ public:
         m_readsObjects = !m_objectStorages.empty();
         if (m_readsObjects)
             m_objectMarks = readObjectMarks();
-        // Word 6.0/95 numbers paragraphs in a way of its own, which gives no labels here.
-        if (m_sink.wants(TextPart::ListLabels) && !m_fib.word6 && m_fib.lcbPlfLfo != 0) {
+        if (m_sink.wants(TextPart::ListLabels) && m_fib.word6) {
+            // Word 6.0/95 keeps each paragraph's numbering with the paragraph.
+            m_listFormatting.emplace(m_document, m_table, m_fib, DocFormatting::Scope::Lists);
+            const int codePage = doc::codePageOfLanguage(m_fib.lid);
+            m_mainWord6Labels.emplace(*m_listFormatting, codePage);
+            m_otherWord6Labels.emplace(*m_listFormatting, codePage);
+        } else if (m_sink.wants(TextPart::ListLabels) && m_fib.lcbPlfLfo != 0) {
             m_listFormatting.emplace(m_document, m_table, m_fib, DocFormatting::Scope::Lists);
             m_mainLabels.emplace(*m_listFormatting);
             m_otherLabels.emplace(*m_listFormatting);
@@ -883,7 +888,7 @@ private:
         }
         if (m_story.layout)
             m_listener->afterMark(mark, cp);
-        m_story.labelDue = m_story.labels != nullptr;
+        m_story.labelDue = m_story.labels || m_story.word6Labels;
     }
 
     void sectionMark(std::uint32_t cp, std::uint32_t fc)
@@ -893,7 +898,7 @@ private:
         m_listener->beforeMark(Mark::Section, cp, fc);
         m_sink.sectionEnd();
         m_listener->afterMark(Mark::Section, cp);
-        m_story.labelDue = m_story.labels != nullptr;
+        m_story.labelDue = m_story.labels || m_story.word6Labels;
     }
 
     // The flags of the character stored at fc, in a piece with these.
@@ -929,24 +934,41 @@ private:
 
     // Tells the label of the list paragraph that holds cp, and a tab, outside any change; its
     // list counted. Nothing for other paragraphs, table rows' own marks, and paragraphs whose
-    // style hides their text.
+    // style hides their text. A Word 6.0/95 paragraph numbered by nothing ends its list.
     void tellLabel(std::uint32_t cp)
     {
         m_story.labelDue = false;
         std::uint32_t markFc = 0;
         const DocFormatting::ParagraphRun* paragraph = paragraphHolding(cp, markFc);
-        if (!paragraph || styleHides(paragraph->style))
+        if (m_story.word6Labels) {
+            if (paragraph && (styleHides(paragraph->style) || rowEndAt(markFc)))
+                return;
+            const std::optional<std::string> label = m_story.word6Labels->next(paragraph);
+            if (label && !label->empty())
+                tellLabelText(*label);
             return;
-        if (const ParagraphFlags* flags = flagsAt(m_paragraphRuns, markFc); flags && flags->rowEnd)
+        }
+        if (!paragraph || styleHides(paragraph->style) || rowEndAt(markFc))
             return;
         const auto [listFormat, level] = m_listFormatting->listPlace(paragraph);
         if (listFormat <= 0)
             return;
         const std::optional<DocListCounters::Label> label = m_story.labels->next(listFormat, level);
-        if (!label || label->text.empty())
-            return;
+        if (label && !label->text.empty())
+            tellLabelText(label->text);
+    }
+
+    bool rowEndAt(std::uint32_t markFc) const
+    {
+        const ParagraphFlags* flags = flagsAt(m_paragraphRuns, markFc);
+        return flags && flags->rowEnd;
+    }
+
+    // A label (symbol fonts' characters at U+F0xx) and the tab after it, outside any change.
+    void tellLabelText(const std::string& label)
+    {
         tellRevision(false, false);
-        m_pending += labelAsText(label->text);
+        m_pending += labelAsText(label);
         m_pending += marks::kTab;
     }
 
@@ -1396,9 +1418,11 @@ private:
         m_story.layout = mainText && m_listener;
         m_story.mainText = mainText;
         m_story.start = cpStart;
-        if (m_listFormatting)
+        if (m_mainLabels)
             m_story.labels = mainText ? &*m_mainLabels : &*m_otherLabels;
-        m_story.labelDue = m_story.labels != nullptr;
+        if (m_mainWord6Labels)
+            m_story.word6Labels = mainText ? &*m_mainWord6Labels : &*m_otherWord6Labels;
+        m_story.labelDue = m_story.labels || m_story.word6Labels;
         m_story.nextAnchor = static_cast<std::size_t>(
             std::lower_bound(anchors.begin(), anchors.end(), cpStart,
                 [](const Anchor& anchor, std::uint32_t cp) { return anchor.cp < cp; })
@@ -1471,6 +1495,7 @@ private:
         bool inserted = false;
         bool deleted = false;
         DocListCounters* labels = nullptr; // when labels are asked for
+        Word6ListCounters* word6Labels = nullptr; // those of a Word 6.0/95 file
         bool labelDue = false; // at a paragraph's start, before its first character is met
         std::vector<ObjectField> objectFields; // the open fields, when objects are read
     };
@@ -1505,6 +1530,8 @@ private:
     std::optional<DocFormatting> m_listFormatting;
     std::optional<DocListCounters> m_mainLabels;
     std::optional<DocListCounters> m_otherLabels;
+    std::optional<Word6ListCounters> m_mainWord6Labels; // instead, for a Word 6.0/95 file
+    std::optional<Word6ListCounters> m_otherWord6Labels;
     std::optional<std::vector<std::size_t>> m_piecesEndingParagraphs;
     // When embedded objects are read (and the file holds any): the storages of the object
     // pool by number, and the runs of characters that locate a picture or an object.

@@ -248,6 +248,8 @@ struct Style {
     unsigned kind = 0; // 0: an empty slot
     unsigned builtIn = 0x0FFE; // sti: the built-in style it is (1-9: Heading 1-9); 0x0FFE none
     std::string_view paragraph; // the style's index, then its paragraph grpprl
+    // A Word 6.0/95 style's paragraph grpprl as stored, whose numbering Word 97 has no form for.
+    std::string_view word6Paragraph;
     std::string_view character; // its character grpprl
 };
 

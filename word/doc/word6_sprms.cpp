@@ -211,6 +211,47 @@ const Word6Sprm& word6Sprm(unsigned char code)
     return kTable[code];
 }
 
+std::optional<std::size_t> word6OperandSize(
+    std::string_view grpprl, std::size_t at, unsigned char code)
+{
+    const Word6Sprm& sprm = word6Sprm(code);
+    std::size_t size = sprm.size;
+    switch (sprm.size) {
+    case kVariable:
+        if (at >= grpprl.size())
+            return std::nullopt;
+        size = 1 + static_cast<unsigned char>(grpprl[at]);
+        break;
+    case kVariableLong: // a two-byte count of what follows, plus one
+        if (at + 2 > grpprl.size())
+            return std::nullopt;
+        size = le::u16(grpprl, at, "a property") + 1;
+        if (size < 2) // a count too small to hold itself
+            return std::nullopt;
+        break;
+    case kTabChanges: {
+        if (at >= grpprl.size())
+            return std::nullopt;
+        size = 1 + static_cast<unsigned char>(grpprl[at]);
+        if (size == 256) { // too long for its count: count its tabs instead
+            std::size_t p = at + 1;
+            if (p >= grpprl.size())
+                return std::nullopt;
+            p += 1 + 4 * static_cast<unsigned char>(grpprl[p]);
+            if (p >= grpprl.size())
+                return std::nullopt;
+            size = (p - at) + 1 + 3 * static_cast<unsigned char>(grpprl[p]);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (size > grpprl.size() - std::min(at, grpprl.size()))
+        return std::nullopt;
+    return size;
+}
+
 std::size_t fixedOperandSize(std::uint16_t word97)
 {
     switch (word97 >> 13) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,26 @@ struct Word6Sprm {
 
 // What a Word 6.0/95 modifier is; unknown ones take no operand and have no Word 97 code.
 const Word6Sprm& word6Sprm(unsigned char code);
+
+// The size of the operand of the Word 6.0/95 modifier code at grpprl[at], any count it has
+// included; nullopt when the grpprl is cut short of it.
+std::optional<std::size_t> word6OperandSize(
+    std::string_view grpprl, std::size_t at, unsigned char code);
+
+// Calls visit(code, operand) for each modifier of a Word 6.0/95 grpprl, the operand with any
+// count it has; a grpprl cut short ends the walk.
+template <class Visit> void forEachWord6Sprm(std::string_view grpprl, Visit&& visit)
+{
+    std::size_t at = 0;
+    while (at < grpprl.size()) {
+        const auto code = static_cast<unsigned char>(grpprl[at++]);
+        const std::optional<std::size_t> size = word6OperandSize(grpprl, at, code);
+        if (!size)
+            return;
+        visit(code, grpprl.substr(at, *size));
+        at += *size;
+    }
+}
 
 // The size of a Word 97 modifier's operand as its code gives it; 0 for variable ones.
 std::size_t fixedOperandSize(std::uint16_t word97);

@@ -75,55 +75,17 @@ Fib readWord6Fib(std::string_view document)
 
 void appendWord97Grpprl(std::string_view word6, std::string& out)
 {
-    std::size_t at = 0;
-    while (at < word6.size()) {
-        const auto code = static_cast<unsigned char>(word6[at++]);
+    forEachWord6Sprm(word6, [&](unsigned char code, std::string_view operand) {
         const Word6Sprm& sprm = word6Sprm(code);
-        std::size_t size = sprm.size;
-        std::size_t headerSize = 0; // the operand's own count, copied with it
-        switch (sprm.size) {
-        case kVariable:
-            if (at >= word6.size())
-                return;
-            size = 1 + static_cast<unsigned char>(word6[at]);
-            break;
-        case kVariableLong: // a two-byte count of what follows, plus one
-            if (at + 2 > word6.size())
-                return;
-            size = le::u16(word6, at, "a property") + 1;
-            headerSize = 2;
-            if (size < headerSize) // a count too small to hold itself
-                return;
-            break;
-        case kTabChanges: {
-            if (at >= word6.size())
-                return;
-            size = 1 + static_cast<unsigned char>(word6[at]);
-            if (size == 256) { // too long for its count: count its tabs instead
-                std::size_t p = at + 1;
-                if (p >= word6.size())
-                    return;
-                p += 1 + 4 * static_cast<unsigned char>(word6[p]);
-                if (p >= word6.size())
-                    return;
-                size = (p - at) + 1 + 3 * static_cast<unsigned char>(word6[p]);
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        if (size > word6.size() - at)
-            return;
-        std::string_view operand = word6.substr(at, size);
-        at += size;
+        // the operand's own count, copied with it
+        const std::size_t headerSize = sprm.size == kVariableLong ? 2 : 0;
         if (sprm.word97 == 0)
-            continue;
+            return;
         out.push_back(static_cast<char>(sprm.word97 & 0xFF));
         out.push_back(static_cast<char>(sprm.word97 >> 8));
         if (sprm.word97 == 0xD608) { // the row's cells: Word 6 gives each 10 bytes, Word 97 20
             appendWord97TableDefinition(operand.substr(headerSize), out);
-            continue;
+            return;
         }
         // Fixed operands Word 97 gives another size are widened or cut to it; those Word 6
         // counts lose their count.
@@ -136,7 +98,7 @@ void appendWord97Grpprl(std::string_view word6, std::string& out)
             out.append(operand.substr(0, std::min(operand.size(), word97Size)));
             out.append(word97Size - std::min(operand.size(), word97Size), '\0');
         }
-    }
+    });
 }
 
 void readWord6StyleFormatting(
@@ -152,11 +114,12 @@ void readWord6StyleFormatting(
         const std::uint16_t upxSize = le::u16(entry, upx, where);
         const std::string_view data = le::slice(entry, upx + 2, upxSize, where);
         upx += 2 + std::size_t{upxSize};
-        if (style.kind == 1 && u == 0)
+        if (style.kind == 1 && u == 0) {
             style.paragraph = data.size() >= 2
                 ? translated.translate(data.substr(2), data.substr(0, 2))
                 : std::string_view();
-        else
+            style.word6Paragraph = data.size() >= 2 ? data.substr(2) : std::string_view();
+        } else
             style.character = translated.translate(data);
     }
 }
