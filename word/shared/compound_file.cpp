@@ -179,25 +179,15 @@ void CompoundFile::readMiniStream()
     }
 }
 
-// Walks a storage's children (a tree through left, right and child links) without trusting
-// the links: an entry is visited once, whatever loops the file holds.
+// A storage's child of that name and type, its children walked without trusting their links
+// (see childrenOf).
 std::uint32_t CompoundFile::findChild(
     std::uint32_t storage, std::string_view name, std::uint8_t type) const
 {
     std::vector<bool> seen(m_entries.size(), false);
-    std::vector<std::uint32_t> pending{m_entries[storage].child};
-    while (!pending.empty()) {
-        const std::uint32_t at = pending.back();
-        pending.pop_back();
-        if (at == kNoEntry || at >= m_entries.size() || seen[at])
-            continue;
-        seen[at] = true;
-        const Entry& entry = m_entries[at];
-        if (entry.type == type && sameNameIgnoringCase(entry.name, name))
+    for (const std::uint32_t at : childrenOf(storage, seen))
+        if (m_entries[at].type == type && sameNameIgnoringCase(m_entries[at].name, name))
             return at;
-        pending.push_back(entry.left);
-        pending.push_back(entry.right);
-    }
     return kNoEntry;
 }
 
