@@ -74,6 +74,28 @@ private:
     std::size_t m_kept = 0;
 };
 
+// One level of content inside the document (an import, an embedded document) while it lives:
+// as deep as the current read's budget allows (Error past it); nothing outside any read.
+class ImportDepth {
+public:
+    ImportDepth()
+        : m_budget(ReadingBudget::current())
+    {
+        if (m_budget)
+            m_budget->enterImport();
+    }
+    ~ImportDepth()
+    {
+        if (m_budget)
+            m_budget->leaveImport();
+    }
+    ImportDepth(const ImportDepth&) = delete;
+    ImportDepth& operator=(const ImportDepth&) = delete;
+
+private:
+    ReadingBudget* m_budget;
+};
+
 // Thrown (not as an Error: no reader may take it for damage) when a read that shares its
 // run's ceiling finds no room; the read is to be done again on its own.
 struct NoRoomYet { };

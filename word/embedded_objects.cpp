@@ -64,27 +64,6 @@ constexpr KnownKind kExtensions[] = {
     {".pdf", "PDF document"},
 };
 
-// Imports and embeddings inside one another, as deep as the document's budget allows.
-class NestedRead {
-public:
-    NestedRead()
-        : m_budget(ReadingBudget::current())
-    {
-        if (m_budget)
-            m_budget->enterImport();
-    }
-    ~NestedRead()
-    {
-        if (m_budget)
-            m_budget->leaveImport();
-    }
-    NestedRead(const NestedRead&) = delete;
-    NestedRead& operator=(const NestedRead&) = delete;
-
-private:
-    ReadingBudget* m_budget;
-};
-
 bool isOpenDocumentContent(std::string_view bytes)
 {
     return bytes.substr(0, 4096).find("office:document-content") != std::string_view::npos;
@@ -171,7 +150,7 @@ DocumentTextBuilder::EmbeddedContent EmbeddedDocuments::read(const EmbeddedObjec
     ++m_objects;
     m_bytes += object.bytes.size();
     try {
-        const NestedRead nested;
+        const ImportDepth nested; // embeddings inside one another, as deep as imports
         DocumentTextBuilder builder(m_parts);
         builder.setEmbeddedReader(this);
         std::string_view bytes = object.bytes;

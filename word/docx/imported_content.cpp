@@ -22,23 +22,6 @@ namespace lindenmoor {
 
 namespace {
 
-// Imports inside imports, as deep as the document's budget allows: a package may hold a
-// package that holds itself.
-class ImportDepth {
-public:
-    ImportDepth()
-        : m_budget(*ReadingBudget::current())
-    {
-        m_budget.enterImport();
-    }
-    ~ImportDepth() { m_budget.leaveImport(); }
-    ImportDepth(const ImportDepth&) = delete;
-    ImportDepth& operator=(const ImportDepth&) = delete;
-
-private:
-    ReadingBudget& m_budget;
-};
-
 // Passes an imported part's text on: its footnotes under names of their own, and its last
 // paragraph ended, since what follows in the document starts a paragraph of its own.
 class ImportSink final : public TextSink {
